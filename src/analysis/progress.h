@@ -1,0 +1,28 @@
+// analysis/progress.h - how a long computation reports progress and learns of Escape.
+#ifndef QUORVEX_ANALYSIS_PROGRESS_H
+#define QUORVEX_ANALYSIS_PROGRESS_H
+
+#include <string_view>
+
+namespace qv {
+
+// Implemented by the application layer. Long computations call Report at
+// every 5 percent and Cancelled once per frequency or row; a cancelled
+// computation stops and leaves the series filled so far.
+class Progress {
+ public:
+  virtual ~Progress() = default;
+  virtual void Report(int percent, std::string_view text) = 0;
+  virtual bool Cancelled() = 0;
+};
+
+// For callers that neither show progress nor allow cancelling.
+class NoProgress final : public Progress {
+ public:
+  void Report(int, std::string_view) override {}
+  bool Cancelled() override { return false; }
+};
+
+}  // namespace qv
+
+#endif  // QUORVEX_ANALYSIS_PROGRESS_H

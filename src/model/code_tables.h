@@ -1,0 +1,80 @@
+// model/code_tables.h - names of graph types, plot types and kernels; families.
+#ifndef QUORVEX_MODEL_CODE_TABLES_H
+#define QUORVEX_MODEL_CODE_TABLES_H
+
+#include <string_view>
+
+namespace qv {
+
+// Graph type codes that the code refers to by name. The rule tables of the
+// dispatcher and the parameters use the plain numbers, as users know them.
+namespace gt {
+inline constexpr int kNone = 0;
+inline constexpr int kIsi = 1;
+inline constexpr int kIsiCumulative = 2;
+inline constexpr int kIsiDeviation = 3;
+inline constexpr int kIsiDevCumulative = 4;
+inline constexpr int kIsiFourier = 5;
+inline constexpr int kMsi = 7;
+inline constexpr int kMsiCumulative = 18;
+inline constexpr int kIsiInst = 19;
+inline constexpr int kIsiInstDeviation = 20;
+inline constexpr int kIsiBurstAverage = 23;
+inline constexpr int kIsiInstBurstAverage = 24;
+inline constexpr int kSdf = 30;
+inline constexpr int kSdfAutocorrelation = 31;
+inline constexpr int kSdfCrosscorrelation = 32;
+inline constexpr int kSdfFourier = 33;
+inline constexpr int kSdfBurstAverage = 35;
+inline constexpr int kSdd = 40;
+inline constexpr int kSddFourier = 43;
+inline constexpr int kSdfPhase = 45;
+inline constexpr int kSdfSpectrogram = 46;
+inline constexpr int kVoltageTrace = 47;
+inline constexpr int kPostStimulusScatter = 70;
+inline constexpr int kPostStimulusDensity = 71;
+inline constexpr int kPeristimulusLatency = 76;
+}  // namespace gt
+
+namespace pt {
+inline constexpr int kNone = 0;
+inline constexpr int kYn = 1;
+inline constexpr int kReturnMap2D = 2;
+inline constexpr int kReturnMap3D = 3;
+inline constexpr int kHistogram = 4;
+inline constexpr int kColourMap = 5;
+inline constexpr int kRecurrenceMap = 6;
+inline constexpr int kSymbolicMap = 7;
+inline constexpr int kPhasePlot = 8;
+inline constexpr int kY1Y0 = 9;
+inline constexpr int kSpikeScatter = 10;
+inline constexpr int kYX = 11;
+inline constexpr int kSpectrogram = 12;
+inline constexpr int kYt = 13;
+inline constexpr int kScatter = 14;
+inline constexpr int kScatter2 = 15;
+}  // namespace pt
+
+// Names exactly as shown in panel labels, leading blanks included. Codes
+// outside the table give the empty name.
+std::string_view GraphTypeName(int code);
+std::string_view PlotTypeName(int code);
+std::string_view KernelTypeName(int code);
+
+enum class Family { kNone, kIsi, kDensity, kBurst, kPostStimulus };
+Family FamilyOf(int graph_type);
+inline bool InIsiFamily(int g) { return g >= 1 && g <= 27; }
+inline bool InDensityFamily(int g) { return g >= 30 && g <= 47; }
+inline bool InBurstFamily(int g) { return g >= 50 && g <= 68; }
+inline bool InPostStimulusFamily(int g) { return g >= 70 && g <= 76; }
+
+// Graph types that only a zoomed panel can have.
+bool IsZoomOnlyGraphType(int graph_type);
+// The source analysis a zoom-only graph type falls back to when the zoom
+// window is cleared (5, 23 -> 1; 24 -> 19; 31, 32, 33, 35 -> 30; 43 -> 40);
+// every other code is returned unchanged.
+int SourceGraphType(int graph_type);
+
+}  // namespace qv
+
+#endif  // QUORVEX_MODEL_CODE_TABLES_H

@@ -1,0 +1,191 @@
+// model/workspace.h - the one in-memory state: channels, panels, parameters, options.
+#ifndef QUORVEX_MODEL_WORKSPACE_H
+#define QUORVEX_MODEL_WORKSPACE_H
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "model/colours.h"
+#include "model/fixed_array.h"
+#include "model/limits.h"
+#include "model/parameters.h"
+
+namespace qv {
+
+// Spike times in seconds, ascending; the last entry closes the recording.
+struct SpikeTrain {
+  SpikeTrain() : times(kSpikeCapacity, "spike list") {}
+  FixedArray<double> times;
+  std::int32_t count = 0;
+
+  std::span<const double> view() const { return times.span(0, count); }
+  void Clear() { count = 0; }
+  // Appends one time; throws CapacityError when the list is full.
+  void Append(double t) {
+    times[count] = t;
+    ++count;
+  }
+};
+
+struct Marker {
+  double time = 0.0;
+};
+
+struct GrayedSection {
+  double start = 0.0;
+  double end = 0.0;
+};
+
+struct Channel {
+  Channel() : trials(kTrialCapacity, "trial list") {}
+
+  std::string name;  // at most kChannelNameLength characters
+  SpikeTrain spikes;
+  double end_time = 0.0;         // E
+  double burst_threshold = 0.0;  // B
+  FixedArray<std::uint16_t> trials;
+  std::array<Marker, kMaxMarkers> markers{};
+  int marker_count = 0;
+  std::array<GrayedSection, kGrayedStorage> grayed{};
+  int grayed_count = 0;
+
+  // Marker and section numbers are 1-based, as the user counts them.
+  Marker& marker(int n);
+  const Marker& marker(int n) const;
+  GrayedSection& section(int n);
+  const GrayedSection& section(int n) const;
+};
+
+// The pixel rectangle of a zoom window and the index range it selects.
+struct ZoomWindow {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  std::int32_t first = 0, last = 0;
+};
+
+// Cursor positions of a zoomed panel, in pixels.
+struct Cursors {
+  int blue_column = 40;
+  int red_column = 50;
+  int blue_row = 50;
+  int red_row = 40;
+};
+
+// Row-major matrix of float cells laid over a panel's Y-series storage (the
+// colour map and the spectrogram share it, as they replace the series).
+class FloatMatrixView {
+ public:
+  FloatMatrixView(std::byte* base, std::size_t bytes, int rows, int columns);
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  float get(int row, int column) const;
+  void set(int row, int column, float value);
+
+ private:
+  std::size_t Offset(int row, int column) const;
+  std::byte* base_;
+  int rows_, columns_;
+};
+
+struct Panel {
+  Panel()
+      : x(kSeriesCapacity, "X series"),
+        y(kSeriesCapacity, "Y series"),
+        masked_y(kSeriesCapacity, "masked Y series") {}
+
+  int c0 = 1;
+  int c1 = 1;
+  int computed_first = 1;
+  int computed_second = 1;
+  int graph_type = 0;
+  int plot_type = 0;
+  int kernel = 1;
+  int line_style = 0;
+  int bin_kernel = 2;
+  bool standard_bin = false;
+  int fourier_mode = 0;
+  int stimulus_display = 0;
+  int rotation_step = 0;
+  FixedArray<double> x;
+  std::int32_t x_count = 0;
+  FixedArray<double> y;
+  std::int32_t y_count = 0;
+  FixedArray<double> masked_y;
+  bool masked = false;
+  double y_min = 0.0, y_max = 0.0, x_min = 0.0, x_max = 0.0;
+  double display_first = 0.0, display_last = 0.0;
+  bool zoom_active = false;  // panels 5..8
+  ZoomWindow zoom;           // panels 5..8
+  Cursors cursors;           // panels 5..8
+
+  FloatMatrixView ColourMap();    // 768 x 768
+  FloatMatrixView Spectrogram();  // 288 x 2048
+};
+
+// Values behind the rows of the statistics list.
+using StatisticsValues = std::array<double, 11>;
+
+struct Workspace {
+  Workspace();
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  // Channels and panels are numbered 1..8; other numbers throw CapacityError.
+  Channel& channel(int c);
+  const Channel& channel(int c) const;
+  Panel& panel(int p);
+  const Panel& panel(int p) const;
+
+  std::array<Channel, kMaxChannels> channels;
+  int channel_count = 0;
+  std::array<Panel, kPanelCount> panels;
+  Parameters params;
+  Options options;
+  bool data_loaded = false;
+  std::string data_file_path;
+  double recording_duration = 10.0;  // T
+  double t0 = 0.0, t1 = 10.0;
+  double window_width = 10.0;  // W
+  std::int32_t analysis_first = 0, analysis_last = 0;
+  bool post_stimulus_mode = false;
+  int selected_panel = 1;
+  int parameter_id = 1;
+  int panel_arrangement = 1;
+  FixedArray<double> scratch{kSeriesCapacity, "scratch list"};
+  bool burst_onsets_only = false;
+  bool ddf_open = false;
+  bool inw_loaded = false;
+  double inw_dt = 0.0;  // sample interval of the input waveform (samples in panel 1's X series)
+  std::string last_waveform_path;
+  std::string ascii_import_path;
+  std::string last_native_name;
+  std::string last_ascii_name;
+  bool calculation_succeeded = true;
+  std::array<std::string, kEpochLabelCount> epoch_labels;
+  int epoch_label_count = 0;
+  std::array<std::string, kRecentFileCount> recent_files;
+  int recent_file_count = 0;
+  StatisticsValues statistics{};
+  Colour background_colour = kButtonFace;
+  Colour axis_colour = kBlack;
+  GraphColourTable graph_colours{};
+};
+
+// Every field, parameter and option back to its default; markers emptied,
+// file names and statistics cleared; then the default layout.
+void ResetDefaults(Workspace& ws);
+
+// Graph and plot types of the default panels, Gauss kernel for panels 3 and 4,
+// default cursors of panels 5..8, panel 1 selected.
+void RestoreDefaultLayout(Workspace& ws);
+
+// " SDF Gauss-ad. * Y/n" and the like.
+std::string PanelLabel(const Workspace& ws, int p);
+
+// The caption bar text of a panel: " Panel #1" .. " Panel #4z".
+std::string PanelCaption(int p);
+
+}  // namespace qv
+
+#endif  // QUORVEX_MODEL_WORKSPACE_H

@@ -1,0 +1,39 @@
+// render/canvas.h - the drawing operations every renderer uses.
+#ifndef QUORVEX_RENDER_CANVAS_H
+#define QUORVEX_RENDER_CANVAS_H
+
+#include <string_view>
+
+#include "model/colours.h"
+
+namespace qv {
+
+enum class PenStyle { kSolid, kDotted };
+enum class PenMode { kCopy, kNotXor };
+enum class BrushStyle { kSolid, kClear, kDiagonal, kCrossDiagonal };
+
+// A drawing surface with integer pixel coordinates. Lines do not set their end
+// pixel; rectangles and ellipses exclude their right and bottom edges. Text is
+// drawn opaque on the brush colour.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  virtual void SetPenColour(Colour c) = 0;
+  virtual void SetPenStyle(PenStyle s) = 0;
+  virtual void SetPenMode(PenMode m) = 0;
+  virtual void SetBrushColour(Colour c) = 0;
+  virtual void SetBrushStyle(BrushStyle s) = 0;
+  virtual void SetFontColour(Colour c) = 0;
+  virtual void MoveTo(int x, int y) = 0;
+  virtual void LineTo(int x, int y) = 0;
+  virtual void Rectangle(int left, int top, int right, int bottom) = 0;
+  virtual void Ellipse(int left, int top, int right, int bottom) = 0;
+  virtual void SetPixel(int x, int y, Colour c) = 0;
+  virtual void TextOut(int x, int y, std::string_view text) = 0;
+};
+
+}  // namespace qv
+
+#endif  // QUORVEX_RENDER_CANVAS_H

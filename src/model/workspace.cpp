@@ -143,6 +143,7 @@ void ResetDefaults(Workspace& ws) {
   ws.recent_files.fill(std::string());
   ws.recent_file_count = 0;
   ws.statistics.fill(0.0);
+  ws.statistics_first = ws.statistics_last = 0;
   ws.background_colour = kButtonFace;
   ws.axis_colour = kBlack;
   ws.graph_colours = DefaultGraphColours();

@@ -126,6 +126,21 @@ struct Panel {
 // Values behind the rows of the statistics list.
 using StatisticsValues = std::array<double, 11>;
 
+// Rows of the statistics list ("N" .. "Area"), as indexes into StatisticsValues.
+namespace stat {
+inline constexpr int kN = 0;
+inline constexpr int kMin = 1;
+inline constexpr int kMax = 2;
+inline constexpr int kMean = 3;
+inline constexpr int kMedian = 4;
+inline constexpr int kSd = 5;
+inline constexpr int kSe = 6;
+inline constexpr int kSkewness = 7;
+inline constexpr int kKurtosis = 8;
+inline constexpr int kEntropy = 9;  // -1: no entropy available
+inline constexpr int kArea = 10;
+}  // namespace stat
+
 struct Workspace {
   Workspace();
   Workspace(const Workspace&) = delete;
@@ -167,6 +182,8 @@ struct Workspace {
   std::array<std::string, kRecentFileCount> recent_files;
   int recent_file_count = 0;
   StatisticsValues statistics{};
+  std::int32_t statistics_first = 0, statistics_last = 0;  // index range the values cover
+  int colour_level_count = 32;  // levels of the colour scheme built last
   Colour background_colour = kButtonFace;
   Colour axis_colour = kBlack;
   GraphColourTable graph_colours{};

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/colours.h"
+#include "model/ddf_state.h"
 #include "model/fixed_array.h"
 #include "model/limits.h"
 #include "model/parameters.h"
@@ -170,6 +171,7 @@ struct Workspace {
   FixedArray<double> scratch{kSeriesCapacity, "scratch list"};
   bool burst_onsets_only = false;
   bool ddf_open = false;
+  DdfState ddf;  // the open voltage-trace file and its layout, while ddf_open
   bool inw_loaded = false;
   double inw_dt = 0.0;  // sample interval of the input waveform (samples in panel 1's X series)
   std::string last_waveform_path;

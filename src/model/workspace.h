@@ -47,6 +47,7 @@ struct Channel {
   double end_time = 0.0;         // E
   double burst_threshold = 0.0;  // B
   FixedArray<std::uint16_t> trials;
+  int trial_count = 0;  // trials of post-stimulus data, 0..255
   std::array<Marker, kMaxMarkers> markers{};
   int marker_count = 0;
   std::array<GrayedSection, kGrayedStorage> grayed{};
@@ -71,6 +72,14 @@ struct Cursors {
   int red_column = 50;
   int blue_row = 50;
   int red_row = 40;
+};
+
+// Mean and spread of the bar lengths of a burst bar plot: the burst durations
+// of C0 and the onset and end delays of C1's bursts (zoomed panels only).
+struct BurstBarStatistics {
+  double duration_mean = 1.0, duration_sd = 0.0;
+  double onset_mean = 1.0, onset_sd = 0.0;
+  double end_mean = 1.0, end_sd = 0.0;
 };
 
 // Row-major matrix of float cells laid over a panel's Y-series storage (the
@@ -119,6 +128,8 @@ struct Panel {
   bool zoom_active = false;  // panels 5..8
   ZoomWindow zoom;           // panels 5..8
   Cursors cursors;           // panels 5..8
+  BurstBarStatistics burst_bars;  // panels 5..8
+  int width = 0, height = 0;      // pixels of the panel's paint box, set by the layout
 
   FloatMatrixView ColourMap();    // 768 x 768
   FloatMatrixView Spectrogram();  // 288 x 2048
@@ -141,6 +152,20 @@ inline constexpr int kKurtosis = 8;
 inline constexpr int kEntropy = 9;  // -1: no entropy available
 inline constexpr int kArea = 10;
 }  // namespace stat
+
+// How the panel drawn last maps its data to pixels. Each renderer rewrites
+// it before drawing; mouse readouts and range statistics set it for their
+// panel before they read it.
+struct DrawingScale {
+  std::int32_t plot_width = 0;
+  std::int32_t plot_height = 0;
+  double x_scale = 1.0;  // pixels per x unit, or per index step
+  double y_scale = 1.0;  // pixels per y unit
+  double y_low = 0.0;    // drawn on the x axis
+  double y_high = 1.0;   // drawn on the top row
+};
+
+inline constexpr int kMaxColourLevels = 48;
 
 struct Workspace {
   Workspace();
@@ -186,6 +211,8 @@ struct Workspace {
   StatisticsValues statistics{};
   std::int32_t statistics_first = 0, statistics_last = 0;  // index range the values cover
   int colour_level_count = 32;  // levels of the colour scheme built last
+  std::array<Colour, kMaxColourLevels> colour_palette{};  // its colours by level
+  DrawingScale drawing_scale;
   Colour background_colour = kButtonFace;
   Colour axis_colour = kBlack;
   GraphColourTable graph_colours{};

@@ -138,6 +138,7 @@ void ResetDefaults(Workspace& ws) {
   ws.last_native_name.clear();
   ws.last_ascii_name.clear();
   ws.calculation_succeeded = true;
+  ws.adaptive_widths_armed = false;
   ws.epoch_labels.fill(std::string());
   ws.epoch_label_count = 0;
   ws.recent_files.fill(std::string());

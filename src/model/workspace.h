@@ -204,6 +204,9 @@ struct Workspace {
   std::string last_native_name;
   std::string last_ascii_name;
   bool calculation_succeeded = true;
+  // Set by the adaptive width pass, which leaves one window width per sample
+  // in the panel's X series for the density pass that follows it.
+  bool adaptive_widths_armed = false;
   std::array<std::string, kEpochLabelCount> epoch_labels;
   int epoch_label_count = 0;
   std::array<std::string, kRecentFileCount> recent_files;

@@ -1,0 +1,133 @@
+// io/binary_io.cpp - whole-file reads, little-endian values and safe replacement of files.
+#include "io/binary_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+
+#include "model/errors.h"
+
+namespace qv {
+namespace {
+
+std::string SystemMessage(int error) { return std::strerror(error); }
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+FileBytes ReadOpenFile(std::FILE* f, const std::string& path) {
+  struct stat info {};
+  if (::fstat(::fileno(f), &info) != 0) throw IoError(path, SystemMessage(errno));
+  if (S_ISDIR(info.st_mode)) throw IoError(path, SystemMessage(EISDIR));
+  if (!S_ISREG(info.st_mode)) throw IoError(path, "not a regular file");
+  const auto length = static_cast<std::size_t>(info.st_size);
+  FileBytes file;
+  file.data = std::make_unique_for_overwrite<unsigned char[]>(length + 1);
+  file.size = std::fread(file.data.get(), 1, length, f);
+  if (std::ferror(f)) throw IoError(path, SystemMessage(errno));
+  return file;
+}
+
+// The folder part for the temporary file: only "/" separates folders on the
+// file system itself.
+std::string TemporaryPathBeside(const std::string& path, int attempt) {
+  static std::atomic<unsigned> counter{0};
+  std::size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  return folder + ".quorvex-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+         std::to_string(attempt) + ".tmp";
+}
+
+void SyncFolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;  // the rename has happened; a folder we cannot sync is not a failed write
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+FileBytes ReadFileBytes(const std::string& path) {
+  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+  if (!f) throw IoError(path, SystemMessage(errno));
+  return ReadOpenFile(f.get(), path);
+}
+
+std::optional<FileBytes> ReadFileBytesIfPresent(const std::string& path) {
+  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+  if (!f) {
+    if (errno == ENOENT) return std::nullopt;
+    throw IoError(path, SystemMessage(errno));
+  }
+  return ReadOpenFile(f.get(), path);
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  struct stat target {};
+  const bool target_exists = ::stat(path.c_str(), &target) == 0;
+
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    temporary = TemporaryPathBeside(path, attempt);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno != EEXIST || attempt >= 100))
+      throw IoError(path, "cannot create a temporary file beside it: " + SystemMessage(errno));
+  }
+
+  auto fail = [&](const char* what) {
+    int error = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(temporary.c_str());
+    throw IoError(path, std::string(what) + SystemMessage(error));
+  };
+
+  if (target_exists && ::fchmod(fd, target.st_mode & 07777) != 0) fail("cannot keep its permissions: ");
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("cannot write: ");
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) fail("cannot write: ");
+  int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) fail("cannot write: ");
+  if (::rename(temporary.c_str(), path.c_str()) != 0) fail("cannot replace it: ");
+  SyncFolderOf(path);
+}
+
+void LoadLeDoubles(const unsigned char* p, std::span<double> out) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (!out.empty()) std::memcpy(out.data(), p, out.size_bytes());
+  } else {
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = LoadLeDouble(p + 8 * i);
+  }
+}
+
+void LoadLeFloatsAsDoubles(const unsigned char* p, std::span<double> out) {
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<double>(LoadLeFloat(p + 4 * i));
+}
+
+void StoreLeDoubles(unsigned char* p, std::span<const double> values) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (!values.empty()) std::memcpy(p, values.data(), values.size_bytes());
+  } else {
+    for (std::size_t i = 0; i < values.size(); ++i) StoreLeDouble(p + 8 * i, values[i]);
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,84 @@
+// io/binary_io.h - whole-file reads, little-endian values and safe replacement of files.
+#ifndef QUORVEX_IO_BINARY_IO_H
+#define QUORVEX_IO_BINARY_IO_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// The bytes of a file, read with one call.
+struct FileBytes {
+  std::unique_ptr<unsigned char[]> data;
+  std::size_t size = 0;
+
+  std::span<const unsigned char> bytes() const { return {data.get(), size}; }
+};
+
+// Throws IoError(path, system message) when the file cannot be opened or read.
+FileBytes ReadFileBytes(const std::string& path);
+// As ReadFileBytes, but a file that does not exist gives nullopt instead of an error.
+std::optional<FileBytes> ReadFileBytesIfPresent(const std::string& path);
+
+// Replaces `path` by a file holding `bytes`: the bytes go to a temporary file in
+// the same folder, which is flushed to disk and then renamed over the target,
+// so a failed write leaves an existing file as it was. An existing file keeps
+// its permission bits. Throws IoError on failure.
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Files store numbers little-endian whatever the byte order of the machine.
+inline std::uint64_t LoadLe64(const unsigned char* p) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+inline std::uint32_t LoadLe32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+inline void StoreLe64(unsigned char* p, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i, v >>= 8) p[i] = static_cast<unsigned char>(v & 0xFF);
+}
+inline void StoreLe32(unsigned char* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i, v >>= 8) p[i] = static_cast<unsigned char>(v & 0xFF);
+}
+
+inline std::uint64_t DoubleBits(double x) {
+  std::uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+inline std::uint32_t FloatBits(float x) {
+  std::uint32_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+inline double LoadLeDouble(const unsigned char* p) {
+  std::uint64_t b = LoadLe64(p);
+  double x;
+  std::memcpy(&x, &b, sizeof x);
+  return x;
+}
+inline float LoadLeFloat(const unsigned char* p) {
+  std::uint32_t b = LoadLe32(p);
+  float x;
+  std::memcpy(&x, &b, sizeof x);
+  return x;
+}
+inline void StoreLeDouble(unsigned char* p, double x) { StoreLe64(p, DoubleBits(x)); }
+inline void StoreLeFloat(unsigned char* p, float x) { StoreLe32(p, FloatBits(x)); }
+
+// Bulk forms for the data blocks: out.size() values from (or to) `p`.
+void LoadLeDoubles(const unsigned char* p, std::span<double> out);
+void LoadLeFloatsAsDoubles(const unsigned char* p, std::span<double> out);
+void StoreLeDoubles(unsigned char* p, std::span<const double> values);
+
+}  // namespace qv
+
+#endif  // QUORVEX_IO_BINARY_IO_H

@@ -23,6 +23,12 @@ class NoProgress final : public Progress {
   bool Cancelled() override { return false; }
 };
 
+// Moves the progress bar only at multiples of 5 percent, so that long loops are
+// not slowed down by repainting.
+inline void ReportProgress(Progress& progress, int percent, std::string_view text = {}) {
+  if (percent % 5 == 0) progress.Report(percent, text);
+}
+
 }  // namespace qv
 
 #endif  // QUORVEX_ANALYSIS_PROGRESS_H

@@ -1,0 +1,229 @@
+// analysis/spike_train.cpp - preparing loaded spike trains and the commands that rewrite them.
+#include "analysis/spike_train.h"
+
+#include <algorithm>
+#include <string>
+
+#include "model/code_tables.h"
+#include "model/ranges.h"
+
+namespace qv {
+namespace {
+
+constexpr double kMaxSdfSamples = 393215.0;
+
+// End times, recording duration, time window, SDDt cap and burst thresholds.
+void PrepareChannels(Workspace& ws) {
+  double duration = 0.0;
+  for (int c = 1; c <= ws.channel_count; ++c) {
+    Channel& ch = ws.channel(c);
+    SpikeTrain& s = ch.spikes;
+    if (s.count >= 2 && s.times[s.count - 2] > s.times[s.count - 1]) --s.count;
+    ch.end_time = s.count > 0 ? s.times[s.count - 1] : 0.0;
+    duration = std::max(duration, ch.end_time);
+  }
+  ws.recording_duration = duration;
+  ws.t0 = 0.0;
+  ws.t1 = duration;
+  ws.window_width = duration;
+  if (ws.params.sddt > 0.0)
+    while (duration / ws.params.sddt > kMaxSdfSamples) ws.params.sddt *= 2.0;
+  for (int c = 1; c <= ws.channel_count; ++c) {
+    Channel& ch = ws.channel(c);
+    ch.burst_threshold = ch.spikes.count > 0 ? 2.0 * (ch.end_time / ch.spikes.count) : 0.0;
+  }
+}
+
+// Concatenated stimulus trials show as a fall in time in the first half of the list.
+bool HoldsTrials(const SpikeTrain& s) {
+  const std::int32_t scan = std::min(s.count - 1, s.count / 2);
+  if (scan <= 0) return false;
+  std::span<const double> t = s.times.span(0, scan + 1);
+  for (std::int32_t m = 0; m < scan; ++m)
+    if (t[m] > t[m + 1]) return true;
+  return false;
+}
+
+void Range(FixedArray<double>& values, std::int32_t count, bool include_zero, double& lo,
+           double& hi) {
+  lo = include_zero ? 0.0 : 1.0e30;
+  hi = include_zero ? 0.0 : -1.0e30;
+  for (double v : values.span(0, count)) {
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  if (hi == 0.0) hi = 1.0;
+}
+
+
+void RefuseFullList(const SpikeTrain& s, int c) {
+  if (static_cast<std::size_t>(s.count) >= s.times.capacity())
+    throw CapacityError("Channel " + std::to_string(c) + " already holds " +
+                        std::to_string(s.times.capacity()) + " spikes; no spike can be added");
+}
+
+}  // namespace
+
+void SequenceAnalysisRange(Workspace& ws, int p) {
+  if (ws.window_width == ws.recording_duration) {
+    ws.analysis_first = 0;
+    ws.analysis_last = ws.channel(ws.panel(p).c0).spikes.count - 1;
+  } else {
+    AnalysisRange(ws, p);
+  }
+}
+
+void PrepareSpikeData(Workspace& ws) {
+  PrepareChannels(ws);
+  SpikeTrain& first = ws.channel(1).spikes;
+  if (ws.channel_count >= 1 && HoldsTrials(first)) {
+    ws.post_stimulus_mode = true;
+    std::span<double> upper = first.times.span(kTrialHalf, static_cast<std::ptrdiff_t>(
+                                                               first.times.capacity()) - kTrialHalf);
+    std::fill(upper.begin(), upper.end(), 0.0);
+    // Spikes up there would now read as zeros: the trials end where the
+    // precision list begins.
+    if (first.count > kTrialHalf) {
+      first.count = kTrialHalf;
+      PrepareChannels(ws);
+    }
+  } else if (ws.post_stimulus_mode) {
+    RestoreDefaultLayout(ws);
+    ws.post_stimulus_mode = false;
+  }
+}
+
+void MaskGrayedSections(Workspace& ws, int p, int other) {
+  Panel& pn = ws.panel(p);
+  const std::int32_t n = pn.y_count;
+  std::span<const double> y = pn.y.span(0, n);
+  std::span<double> masked = pn.masked_y.span(0, n);
+  std::copy(y.begin(), y.end(), masked.begin());
+  pn.masked = true;
+  if (ws.options.hide_grayed) return;
+  std::span<const double> x = pn.x.span(0, n);
+  // One pass per channel: sections come in time order and X ascends.
+  auto blank = [&](const Channel& ch) {
+    std::int32_t pos = 0;
+    for (int s = 1; s <= ch.grayed_count; ++s) {
+      const GrayedSection& g = ch.section(s);
+      while (pos < n && x[pos] < g.start) ++pos;
+      while (pos < n && x[pos] <= g.end) masked[pos++] = kBlankValue;
+    }
+  };
+  blank(ws.channel(pn.c0));
+  if (pn.c1 != pn.c0 && other != p) blank(ws.channel(pn.c1));
+}
+
+void YRange(Workspace& ws, int p, bool include_zero) {
+  Panel& pn = ws.panel(p);
+  Range(pn.y, pn.y_count, include_zero, pn.y_min, pn.y_max);
+}
+
+void XRange(Workspace& ws, int p, bool include_zero) {
+  Panel& pn = ws.panel(p);
+  Range(pn.x, pn.x_count, include_zero, pn.x_min, pn.x_max);
+}
+
+bool RemoveOversampledSpikes(Workspace& ws, int p, Progress& progress) {
+  Channel& ch = ws.channel(ws.panel(p).c0);
+  const double limit = ws.options.oversampling_limit_ms / 1000.0;
+  const std::int32_t n = ch.spikes.count;
+  ReportProgress(progress, 0);
+  if (n < 2) return false;
+  std::span<double> t = ch.spikes.times.span(0, n);
+  std::span<std::uint16_t> trial = ch.trials.span(0, n);
+  // Kept spikes are compacted in one pass: w is the spike whose close
+  // successors are being dropped, r the next one not yet looked at.
+  std::int32_t w = 0;
+  std::int32_t r = 1;
+  int shown = 0;  // shown at the start
+  while (r < n) {
+    const std::int64_t count_now = static_cast<std::int64_t>(w) + 1 + (n - r);
+    const int percent = static_cast<int>(100 * static_cast<std::int64_t>(w) / count_now);
+    if (percent != shown) {
+      ReportProgress(progress, percent);
+      shown = percent;
+    }
+    const double kept = t[w];
+    while (r < n && t[r] - kept < limit) ++r;
+    if (r < n) {
+      ++w;
+      t[w] = t[r];
+      trial[w] = trial[r];
+      ++r;
+    }
+  }
+  ch.spikes.count = w + 1;
+  return ch.spikes.count < n;
+}
+
+void AddSpikeAtZero(Workspace& ws) {
+  const int c = ws.panel(ws.selected_panel).c0;
+  Channel& ch = ws.channel(c);
+  SpikeTrain& s = ch.spikes;
+  if (s.count == 0 || s.times[0] == 0.0) return;
+  RefuseFullList(s, c);
+  std::span<double> t = s.times.span(0, s.count + 1);
+  std::copy_backward(t.begin(), t.end() - 1, t.end());
+  t[0] = 0.0;
+  std::span<std::uint16_t> trial = ch.trials.span(0, s.count + 1);
+  std::copy_backward(trial.begin(), trial.end() - 1, trial.end());
+  ++s.count;
+  PrepareSpikeData(ws);
+}
+
+void AddClosingSpike(Workspace& ws) {
+  const int c = ws.panel(ws.selected_panel).c0;
+  Channel& ch = ws.channel(c);
+  SpikeTrain& s = ch.spikes;
+  if (s.count == 0) return;
+  RefuseFullList(s, c);
+  s.times[s.count] = 1.05 * s.times[s.count - 1];
+  ch.trials[s.count] = ch.trials[s.count - 1];
+  ++s.count;
+  PrepareSpikeData(ws);
+}
+
+bool DetectBursts(Workspace& ws) {
+  for (int c = 1; c <= ws.channel_count; ++c) {
+    Channel& ch = ws.channel(c);
+    const std::int32_t n = ch.spikes.count;
+    const double b = ch.burst_threshold;
+    std::span<double> t = ch.spikes.times.span(0, n);
+    std::span<std::uint16_t> trial = ch.trials.span(0, n);
+    // Onsets are written over the list as it is read: onset k goes to index
+    // k < j, which the scan has passed.
+    std::int32_t k = 0;
+    for (std::int32_t j = 1; j + 1 < n; ++j) {
+      if (t[j] - t[j - 1] >= b && t[j + 1] - t[j] < b) {
+        t[k] = t[j];
+        trial[k] = trial[j];
+        ++k;
+      }
+    }
+    if (k == 0) return false;
+    ch.spikes.count = k;
+    ch.end_time = t[k - 1];
+  }
+  for (int p = 1; p <= kPanelCount; ++p) {
+    Panel& pn = ws.panel(p);
+    // The burst measures make no sense on onsets; the phase response (68) does.
+    if (pn.graph_type >= 50 && pn.graph_type <= 67) pn.graph_type = gt::kIsi;
+  }
+  ws.burst_onsets_only = true;
+  return true;
+}
+
+void SortRange(Workspace& ws, std::int32_t first, std::int32_t count, int p, SortTarget target) {
+  Panel& pn = ws.panel(p);
+  std::span<const double> source = pn.y.span(first, count);
+  std::span<double> out = target == SortTarget::kScratch ? ws.scratch.span(0, count)
+                                                         : pn.x.span(0, count);
+  std::copy(source.begin(), source.end(), out.begin());
+  // A heap sort in place needs no index list and no allocation.
+  std::make_heap(out.begin(), out.end());
+  std::sort_heap(out.begin(), out.end());
+}
+
+}  // namespace qv

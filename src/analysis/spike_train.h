@@ -1,0 +1,69 @@
+// analysis/spike_train.h - preparing loaded spike trains and the commands that rewrite them.
+#ifndef QUORVEX_ANALYSIS_SPIKE_TRAIN_H
+#define QUORVEX_ANALYSIS_SPIKE_TRAIN_H
+
+#include <cstdint>
+
+#include "analysis/progress.h"
+#include "model/workspace.h"
+
+namespace qv {
+
+// Points of a masked series inside a grayed section hold this value.
+inline constexpr double kBlankValue = -10000.0;
+
+// Entries of channel 1 from here on hold the per-spike precision list, not
+// spikes, once the channel holds stimulus trials.
+inline constexpr std::int32_t kTrialHalf = 65536;
+
+// The stretch of panel p's C0 that the sequence analyses cover: the whole list
+// while the time window spans the recording, otherwise the spikes inside the
+// window. Written into ws.analysis_first / ws.analysis_last.
+void SequenceAnalysisRange(Workspace& ws, int p);
+
+// Runs after spike data change: drops an unordered closing entry, sets end
+// times, the recording duration and the time window, doubles SDDt until the
+// recording fits a series, sets burst thresholds, and switches post-stimulus
+// mode on when channel 1 holds concatenated trials (clearing its upper half,
+// which also ends the channel there) or off again (default layout).
+void PrepareSpikeData(Workspace& ws);
+
+// Copies the Y series of panel p into its masked series and blanks the points
+// whose X lies inside a grayed section of C0 (and of C1 when it differs and
+// `other` is not p), unless grayed sections are hidden.
+void MaskGrayedSections(Workspace& ws, int p, int other);
+
+// Minimum and maximum of the Y (X) series of panel p, from 0 with
+// include_zero; a maximum of exactly 0 becomes 1.
+void YRange(Workspace& ws, int p, bool include_zero);
+void XRange(Workspace& ws, int p, bool include_zero);
+
+// Deletes from panel p's C0 every spike closer than the oversampling limit to
+// the spike kept before it; the first spike of a close group stays. Reports
+// progress every 5 percent. Returns whether any spike was removed.
+bool RemoveOversampledSpikes(Workspace& ws, int p, Progress& progress);
+
+// Inserts a spike at time 0 before the spikes of the selected panel's C0 unless
+// the first one is at 0 already, then prepares the spike data. A full list is
+// refused with CapacityError before anything changes.
+void AddSpikeAtZero(Workspace& ws);
+
+// Appends a spike at 1.05 times the last one to the selected panel's C0, then
+// prepares the spike data. A full list is refused with CapacityError.
+void AddClosingSpike(Workspace& ws);
+
+// Replaces every loaded channel by its burst onsets (a spike after an interval
+// of at least B followed by one below B). Stops at the first channel without
+// an onset and returns false; channels before it stay converted. On success
+// the burst-measure panels show the ISI sequence and burst_onsets_only is set.
+bool DetectBursts(Workspace& ws);
+
+enum class SortTarget { kScratch, kXSeries };
+
+// Writes Y[first .. first + count - 1] of panel p in ascending order to
+// positions 0 .. count - 1 of the scratch list or of the panel's X series.
+void SortRange(Workspace& ws, std::int32_t first, std::int32_t count, int p, SortTarget target);
+
+}  // namespace qv
+
+#endif  // QUORVEX_ANALYSIS_SPIKE_TRAIN_H

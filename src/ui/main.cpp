@@ -1,7 +1,45 @@
 // ui/main.cpp - starts the desktop program.
 #include <QApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <cstdio>
+#include <memory>
+
+#include "app/program.h"
+#include "app/work_folder.h"
+#include "model/workspace.h"
+#include "ui/command_line.h"
+#include "ui/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  QCoreApplication::setApplicationName("quorvex");
+  QCoreApplication::setApplicationVersion(
+      QString::fromUtf8(qv::kProgramVersion.data(), qv::kProgramVersion.size()));
+
+  const qv::CommandLine command_line = qv::ParseCommandLine(QCoreApplication::arguments().mid(1));
+  if (command_line.show_help) {
+    std::fputs(qv::CommandLineUsage().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
+  if (!command_line.error.isEmpty()) {
+    std::fprintf(stderr, "quorvex: %s\n%s", command_line.error.toLocal8Bit().constData(),
+                 qv::CommandLineUsage().toLocal8Bit().constData());
+    return qv::kUsageExitStatus;
+  }
+
+  const qv::WorkFolder work_folder = qv::PrepareWorkFolder(
+      QFile::encodeName(command_line.work_folder).toStdString(),
+      QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+          .toStdString());
+
+  auto ws = std::make_unique<qv::Workspace>();
+  qv::TQV4Main window(*ws, work_folder.path);
+  window.show();
+  if (!work_folder.error.empty())
+    window.ShowMessage(std::string(qv::kProgramTitle),
+                       "Settings cannot be kept: " + work_folder.error);
+  if (!command_line.data_file.isEmpty())
+    window.OpenStartupFile(QFile::encodeName(command_line.data_file).toStdString());
+  return app.exec();
 }

@@ -1,2 +1,27 @@
 // cli/main.cpp - quorvex-batch: headless runs of the application logic.
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/batch_info.h"
+#include "cli/batch_options.h"
+
+int main(int argc, char** argv) {
+  const qv::BatchOptions options =
+      qv::ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!options.error.empty()) {
+    std::cerr << "quorvex-batch: " << options.error << '\n' << qv::BatchUsage();
+    return qv::kExitUsage;
+  }
+  switch (options.action) {
+    case qv::BatchAction::kHelp:
+      std::cout << qv::BatchUsage();
+      return qv::kExitSuccess;
+    case qv::BatchAction::kVersion:
+      std::cout << qv::BatchVersion();
+      return qv::kExitSuccess;
+    case qv::BatchAction::kInfo:
+      return qv::RunInfo(options.file, options.json, std::cout, std::cerr);
+  }
+  return qv::kExitUsage;
+}

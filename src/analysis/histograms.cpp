@@ -1,0 +1,241 @@
+// analysis/histograms.cpp - histograms of series and of spike intervals.
+#include "analysis/histograms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "analysis/bin_kernels.h"
+#include "analysis/intervals.h"
+#include "analysis/spike_train.h"
+#include "model/code_tables.h"
+#include "model/errors.h"
+
+namespace qv {
+namespace {
+
+// The bins of one histogram in a panel's Y series, and how a value adds to
+// them. Set up in two steps so that nothing is written before the checks
+// that may refuse the histogram.
+class Bins {
+ public:
+  // Lays out the bins for a normaliser n = (number of values - 1). Returns
+  // false, with the calculation-succeeded flag cleared, when the bins do not
+  // fit into a series. Raises ComputationError for standard bins with
+  // n = 0 when `single_value_faults`, since every value would weigh 1 / 0.
+  bool Prepare(Workspace& ws, Panel& pn, std::int32_t n, const HistogramRange& r,
+               bool single_value_faults) {
+    standard_ = pn.standard_bin;
+    r_ = r;
+    const std::optional<std::int32_t> count = BinCount(r.wd, standard_ ? r.bi : r.dt);
+    if (!count) {
+      ws.calculation_succeeded = false;
+      return false;
+    }
+    if (standard_) {
+      if (n == 0 && single_value_faults)
+        throw ComputationError("Division by zero: a histogram of one value has no normaliser");
+      count_ = std::max<std::int32_t>(2, *count);
+      weight_ = n > 0 ? 1.0 / (r.bi * n) : 0.0;
+      low_ = r.mn;
+      high_ = r.mn + r.wd;
+    } else {
+      if (n <= 0) {
+        // Nothing to spread: the previous values stay under the new count.
+        pn.y_count = *count;
+        active_ = false;
+        return true;
+      }
+      kernel_ = BinKernel::Make(pn.bin_kernel, r.bi);
+      count_ = std::max<std::int32_t>(2, *count);
+      weight_ = 1.0 / (n * kernel_.Normaliser());
+      low_ = r.mn - kernel_.half;
+      high_ = r.mn + r.wd + kernel_.half;
+    }
+    bins_ = pn.y.span(0, count_ + 1);
+    std::fill(bins_.begin(), bins_.end(), 0.0);
+    pn.y_count = count_;
+    active_ = true;
+    return true;
+  }
+
+  bool active() const { return active_; }
+  // The window a value must lie in to reach any bin (inclusive).
+  double low() const { return low_; }
+  double high() const { return high_; }
+
+  void Add(double v) {
+    if (!(low_ <= v && v <= high_)) return;
+    if (standard_) {
+      const double b = std::floor((v - r_.mn) / r_.bi);
+      // Guards the rounding of v - mn when mn dwarfs the width.
+      bins_[static_cast<std::size_t>(std::min(b, static_cast<double>(count_)))] += weight_;
+    } else {
+      Spread(v);
+    }
+  }
+
+  // Sinc lobes can pull bins below zero, which a density cannot be.
+  void Finish() {
+    if (!active_ || standard_ || kernel_.code != bin_kernel::kSinc) return;
+    for (double& b : bins_)
+      if (b < 0.0) b = 0.0;
+  }
+
+ private:
+  // Adds the kernel of value x to the bins whose position lies within its
+  // half width: only those, so the cost follows the kernel's support.
+  void Spread(double x) {
+    const double t = kernel_.half;
+    const double from = x - r_.mn - t;
+    const double to = x - r_.mn + t;
+    const double lo = std::max(0.0, std::floor(from / r_.dt));
+    const double hi = std::min(static_cast<double>(count_), std::floor(to / r_.dt) + 1.0);
+    for (auto i = static_cast<std::int32_t>(lo); i <= static_cast<std::int32_t>(hi); ++i) {
+      const double pos = i * r_.dt;
+      if (from <= pos && pos <= to)
+        bins_[static_cast<std::size_t>(i)] += kernel_.Weight(x - r_.mn - pos) * weight_;
+    }
+  }
+
+  bool standard_ = false;
+  bool active_ = false;
+  HistogramRange r_;
+  BinKernel kernel_;
+  std::int32_t count_ = 0;
+  double weight_ = 0.0;
+  double low_ = 0.0, high_ = 0.0;
+  std::span<double> bins_;
+};
+
+void FinishHistogram(Workspace& ws, int p, const HistogramRange& r) {
+  Panel& pn = ws.panel(p);
+  pn.display_first = r.mn;
+  pn.display_last = r.mn + r.wd;
+  YRange(ws, p, true);
+  pn.plot_type = pt::kHistogram;
+}
+
+}  // namespace
+
+HistogramRange IsiHistogramRange(const Parameters& q) { return {q.ihmn, q.ihwd, q.ihbi, q.ihdt}; }
+HistogramRange SdfHistogramRange(const Parameters& q) { return {q.shmn, q.shwd, q.shbi, q.shdt}; }
+HistogramRange CumulativeHistogramRange(const Parameters& q) {
+  return {q.chmn, q.chwd, q.chbi, q.chdt};
+}
+HistogramRange CentredOnZero(const HistogramRange& r) {
+  return {-r.wd, 2.0 * r.wd, 2.0 * r.bi, 2.0 * r.dt};
+}
+
+void Histogram(Workspace& ws, int p, std::int32_t first, std::int32_t last,
+               const HistogramRange& r) {
+  Panel& pn = ws.panel(p);
+  const FixedArray<double>& source = pn.masked ? pn.masked_y : pn.x;
+  const std::int32_t n = last - first;
+  Bins bins;
+  if (!bins.Prepare(ws, pn, n, r, true)) return;
+  if (bins.active()) {
+    for (const double v : source.span(first, std::max<std::int32_t>(0, n + 1))) bins.Add(v);
+    bins.Finish();
+  }
+  FinishHistogram(ws, p, r);
+}
+
+void Histogram(Workspace& ws, int p, std::int32_t first, std::int32_t last, double mn, double wd,
+               double bi, double dt) {
+  Histogram(ws, p, first, last, HistogramRange{mn, wd, bi, dt});
+}
+
+// Intervals grow with i for a given s, so the upper end of the window ends
+// the scan; intervals still below it are skipped, not taken as the end, so
+// that a raised minimum or a duplicate spike time hides no longer interval.
+void AllOrderIntervalHistogram(Workspace& ws, int p, std::int32_t first, std::int32_t last) {
+  Panel& pn = ws.panel(p);
+  const HistogramRange r = CumulativeHistogramRange(ws.params);
+  Bins bins;
+  if (!bins.Prepare(ws, pn, last - first, r, false)) return;
+  if (bins.active() && last > first) {
+    const std::span<const double> t = ws.channel(pn.c0).spikes.times.span(first, last - first);
+    const std::size_t m = t.size();
+    for (std::size_t s = 0; s < m; ++s) {
+      for (std::size_t i = s + 1; i < m; ++i) {
+        const double d = t[i] - t[s];
+        if (d >= bins.high()) break;
+        if (d > bins.low()) bins.Add(d);
+      }
+    }
+    bins.Finish();
+  }
+  FinishHistogram(ws, p, r);
+}
+
+void CrossIntervalHistogram(Workspace& ws, int p, std::int32_t first, std::int32_t last) {
+  Panel& pn = ws.panel(p);
+  const HistogramRange r = CumulativeHistogramRange(ws.params);
+  Bins bins;
+  if (!bins.Prepare(ws, pn, last - first, r, false)) return;
+  if (bins.active() && last > first) {
+    const std::span<const double> a = ws.channel(pn.c0).spikes.times.span(first, last - first);
+    const SpikeTrain& train_b = ws.channel(pn.c1).spikes;
+    const std::span<const double> b = train_b.view();
+    // C1's closing spike ends its list, not an interval.
+    const std::size_t nb = b.empty() ? 0 : b.size() - 1;
+    std::size_t j = 0;
+    for (const double ta : a) {
+      while (j < b.size() && b[j] <= ta) ++j;
+      if (j >= nb) break;
+      for (std::size_t k = j; k < nb; ++k) {
+        const double d = b[k] - ta;
+        if (pn.standard_bin ? d >= bins.high() : d > bins.high()) break;
+        bins.Add(d);
+      }
+    }
+    bins.Finish();
+  }
+  FinishHistogram(ws, p, r);
+}
+
+namespace {
+
+// The ISI-type histograms analyse C0 alone and bin a freshly computed sequence.
+void SequenceHistogram(Workspace& ws, int p, std::int32_t first, std::int32_t last,
+                       void (*sequence)(Workspace&, int), const HistogramRange& r) {
+  Panel& pn = ws.panel(p);
+  pn.c1 = pn.c0;
+  sequence(ws, p);
+  Histogram(ws, p, first, last, r);
+}
+
+}  // namespace
+
+void IsiHistogram(Workspace& ws, int p, std::int32_t first, std::int32_t last) {
+  SequenceHistogram(ws, p, first, last, IsiSequence, IsiHistogramRange(ws.params));
+}
+
+void IsiDeviationHistogram(Workspace& ws, int p, std::int32_t first, std::int32_t last) {
+  SequenceHistogram(ws, p, first, last, IsiDeviation, CentredOnZero(IsiHistogramRange(ws.params)));
+}
+
+void MsiHistogram(Workspace& ws, int p, std::int32_t first, std::int32_t last) {
+  if (ws.panel(p).graph_type != gt::kMsi) MsiSequence(ws, p);
+  Histogram(ws, p, first, last, IsiHistogramRange(ws.params));
+}
+
+void IsiInstHistogram(Workspace& ws, int p, std::int32_t first, std::int32_t last) {
+  SequenceHistogram(ws, p, first, last, InstantaneousFrequency, SdfHistogramRange(ws.params));
+}
+
+void IsiInstDeviationHistogram(Workspace& ws, int p, std::int32_t first, std::int32_t last) {
+  SequenceHistogram(ws, p, first, last, InstantaneousFrequencyDeviation,
+                    CentredOnZero(SdfHistogramRange(ws.params)));
+}
+
+void IsiRatioHistogram(Workspace& ws, int p, std::int32_t first, std::int32_t last) {
+  SequenceHistogram(ws, p, first, last, IsiRatio, IsiHistogramRange(ws.params));
+}
+
+void IsiSteepnessHistogram(Workspace& ws, int p, std::int32_t first, std::int32_t last) {
+  SequenceHistogram(ws, p, first, last, IsiSteepness, CentredOnZero(IsiHistogramRange(ws.params)));
+}
+
+}  // namespace qv

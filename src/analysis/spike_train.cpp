@@ -55,7 +55,6 @@ void Range(FixedArray<double>& values, std::int32_t count, bool include_zero, do
   if (hi == 0.0) hi = 1.0;
 }
 
-
 void RefuseFullList(const SpikeTrain& s, int c) {
   if (static_cast<std::size_t>(s.count) >= s.times.capacity())
     throw CapacityError("Channel " + std::to_string(c) + " already holds " +
@@ -78,8 +77,8 @@ void PrepareSpikeData(Workspace& ws) {
   SpikeTrain& first = ws.channel(1).spikes;
   if (ws.channel_count >= 1 && HoldsTrials(first)) {
     ws.post_stimulus_mode = true;
-    std::span<double> upper = first.times.span(kTrialHalf, static_cast<std::ptrdiff_t>(
-                                                               first.times.capacity()) - kTrialHalf);
+    std::span<double> upper = first.times.span(
+        kTrialHalf, static_cast<std::ptrdiff_t>(first.times.capacity()) - kTrialHalf);
     std::fill(upper.begin(), upper.end(), 0.0);
     // Spikes up there would now read as zeros: the trials end where the
     // precision list begins.
@@ -218,8 +217,8 @@ bool DetectBursts(Workspace& ws) {
 void SortRange(Workspace& ws, std::int32_t first, std::int32_t count, int p, SortTarget target) {
   Panel& pn = ws.panel(p);
   std::span<const double> source = pn.y.span(first, count);
-  std::span<double> out = target == SortTarget::kScratch ? ws.scratch.span(0, count)
-                                                         : pn.x.span(0, count);
+  std::span<double> out =
+      target == SortTarget::kScratch ? ws.scratch.span(0, count) : pn.x.span(0, count);
   std::copy(source.begin(), source.end(), out.begin());
   // A heap sort in place needs no index list and no allocation.
   std::make_heap(out.begin(), out.end());

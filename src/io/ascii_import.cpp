@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "io/read_file.h"
+#include "io/binary_io.h"
 #include "io/text_scan.h"
 #include "model/paths.h"
 
@@ -22,8 +22,8 @@ enum class TrialField { kNone, kNumber, kNotANumber, kOutOfRange };
 // A second field of digits only is a whole number even when it is too large
 // for 64 bits; it must be refused, not passed over.
 TrialField ReadTrial(std::string_view text, std::int64_t& trial) {
-  if (ParseWhole(text, trial)) return trial < 0 || trial > kMaxTrial ? TrialField::kOutOfRange
-                                                                    : TrialField::kNumber;
+  if (ParseWhole(text, trial))
+    return trial < 0 || trial > kMaxTrial ? TrialField::kOutOfRange : TrialField::kNumber;
   text = TrimBlanks(text);
   if (!text.empty() && text.front() == '-') text.remove_prefix(1);
   const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) {
@@ -57,7 +57,8 @@ bool SameImportSet(std::string_view previous, std::string_view name) {
 void ImportAsciiFile(Workspace& ws, bool& loaded, std::vector<std::string>* messages) {
   loaded = false;
   const std::string& path = ws.ascii_import_path;
-  const std::string text = ReadWholeFile(path);
+  const FileBytes file = ReadFileBytes(path);
+  const std::string_view text(reinterpret_cast<const char*>(file.data.get()), file.size);
   auto refuse = [&](const std::string& why) {
     if (messages) messages->push_back(path + ": " + why);
   };

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "io/read_file.h"
+#include "io/binary_io.h"
 #include "io/text_scan.h"
 #include "model/paths.h"
 
@@ -44,12 +44,6 @@ std::array<std::string, kDatSetSize> HeaderNames(std::string_view header) {
   return names;
 }
 
-std::int32_t LittleEndian32(const char* p) {
-  std::uint32_t u = 0;
-  for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<unsigned char>(p[i]);
-  return static_cast<std::int32_t>(u);
-}
-
 }  // namespace
 
 int DatCellOfName(std::string_view file_name) {
@@ -65,15 +59,15 @@ bool SameDatSet(std::string_view a, std::string_view b) {
 void ReadDatFile(Workspace& ws, bool& loaded, std::vector<std::string>* messages) {
   loaded = false;
   const std::string& path = ws.data_file_path;
-  const std::string bytes = ReadWholeFile(path);
+  const FileBytes file = ReadFileBytes(path);
+  const std::string_view bytes(reinterpret_cast<const char*>(file.data.get()), file.size);
   if (bytes.size() < kDatHeaderBytes)
     throw IoError(path, "the file is shorter than the 1024-byte header of a .DAT file");
 
   const std::string name = FileNameOfPath(path);
   const int cell = DatCellOfName(name);
   int c = 1;
-  if (cell != 0 && DatCellOfName(ws.last_native_name) != 0 &&
-      SameDatSet(ws.last_native_name, name))
+  if (cell != 0 && DatCellOfName(ws.last_native_name) != 0 && SameDatSet(ws.last_native_name, name))
     c = std::min(ws.channel_count + 1, kDatSetSize);
 
   const std::size_t stored_max = kSpikesReadLimit;
@@ -92,11 +86,12 @@ void ReadDatFile(Workspace& ws, bool& loaded, std::vector<std::string>* messages
   }
   ws.channel_count = c;
   Channel& ch = ws.channel(c);
-  if (cell != 0) ch.name = HeaderNames(std::string_view(bytes).substr(0, kDatHeaderBytes))
-                               [static_cast<std::size_t>(cell - 1)];
+  if (cell != 0)
+    ch.name = HeaderNames(bytes.substr(0, kDatHeaderBytes))[static_cast<std::size_t>(cell - 1)];
   std::span<double> times = ch.spikes.times.span(0, static_cast<std::ptrdiff_t>(n));
-  const char* data = bytes.data() + kDatHeaderBytes;
-  for (std::size_t i = 0; i < n; ++i) times[i] = LittleEndian32(data + 4 * i) / 10000.0;
+  const unsigned char* data = file.data.get() + kDatHeaderBytes;
+  for (std::size_t i = 0; i < n; ++i)
+    times[i] = static_cast<std::int32_t>(LoadLe32(data + 4 * i)) / 10000.0;
   ch.spikes.count = static_cast<std::int32_t>(n);
   loaded = true;
   for (int p = 1; p <= kPanelCount; ++p) ws.panel(p).c0 = ws.panel(p).c1 = c;

@@ -1,13 +1,13 @@
 // io/ddf_file.cpp - DASYLab voltage-trace files (.ddf) that lie beside a native data file.
 #include "io/ddf_file.h"
 
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
+#include "io/binary_io.h"
 #include "io/text_scan.h"
 #include "model/paths.h"
 
@@ -31,13 +31,11 @@ class DdfFile final : public VoltageFile {
   std::int64_t size() const override { return size_; }
   float ReadFloat(std::int64_t offset) override {
     unsigned char b[4];
-    if (offset < 0 || offset > size_ - 4 || std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) != 0 ||
+    if (offset < 0 || offset > size_ - 4 ||
+        std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) != 0 ||
         std::fread(b, 1, 4, file_.get()) != 4)
       throw IoError(path_, "cannot read the voltage sample at byte " + std::to_string(offset));
-    const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                            static_cast<std::uint32_t>(b[2]) << 16 |
-                            static_cast<std::uint32_t>(b[3]) << 24;
-    return std::bit_cast<float>(u);
+    return LoadLeFloat(b);
   }
 
  private:
@@ -85,7 +83,8 @@ std::vector<std::string> DdfCandidates(std::string_view data_file_path) {
   const std::string beside = WithDdfExtension(data_file_path);
   out.push_back(beside);
   std::error_code ec;
-  const std::string absolute = std::filesystem::absolute(std::filesystem::path(beside), ec).string();
+  const std::string absolute =
+      std::filesystem::absolute(std::filesystem::path(beside), ec).string();
   if (!ec) {
     // "/top/rest..." -> "rest..." (a file right below the root has no top-level folder)
     std::string_view p(absolute);

@@ -2,9 +2,8 @@
 #include "io/input_waveform.h"
 
 #include <cctype>
-#include <filesystem>
 
-#include "io/read_file.h"
+#include "io/binary_io.h"
 #include "io/text_scan.h"
 
 namespace qv {
@@ -26,25 +25,25 @@ bool SampleInterval(std::string_view line, double& dt) {
 }  // namespace
 
 std::string InputWaveformPathOf(std::string_view data_file_path) {
-  std::string_view stem = data_file_path.substr(0, data_file_path.size() -
-                                                       std::min<std::size_t>(3, data_file_path.size()));
+  std::string_view stem = data_file_path.substr(
+      0, data_file_path.size() - std::min<std::size_t>(3, data_file_path.size()));
   return std::string(stem) + "INW";
 }
 
 bool ReadInputWaveform(Workspace& ws, std::string_view path_argument,
                        std::vector<std::string>* messages) {
   ws.inw_loaded = false;
-  const std::string path = path_argument.empty() ? InputWaveformPathOf(ws.data_file_path)
-                                                 : std::string(path_argument);
+  const std::string path =
+      path_argument.empty() ? InputWaveformPathOf(ws.data_file_path) : std::string(path_argument);
   auto note = [&](const std::string& why) {
     if (messages) messages->push_back(path + ": " + why);
   };
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  const std::optional<FileBytes> file = ReadFileBytesIfPresent(path);
+  if (!file) {
     note("no input waveform file");
     return false;
   }
-  const std::string text = ReadWholeFile(path);
+  const std::string_view text(reinterpret_cast<const char*>(file->data.get()), file->size);
   LineCursor lines(text);
   std::string_view line;
   if (!lines.Next(line, kHeaderLineLength) || !line.starts_with("DASYLab")) {

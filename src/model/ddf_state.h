@@ -22,8 +22,9 @@ class VoltageFile {
 
 // Block sizes in bytes that a voltage trace may have been written with; the
 // trace reader steps through them when a sample shows the size is wrong.
-inline constexpr std::array<int, 18> kDdfBlockSizes = {
-    32, 50, 64, 100, 128, 200, 256, 500, 512, 1000, 1024, 2000, 2048, 4000, 4096, 5000, 8192, 10000};
+inline constexpr std::array<int, 18> kDdfBlockSizes = {32,   50,   64,   100,  128,  200,
+                                                       256,  500,  512,  1000, 1024, 2000,
+                                                       2048, 4000, 4096, 5000, 8192, 10000};
 
 struct DdfState {
   std::unique_ptr<VoltageFile> file;  // set while ws.ddf_open

@@ -50,8 +50,8 @@ TEST_F(SpikeTrainTest, PreparationSetsEndTimesDurationAndThresholds) {
 }
 
 TEST_F(SpikeTrainTest, SddtDoublesUntilTheRecordingFitsASeries) {
-  const std::pair<double, double> cases[] = {{100.0, 0.0004}, {78.6, 0.0002}, {78.7, 0.0004},
-                                             {1000.0, 0.0032}};
+  const std::pair<double, double> cases[] = {
+      {100.0, 0.0004}, {78.6, 0.0002}, {78.7, 0.0004}, {1000.0, 0.0032}};
   for (auto [duration, sddt] : cases) {
     Load(1, {0.0, duration});
     ws->params.sddt = 0.0002;
@@ -205,7 +205,7 @@ TEST_F(SpikeTrainTest, AddedSpikesAndTheirRefusalOnAFullList) {
 TEST_F(SpikeTrainTest, DetectBurstsReplacesTrainsByOnsets) {
   Load(1, {0, 3.0, 3.01, 3.02, 6.0, 6.01, 9.0});
   Load(2, {0, 2.5, 2.501, 6, 6.001, 6.002, 7});  // B = 2
-  PrepareSpikeData(*ws);  // B = 2 x 9 / 7 = 2.571 for channel 1
+  PrepareSpikeData(*ws);                         // B = 2 x 9 / 7 = 2.571 for channel 1
   ws->panel(2).graph_type = 55;
   ws->panel(3).graph_type = 68;
   ASSERT_TRUE(DetectBursts(*ws));

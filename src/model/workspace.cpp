@@ -145,6 +145,12 @@ void ResetDefaults(Workspace& ws) {
   ws.recent_file_count = 0;
   ws.statistics.fill(0.0);
   ws.statistics_first = ws.statistics_last = 0;
+  ws.statistics_n0 = ws.statistics_n1 = 0.0;
+  ws.statistics_cursor_range = false;
+  ws.burst_list_entries = 0;
+  ws.voltage_min = ws.voltage_max = 0.0;
+  ws.precision_export_request = false;
+  ws.jitter_export_request = false;
   ws.background_colour = kButtonFace;
   ws.axis_colour = kBlack;
   ws.graph_colours = DefaultGraphColours();

@@ -213,6 +213,20 @@ struct Workspace {
   int recent_file_count = 0;
   StatisticsValues statistics{};
   std::int32_t statistics_first = 0, statistics_last = 0;  // index range the values cover
+  double statistics_n0 = 0.0, statistics_n1 = 0.0;  // the list's values N0 and N1
+  // The values describe a cursor range (set by the range readouts, cleared by
+  // the series readouts); such lines go to "QV4_IStat.txt".
+  bool statistics_cursor_range = false;
+  // Onsets and ends (two per burst) that the last burst detection kept in the
+  // X series of its panel.
+  std::int32_t burst_list_entries = 0;
+  // Voltage levels of the horizontal cursors of the last voltage-trace readout
+  // ("Vmin", "Vmax").
+  double voltage_min = 0.0, voltage_max = 0.0;
+  // One-shot requests of the panel pop-up menu, cleared by the export that
+  // uses them: "Save precision vs. input" and "Save latency vs. spike jitter".
+  bool precision_export_request = false;
+  bool jitter_export_request = false;
   int colour_level_count = 32;  // levels of the colour scheme built last
   std::array<Colour, kMaxColourLevels> colour_palette{};  // its colours by level
   DrawingScale drawing_scale;

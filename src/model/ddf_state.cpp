@@ -1,6 +1,7 @@
 // model/ddf_state.cpp - the sample layout of an open voltage-trace file.
 #include "model/ddf_state.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/errors.h"
@@ -14,7 +15,10 @@ std::int64_t DdfSampleOffset(const DdfState& ddf, int channel, double x) {
   const double dt = ddf.sample_interval;
   const double block_span = ddf.block_size * dt / 4.0;  // seconds held by one block
   const double e = std::floor(x / block_span);
-  const double k = std::floor((x - e * block_span) / dt);
+  // Rounding can put a time just below a block boundary one sample past the
+  // block's end, into its trailer; it belongs to the block's last sample.
+  const double per_block = std::floor(ddf.block_size / 4.0);
+  const double k = std::clamp(std::floor((x - e * block_span) / dt), 0.0, per_block - 1.0);
   const double stride = static_cast<double>(ddf.block_size) + ddf.trailer_size;
   const double offset = static_cast<double>(ddf.data_offset) +
                         stride * (static_cast<double>(ddf.channels) * e + channel - 1) + 4.0 * k;

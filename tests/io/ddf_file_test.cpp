@@ -145,6 +145,22 @@ TEST_F(DdfFileTest, FindsTheFileBesideAndReadsSamplesByBlock) {
   EXPECT_THROW(ReadVoltageSample(ws->ddf, 1, 0.0), IoError);
 }
 
+// A time on the sample grid reads its sample, or the one before it where the
+// division rounds down; never a trailer, also where x / D rounds up to a
+// block boundary (0.85 s here).
+TEST_F(DdfFileTest, SampleTimesStayInsideTheirBlocks) {
+  test_support::WriteBytes(folder.File("cell.DDF"), TwoChannelFile(1000));
+  ws->data_file_path = folder.File("cell.qvf");
+  ASSERT_TRUE(FindDdfFile(*ws));
+  for (int c = 1; c <= 2; ++c) {
+    for (int i = 1; i < 1000; ++i) {
+      const float v = ReadVoltageSample(ws->ddf, c, i * 0.001).value - 1000.0f * c;
+      ASSERT_TRUE(v == i || v == i - 1) << c << " " << i << ": " << v;
+    }
+  }
+  EXPECT_EQ(ReadVoltageSample(ws->ddf, 1, 0.85).value, 1850.0f);
+}
+
 TEST_F(DdfFileTest, LooksUnderTheFirstElevenCharactersToo) {
   test_support::WriteBytes(folder.File("exp01_cell1.DDF"), TwoChannelFile(50));
   ws->data_file_path = folder.File("exp01_cell1A.QVF");

@@ -9,6 +9,7 @@
 
 #include "io/binary_io.h"
 #include "io/native_file.h"
+#include "make_examples_import.h"
 #include "model/workspace.h"
 
 namespace qv::examples {
@@ -137,6 +138,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     qv::examples::WriteBurstingExample(folder);
     qv::examples::WriteTonicExample(folder);
+    qv::examples::WriteDatSetExample(folder);
+    qv::examples::WriteTrialExample(folder);
+    qv::examples::WriteEventListExample(folder);
+    qv::examples::WriteVoltageTraceExample(folder);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make-examples: %s\n", e.what());
     return 1;

@@ -9,17 +9,21 @@
 namespace qv {
 
 enum class PenStyle { kSolid, kDotted };
+// Not-xor combines the pen with the picture so that drawing the same figure a
+// second time restores every pixel: that is how overlays are moved.
 enum class PenMode { kCopy, kNotXor };
 enum class BrushStyle { kSolid, kClear, kDiagonal, kCrossDiagonal };
 
-// A drawing surface with integer pixel coordinates. Lines do not set their end
-// pixel; rectangles and ellipses exclude their right and bottom edges. Text is
-// drawn opaque on the brush colour.
+// A drawing surface with integer pixel coordinates, origin at the top-left
+// corner, y growing downwards; whatever falls outside is clipped. Lines do not
+// set their end pixel; rectangles and ellipses exclude their right and bottom
+// edges (outline in the pen, interior in the brush, both in the pen's mix
+// mode). Text is drawn with its top-left corner at the position, opaque on the
+// brush colour. Renderers never clear a canvas: the panel's background is
+// already there when they are called.
 class Canvas {
  public:
   virtual ~Canvas() = default;
-  virtual int Width() const = 0;
-  virtual int Height() const = 0;
   virtual void SetPenColour(Colour c) = 0;
   virtual void SetPenStyle(PenStyle s) = 0;
   virtual void SetPenMode(PenMode m) = 0;
@@ -30,6 +34,7 @@ class Canvas {
   virtual void LineTo(int x, int y) = 0;
   virtual void Rectangle(int left, int top, int right, int bottom) = 0;
   virtual void Ellipse(int left, int top, int right, int bottom) = 0;
+  // Sets one pixel in the given colour, whatever the pen's mix mode.
   virtual void SetPixel(int x, int y, Colour c) = 0;
   virtual void TextOut(int x, int y, std::string_view text) = 0;
 };

@@ -1,0 +1,39 @@
+// render/text_painter.h - the font engine a raster canvas hands its text to.
+#ifndef QUORVEX_RENDER_TEXT_PAINTER_H
+#define QUORVEX_RENDER_TEXT_PAINTER_H
+
+#include <cstdint>
+#include <string_view>
+
+#include "model/colours.h"
+
+namespace qv {
+
+// A 32-bit pixel buffer as the raster canvas keeps it: each pixel holds the
+// bytes R, G, B, 0xFF in memory order (0xFFBBGGRR read as a little-endian
+// word), rows `stride` pixels apart. Toolkits can wrap it as an RGBX image.
+struct PixelBuffer {
+  std::uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+};
+
+// Measures and draws text, so that the raster code needs no font engine. The
+// desktop supplies one that paints with the panel's font; tests use simple
+// block glyphs.
+class TextPainter {
+ public:
+  virtual ~TextPainter() = default;
+  virtual int TextWidth(std::string_view text) const = 0;
+  virtual int TextHeight(std::string_view text) const = 0;
+  // Draws the glyphs of `text` in `colour` with the top-left corner of the
+  // text box at (x, y), clipped to the buffer. The canvas has already filled
+  // the text box with the background when the text is opaque.
+  virtual void DrawText(const PixelBuffer& buffer, int x, int y, std::string_view text,
+                        Colour colour) = 0;
+};
+
+}  // namespace qv
+
+#endif  // QUORVEX_RENDER_TEXT_PAINTER_H

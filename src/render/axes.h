@@ -1,0 +1,37 @@
+// render/axes.h - axis lines, tick marks, tick labels and the dotted guide lines.
+#ifndef QUORVEX_RENDER_AXES_H
+#define QUORVEX_RENDER_AXES_H
+
+#include <string>
+
+#include "model/workspace.h"
+#include "render/canvas.h"
+
+namespace qv {
+
+// Tick distance for a range R drawn over `extent` pixels: 1, 0.5, 0.2 or 0.1
+// times the power of ten below R, giving at least 5 intervals (10 on axes
+// longer than 1000 pixels).
+double TickStep(double range, int extent);
+// The low end itself when it lies on a multiple of the step (within 0.001
+// step), otherwise the next multiple above it.
+double FirstTick(double low, double step);
+
+// Tick label: three decimals, without leading zero, trailing zeros and a
+// trailing point: 2 -> "2", 0.25 -> ".25", -0.5 -> "-.5", 0.0004 -> "0".
+std::string FormatAxisLabel(double value);
+
+// Axes of panel p with x from x_low to x_high and y from y_low to y_high,
+// placed with the plot size of the drawing scale. Leaves pen and font in the
+// axis colour and the brush in the background colour; draws nothing while
+// axes are hidden.
+void DrawAxes(const Workspace& ws, int p, Canvas& canvas, double x_low, double x_high,
+              double y_low, double y_high);
+
+// The dotted diagonal of return maps and colour maps, in the axis colour, from
+// the lower left corner of the plot to the upper right corner of the panel.
+void DrawDiagonal(const Workspace& ws, int p, Canvas& canvas);
+
+}  // namespace qv
+
+#endif  // QUORVEX_RENDER_AXES_H

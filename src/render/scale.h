@@ -1,0 +1,109 @@
+// render/scale.h - plot margins, the mapping from data to pixels and the zoom conversions.
+#ifndef QUORVEX_RENDER_SCALE_H
+#define QUORVEX_RENDER_SCALE_H
+
+#include <cmath>
+#include <cstdint>
+
+#include "model/workspace.h"
+
+namespace qv {
+
+// Margins of every panel: room for tick labels while axes are shown.
+inline int LeftMargin(const Workspace& ws) { return ws.options.show_axes ? 30 : 1; }
+inline int BottomMargin(const Workspace& ws) { return ws.options.show_axes ? 20 : 1; }
+inline int PlotWidth(const Workspace& ws, int p) { return ws.panel(p).width - LeftMargin(ws); }
+inline int PlotHeight(const Workspace& ws, int p) { return ws.panel(p).height - BottomMargin(ws); }
+
+// floor(v) as a pixel or index. Values beyond any canvas are held at
+// +-2^29 (NaN at the negative end), so that a degenerate scale draws off the
+// panel instead of overflowing.
+inline int FloorToInt(long double v) {
+  constexpr long double kLimit = 536870912.0L;
+  if (!(v > -kLimit)) return -536870912;
+  if (v > kLimit) return 536870912;
+  return static_cast<int>(std::floor(v));
+}
+
+// The column of x and the row of y with a scale and their low ends; the
+// offset and the product are formed in extended precision before flooring.
+inline int ColumnOf(double x, double x_low, double x_scale, int left) {
+  return FloorToInt((static_cast<long double>(x) - x_low) * x_scale) + left;
+}
+inline int RowOf(double y, double y_low, double y_scale, int plot_height) {
+  return plot_height - FloorToInt((static_cast<long double>(y) - y_low) * y_scale);
+}
+// Connected drawing puts values below the plot on the x axis.
+inline int ClampRow(int row, int plot_height) { return row > plot_height ? plot_height : row; }
+
+struct YRange {
+  double low = 0.0;
+  double high = 1.0;
+  double scale = 1.0;  // pixels per unit over plot_height
+};
+
+// The y range of a panel's series with 2 percent room at both ends; an empty
+// range becomes low .. low + 1.
+YRange StandardYRange(const Panel& panel, int plot_height);
+
+// Plot size of panel p, the standard y range, and an x scale that puts point
+// 0 on the y axis and point N - 1 on the right edge (W itself below 3 points).
+void ScaleByIndex(Workspace& ws, int p);
+// The same with x in pixels per second over the time window t0..t1.
+void ScaleByTime(Workspace& ws, int p);
+// Writes plot width and height of p and the given scales into the drawing scale.
+void SetDrawingScale(Workspace& ws, int p, double x_scale, double y_scale, double y_low,
+                     double y_high);
+
+// The zoom window drawn in full panel k (1..4) is kept with its zoomed panel.
+inline const ZoomWindow& ZoomWindowOf(const Workspace& ws, int full_panel) {
+  return ws.panel(full_panel + 4).zoom;
+}
+// Panel p is a zoomed panel whose zoom window is drawn.
+inline bool ZoomActive(const Workspace& ws, int p) { return p > 4 && ws.panel(p).zoom_active; }
+
+struct IndexRange {
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+};
+struct TimeRange {
+  double first = 0.0;
+  double last = 0.0;
+};
+struct SpikeTimeRange {
+  double t_first = 0.0;
+  double t_last = 0.0;
+  std::int32_t first = 0;  // first spike at or after t_first
+  std::int32_t last = 0;   // last spike at or before t_last
+};
+struct ValueRange {
+  double low = 0.0;
+  double high = 1.0;
+};
+struct TrialRange {
+  int first = 1;
+  int last = 1;
+};
+
+// Series index range under the zoom window of full panel k; leaves the
+// drawing scale of panel k behind.
+IndexRange ZoomIndexRange(Workspace& ws, int full_panel);
+// Time range under the zoom window of full panel k drawn against time, and
+// the spikes of its channel inside it.
+SpikeTimeRange ZoomTimeRange(const Workspace& ws, int full_panel);
+// Values of the bottom and top row of the zoom window on panel k's y range.
+ValueRange ZoomValueRange(const Workspace& ws, int full_panel);
+// Raster plots: the time and trial ranges the zoom window of zoomed panel z's
+// source panel selects.
+TimeRange ZoomRasterRange(const Workspace& ws, int zoomed_panel);
+TrialRange ZoomTrialRange(const Workspace& ws, int zoomed_panel);
+
+// Graph colour of a graph type drawn as a plot type; black outside the table.
+Colour GraphColour(const Workspace& ws, int graph_type, int plot_type);
+inline Colour GraphColour(const Workspace& ws, const Panel& panel) {
+  return GraphColour(ws, panel.graph_type, panel.plot_type);
+}
+
+}  // namespace qv
+
+#endif  // QUORVEX_RENDER_SCALE_H

@@ -1,0 +1,97 @@
+// render/axes_test.cpp - tick steps, first ticks, tick labels and where the axis routine draws.
+#include "render/axes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/scale.h"
+#include "render_fixture.h"
+
+namespace qv {
+namespace {
+
+struct LabelCase {
+  double value;
+  const char* text;
+};
+
+class AxisLabelTest : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(AxisLabelTest, HasNoLeadingOrTrailingZeros) {
+  EXPECT_EQ(FormatAxisLabel(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AxisLabelTest,
+                         ::testing::Values(LabelCase{2.0, "2"}, LabelCase{10.0, "10"},
+                                           LabelCase{0.25, ".25"}, LabelCase{-0.5, "-.5"},
+                                           LabelCase{1.125, "1.125"}, LabelCase{0.0, "0"},
+                                           LabelCase{0.0004, "0"}, LabelCase{-0.0001, "0"},
+                                           LabelCase{-0.25, "-.25"}, LabelCase{100.0, "100"}));
+
+TEST(AxesTest, TickStepGivesAtLeastFiveOrTenIntervals) {
+  EXPECT_DOUBLE_EQ(TickStep(0.35, 100), 0.05);
+  EXPECT_DOUBLE_EQ(TickStep(1.0, 100), 0.2);
+  EXPECT_DOUBLE_EQ(TickStep(10.0, 100), 2.0);
+  EXPECT_DOUBLE_EQ(TickStep(10.0, 1001), 1.0);
+  EXPECT_DOUBLE_EQ(TickStep(1000.0, 1000), 200.0);
+  EXPECT_DOUBLE_EQ(TickStep(73.0, 400), 10.0);
+}
+
+TEST(AxesTest, FirstTickIsTheLowEndOnlyWhenItLiesOnTheStep) {
+  EXPECT_EQ(FirstTick(0.2, 0.05), 0.2);
+  EXPECT_DOUBLE_EQ(FirstTick(0.23, 0.05), 0.25);
+  EXPECT_DOUBLE_EQ(FirstTick(-0.37, 0.1), -0.3);
+  EXPECT_EQ(FirstTick(4.001, 2.0), 4.001);  // 0.0005 steps past a multiple
+}
+
+class DrawAxesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ws_.panel(1).graph_type = 1;
+    ws_.drawing_scale.plot_width = 100;
+    ws_.drawing_scale.plot_height = 80;
+    canvas_.SetTextPainter(&painter_);
+  }
+  Workspace& ws_ = test::LoadedWorkspace();
+  test::BlockTextPainter painter_;
+  RasterCanvas canvas_{130, 100, kWhite};
+};
+
+TEST_F(DrawAxesTest, DrawsNothingWhileAxesAreHidden) {
+  ws_.options.show_axes = false;
+  DrawAxes(ws_, 1, canvas_, 0.0, 10.0, -1.0, 1.0);
+  EXPECT_EQ(test::CountDrawn(canvas_, kWhite), 0);
+}
+
+TEST_F(DrawAxesTest, PlacesAxesTicksLabelsAndTheDottedZeroLine) {
+  DrawAxes(ws_, 1, canvas_, 0.0, 10.0, -2.0, 2.0);
+  EXPECT_EQ(test::CountColour(canvas_, kBlack, 30, 80, 129, 80), 100);  // x axis
+  EXPECT_EQ(test::CountColour(canvas_, kBlack, 30, 0, 30, 80), 81);     // y axis, top tick
+  // x ticks every 2 units (20 px), 5 px long below the axis.
+  EXPECT_EQ(test::CountColour(canvas_, kBlack, 50, 81, 50, 84), 4);
+  // Label "2" at column 50 - 3: its glyph's top row.
+  EXPECT_EQ(test::CountColour(canvas_, kBlack, 47, 85, 49, 85), 3);
+  // y ticks every 0.5 (10 px); label "-2" of the tick at row 80 at (30 - 5 * 2 - 7, 80 - 6),
+  // on the background.
+  EXPECT_EQ(test::CountColour(canvas_, kBlack, 13, 76, 15, 76), 3);
+  EXPECT_EQ(test::CountColour(canvas_, kButtonFace, 13, 74, 20, 79), 48 - 3 - 11);
+  EXPECT_EQ(test::CountColour(canvas_, kBlack, 26, 70, 30, 70), 5);  // tick at -1.5
+  // Zero lies on row 40: dotted, three on, three off.
+  EXPECT_EQ(canvas_.Pixel(31, 40), kBlack);
+  EXPECT_EQ(canvas_.Pixel(33, 40), kWhite);
+  EXPECT_EQ(canvas_.Pixel(36, 40), kBlack);
+}
+
+TEST_F(DrawAxesTest, RatioPanelsMarkTheValueOne) {
+  ws_.panel(1).graph_type = 26;
+  DrawAxes(ws_, 1, canvas_, 0.0, 10.0, 0.0, 2.0);
+  EXPECT_EQ(canvas_.Pixel(31, 40), kBlack);
+  EXPECT_EQ(canvas_.Pixel(33, 40), kWhite);
+  EXPECT_EQ(canvas_.Pixel(128, 40), kBlack);
+  // No zero line without negative values.
+  EXPECT_EQ(canvas_.Pixel(31, 80 - 1), kWhite);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,93 @@
+// render/return_map_3d.cpp - the 3D return map on its rotatable oblique frame.
+#include "render/return_map_3d.h"
+
+#include "model/code_tables.h"
+#include "render/point_run.h"
+#include "render/scale.h"
+
+namespace qv {
+namespace {
+
+constexpr int kMargin = 10;
+
+std::size_t Step(int k) { return static_cast<std::size_t>(((k % 12) + 12) % 12); }
+
+}  // namespace
+
+void Draw3DReturnMap(Workspace& ws, int p, int tau, Canvas& canvas) {
+  Panel& pn = ws.panel(p);
+  const int k = static_cast<int>(Step(pn.rotation_step));
+  const int r = (pn.width - 2 * kMargin) / 2;
+  const int up = pn.height - kMargin - r;  // height of the vertical axis
+  const long double half = r / 2.0L;
+  auto corner_x = [&](int j) { return FloorToInt(r * static_cast<long double>(kProjectionA[Step(j)])) + kMargin; };
+  auto corner_y = [&](int j) {
+    return pn.height - (FloorToInt(half + r * static_cast<long double>(kProjectionB[Step(j)])) + kMargin);
+  };
+
+  canvas.SetPenMode(PenMode::kCopy);
+  canvas.SetPenStyle(PenStyle::kSolid);
+  canvas.SetPenColour(ws.axis_colour);
+  canvas.MoveTo(corner_x(k), corner_y(k));
+  for (int j : {k + 3, k + 6, k + 9, k}) canvas.LineTo(corner_x(j), corner_y(j));
+  canvas.MoveTo(corner_x(k), corner_y(k));
+  canvas.LineTo(corner_x(k), corner_y(k) - up);
+
+  long long first = 0, last = static_cast<long long>(pn.y_count) - 1 - 2LL * tau;
+  double lo = pn.y_min, hi = pn.y_max;
+  if (ZoomActive(ws, p) && pn.graph_type != gt::kVoltageTrace) {
+    const IndexRange ir = ZoomIndexRange(ws, p - 4);
+    const ValueRange v = ZoomValueRange(ws, p - 4);
+    first = ir.first;
+    last = ir.last;
+    lo = v.low;
+    hi = v.high;
+    pn.display_first = lo;
+    pn.display_last = hi;
+  }
+  SetDrawingScale(ws, p, r, up, lo, hi);
+  if (pn.line_style == 2) pn.line_style = 0;
+  if (lo == hi || last < first) return;
+  const auto y = Entries(pn.y, first, last + 2LL * tau);
+  const std::size_t n = static_cast<std::size_t>(last - first + 1);
+  const auto d = static_cast<std::size_t>(tau);
+  std::size_t i = 0;
+  while (i + 1 < n && y[i] == 0.0) ++i;
+
+  const long double a = kProjectionA[Step(k)], b = kProjectionB[Step(k)];
+  const long double da3 = kProjectionA[Step(k + 3)] - a, da9 = kProjectionA[Step(k + 9)] - a;
+  const long double db3 = kProjectionB[Step(k + 3)] - b, db9 = kProjectionB[Step(k + 9)] - b;
+  const long double range = static_cast<long double>(hi) - lo;
+  const Colour colour = GraphColour(ws, pn);
+  canvas.SetPenColour(colour);
+  auto uvw = [&](std::size_t at, long double& u, long double& v, long double& w) {
+    u = (y[at] - lo) / range;
+    v = (y[at + d] - lo) / range;
+    w = (y[at + 2 * d] - lo) / range;
+  };
+  long double u, v, w;
+  uvw(i, u, v, w);
+  const int x0 = FloorToInt(r * a + r * u * da3 + r * v * da9) + kMargin;
+  const int y0 = pn.height - (FloorToInt(half + r * b + r * u * db3 + r * v * db9 + up * w) + kMargin);
+  canvas.MoveTo(x0, y0);
+  canvas.SetPixel(x0, y0, colour);
+  const int base_x = FloorToInt(r * a) + kMargin;
+  const int base_y = pn.height - (FloorToInt(half + r * b) + kMargin);
+  for (; i < n; ++i) {
+    uvw(i, u, v, w);
+    const int x = base_x + FloorToInt(r * u * da3) + FloorToInt(r * v * da9);
+    const int row = base_y - FloorToInt(r * u * db3) - FloorToInt(r * v * db9) - FloorToInt(up * w);
+    if (pn.line_style == 1)
+      canvas.LineTo(x, row);
+    else
+      canvas.SetPixel(x, row, colour);
+  }
+}
+
+void RotateReturnMapRight(Panel& panel) { panel.rotation_step = (panel.rotation_step + 1) % 12; }
+
+void RotateReturnMapLeft(Panel& panel) {
+  panel.rotation_step = panel.rotation_step == 0 ? 11 : panel.rotation_step - 1;
+}
+
+}  // namespace qv

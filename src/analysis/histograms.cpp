@@ -14,6 +14,21 @@
 namespace qv {
 namespace {
 
+// floor(offset / bi) for an offset >= 0 (a value's distance from the
+// minimum; min() with the bin count then guards the rounding of v - mn when
+// mn dwarfs the width). The product with 1 / bi lies within a few rounding
+// steps of the quotient, so it names the same bin unless it is that close to
+// a bin edge; there the division decides, and every value lands exactly
+// where the division puts it, at the cost of a multiplication.
+std::int64_t StandardBin(double offset, double bi, double inverse) {
+  const double q = offset * inverse;
+  const auto whole = static_cast<std::int64_t>(q);
+  const double fraction = q - static_cast<double>(whole);
+  const double slack = 1e-12 * (q + 1.0);
+  if (fraction < slack || fraction > 1.0 - slack) return static_cast<std::int64_t>(offset / bi);
+  return whole;
+}
+
 // The bins of one histogram in a panel's Y series, and how a value adds to
 // them. Set up in two steps so that nothing is written before the checks
 // that may refuse the histogram.
@@ -37,6 +52,7 @@ class Bins {
         throw ComputationError("Division by zero: a histogram of one value has no normaliser");
       count_ = std::max<std::int32_t>(2, *count);
       weight_ = n > 0 ? 1.0 / (r.bi * n) : 0.0;
+      inverse_bi_ = 1.0 / r.bi;
       low_ = r.mn;
       high_ = r.mn + r.wd;
     } else {
@@ -66,13 +82,25 @@ class Bins {
 
   void Add(double v) {
     if (!(low_ <= v && v <= high_)) return;
-    if (standard_) {
-      const double b = std::floor((v - r_.mn) / r_.bi);
-      // Guards the rounding of v - mn when mn dwarfs the width.
-      bins_[static_cast<std::size_t>(std::min(b, static_cast<double>(count_)))] += weight_;
-    } else {
+    if (standard_)
+      AddToBin(v);
+    else
       Spread(v);
+  }
+
+  void AddAll(std::span<const double> values) {
+    if (!standard_) {
+      for (const double v : values)
+        if (low_ <= v && v <= high_) Spread(v);
+      return;
     }
+    // Locals, as the bins could alias the members for all the compiler knows.
+    const double lo = low_, hi = high_, mn = r_.mn, bi = r_.bi, inverse = inverse_bi_, w = weight_;
+    const std::int64_t top = count_;
+    const std::span<double> bins = bins_;
+    for (const double v : values)
+      if (lo <= v && v <= hi)
+        bins[static_cast<std::size_t>(std::min(StandardBin(v - mn, bi, inverse), top))] += w;
   }
 
   // Sinc lobes can pull bins below zero, which a density cannot be.
@@ -83,6 +111,11 @@ class Bins {
   }
 
  private:
+  void AddToBin(double v) {
+    const std::int64_t bin = StandardBin(v - r_.mn, r_.bi, inverse_bi_);
+    bins_[static_cast<std::size_t>(std::min<std::int64_t>(bin, count_))] += weight_;
+  }
+
   // Adds the kernel of value x to the bins whose position lies within its
   // half width: only those, so the cost follows the kernel's support.
   void Spread(double x) {
@@ -104,6 +137,7 @@ class Bins {
   BinKernel kernel_;
   std::int32_t count_ = 0;
   double weight_ = 0.0;
+  double inverse_bi_ = 0.0;
   double low_ = 0.0, high_ = 0.0;
   std::span<double> bins_;
 };
@@ -135,7 +169,7 @@ void Histogram(Workspace& ws, int p, std::int32_t first, std::int32_t last,
   Bins bins;
   if (!bins.Prepare(ws, pn, n, r, true)) return;
   if (bins.active()) {
-    for (const double v : source.span(first, std::max<std::int32_t>(0, n + 1))) bins.Add(v);
+    bins.AddAll(source.span(first, std::max<std::int32_t>(0, n + 1)));
     bins.Finish();
   }
   FinishHistogram(ws, p, r);

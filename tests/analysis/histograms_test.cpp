@@ -101,6 +101,16 @@ TEST_F(HistogramTest, ValuesOnBinEdges) {
   EXPECT_EQ(Bin(8), 1.0);
 }
 
+// 0.043 / 0.001 rounds to just below 43 (while 0.043 x 1000 is 43): the
+// value belongs to bin 42, as the quotient says.
+TEST_F(HistogramTest, BinsFollowTheRoundedQuotient) {
+  Source({0.043, 0.051, 0.5}, true);
+  Histogram(ws(), 1, 0, 2, 0.0, 0.1, 0.001, 0.001);
+  EXPECT_DOUBLE_EQ(Bin(42), 500.0);
+  EXPECT_DOUBLE_EQ(Bin(50), 500.0);
+  EXPECT_EQ(Bin(43) + Bin(51), 0.0);
+}
+
 TEST_F(HistogramTest, OneValueWithStandardBinsHasNoNormaliser) {
   Source({0.05}, true);
   panel().y[0] = 3.0;

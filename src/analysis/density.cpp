@@ -1,0 +1,427 @@
+// analysis/density.cpp - spike density: seven kernels, adaptive widths, derivative, phase plot.
+#include "analysis/density.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "analysis/bin_kernels.h"
+#include "analysis/spike_train.h"
+#include "model/code_tables.h"
+#include "model/errors.h"
+#include "model/ranges.h"
+
+namespace qv {
+namespace {
+
+namespace dk = density_kernel;
+
+// ln(1 / 0.005): the Gauss and Exp3 weights are 0.5 % at the window edge.
+const double kEdgeExponent = -std::log(0.005);
+
+// Only the first samples before and after the lead are cleared; the Rect and
+// Triang passes keep to the smaller limit they were written for.
+constexpr std::int32_t kClearMargin = 100;
+constexpr std::int32_t kNarrowClearLimit = 32750;
+constexpr std::int32_t kClearLimit = 393215;
+
+void CheckWidth(double w) {
+  if (!(w > 0.0) || !std::isfinite(w))
+    throw ComputationError("the spike density window width must be positive");
+}
+
+double CheckNormaliser(double a) {
+  if (!(a > 0.0) || !std::isfinite(a))
+    throw ComputationError("the spike density kernel has no area");
+  return a;
+}
+
+// Each kernel knows its window around a sample at time s (spikes with
+// s - before <= t <= s + after), its lead and its normaliser for a window
+// width w (SDWd, or an adaptive width), and its weight at d = s - t. The
+// flags tell the sweep how to treat it.
+template <int Code, bool CountOnly, bool StrictEnd, bool TakesWidths>
+struct KernelWindow {
+  static constexpr int kCode = Code;
+  static constexpr bool kCountOnly = CountOnly;      // the weight is 1: count the spikes
+  static constexpr bool kStrictEnd = StrictEnd;      // samples stop before t1, not at it
+  static constexpr bool kTakesWidths = TakesWidths;  // follows adaptive widths
+  double width = 0, h = 0, before = 0, after = 0, lead = 0, norm = 0;
+
+  // A window of half width w / 2 to each side, led by its half width.
+  void Symmetric(double w) {
+    CheckWidth(w);
+    width = w;
+    h = w / 2.0;
+    before = after = lead = h;
+  }
+};
+
+struct RectKernel : KernelWindow<dk::kRect, true, false, true> {
+  void SetWidth(double w) {
+    Symmetric(w);
+    norm = CheckNormaliser(2.0 * h);
+  }
+  double Weight(double) const { return 1.0; }
+};
+
+struct TriangKernel : KernelWindow<dk::kTriang, false, false, true> {
+  void SetWidth(double w) {
+    Symmetric(w);
+    norm = CheckNormaliser(h);
+  }
+  double Weight(double d) const { return (h - std::abs(d)) / h; }
+};
+
+struct GaussKernel : KernelWindow<dk::kGauss, false, false, true> {
+  double u = 0;
+  void SetWidth(double w) {
+    Symmetric(w);
+    u = kEdgeExponent / (h * h);
+    norm = CheckNormaliser(std::sqrt(std::numbers::pi / u));
+  }
+  double Weight(double d) const { return std::exp(-u * d * d); }
+};
+
+struct Exp3Kernel : KernelWindow<dk::kExp3, false, false, true> {
+  double u = 0;
+  void SetWidth(double w) {
+    Symmetric(w);
+    u = kEdgeExponent / (h * h * h);
+    norm = CheckNormaliser(Exp3Integral(h, u));
+  }
+  double Weight(double d) const {
+    const double a = std::abs(d);
+    return std::exp(-u * a * a * a);
+  }
+};
+
+struct HanningKernel : KernelWindow<dk::kHanning, false, false, true> {
+  void SetWidth(double w) {
+    Symmetric(w);
+    norm = CheckNormaliser(HannIntegral(h));
+  }
+  double Weight(double d) const {
+    const double c = std::cos(std::numbers::pi * d / (2.0 * h));
+    return c * c;
+  }
+};
+
+// The sinc window reaches H = 2 SDWd to each side (h holds H), and its
+// frequency puts two full periods into the window on each side.
+struct SincKernel : KernelWindow<dk::kSinc, false, true, false> {
+  double f = 0;
+  void SetWidth(double w) {
+    Symmetric(4.0 * w);
+    width = w;
+    f = 4.0 * std::numbers::pi / h;
+    norm = CheckNormaliser(SincIntegral(h, f));
+  }
+  double Weight(double d) const {
+    const double fd = f * d;
+    return std::abs(fd) <= 1e-10 ? 1.0 : std::sin(fd) / fd;
+  }
+};
+
+// The alpha kernel of one spike starts 3 tau before it, peaks at the spike
+// and has decayed 11 tau after it; a sample at s sees the spikes from
+// s - 11 tau to s + 3 tau.
+struct AlphaKernel : KernelWindow<dk::kAlpha, false, true, true> {
+  double tau = 0;
+  void SetWidth(double w) {
+    CheckWidth(w);
+    width = w;
+    tau = w / 14.0;
+    before = lead = 11.0 * tau;
+    after = 3.0 * tau;
+    norm = CheckNormaliser(AlphaIntegral(tau));
+  }
+  double Weight(double d) const {
+    const double q = (d + 3.0 * tau) / tau;
+    return q * q * q * std::exp(-q);
+  }
+};
+
+std::int32_t FirstSample(double lead, double dt) {
+  const double i0 = std::floor(lead / dt);
+  if (!(i0 >= 0.0) || i0 > kClearLimit)
+    throw CapacityError("Range check error: density sample " + std::to_string(i0));
+  return static_cast<std::int32_t>(i0);
+}
+
+// Samples 0 .. i0 + 100 are cleared (0 .. i0 near the end of the series).
+void ClearLead(FixedArray<double>& series, std::int32_t i0, std::int32_t limit) {
+  const std::int32_t last = i0 + kClearMargin >= limit ? i0 : i0 + kClearMargin;
+  for (double& v : series.span(0, last + 1)) v = 0.0;
+}
+
+// One sweep of samples i = i0, i0 + 1, ... at s = origin + L + (i - i0) dt
+// while s <= end (s < end for Sinc and Alpha). Adaptive widths are read from
+// `widths[i]` before `copy[i]` is written, which may be the same series.
+// Returns the index of the first sample that failed the time test.
+template <class K>
+std::int32_t Sweep(K& kernel, std::span<const double> times, double origin, double end, double dt,
+                   FixedArray<double>& out, FixedArray<double>* copy,
+                   const FixedArray<double>* widths) {
+  const double lead = kernel.lead;
+  const std::int32_t i0 = FirstSample(lead, dt);
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  std::int32_t i = i0;
+  for (;; ++i) {
+    const double s = origin + lead + static_cast<double>(i - i0) * dt;
+    if (K::kStrictEnd ? !(s < end) : !(s <= end)) break;
+    if constexpr (K::kTakesWidths) {
+      if (widths != nullptr) {
+        const double w = (*widths)[i];
+        if (w > 0.0 && w != kernel.width) kernel.SetWidth(w);
+      }
+    }
+    const std::int32_t n =
+        CountSpikesInWindow(first, last, times, s + kernel.after, s - kernel.before);
+    double v;
+    if constexpr (K::kCountOnly) {
+      v = n / kernel.norm;
+    } else {
+      double sum = 0.0;
+      for (std::int32_t j = first, stop = first + n; j < stop; ++j)
+        sum += kernel.Weight(s - times[j]);
+      v = sum / kernel.norm;
+    }
+    out[i] = v;
+    if (copy != nullptr) (*copy)[i] = v;
+  }
+  return i;
+}
+
+std::int32_t CountFrom(std::int32_t stop) { return stop > 0 ? stop - 1 : 0; }
+
+template <class K>
+void DensityPass(Workspace& ws, int p) {
+  Panel& pn = ws.panel(p);
+  constexpr bool kNarrow = K::kCode == dk::kRect || K::kCode == dk::kTriang;
+  if constexpr (kNarrow) {
+    pn.c1 = pn.c0;
+    pn.computed_first = pn.computed_second = pn.c0;
+  }
+  const double dt = ws.params.sddt;
+  CheckWidth(dt);
+  K kernel;
+  kernel.SetWidth(ws.params.sdwd);
+  const std::int32_t i0 = FirstSample(kernel.lead, dt);
+  const std::int32_t limit = kNarrow ? kNarrowClearLimit : kClearLimit;
+  ClearLead(pn.x, i0, limit);
+  ClearLead(pn.y, i0, limit);
+  pn.y_max = 0.0;
+
+  const bool single = SingleChannel(ws, p);
+  const SpikeTrain& spikes = ws.channel(pn.c0).spikes;
+  const bool adaptive = K::kTakesWidths && ws.adaptive_widths_armed;
+  const std::int32_t stop = Sweep(kernel, spikes.view(), ws.t0, ws.t1, dt, pn.y,
+                                  single ? &pn.x : nullptr, adaptive ? &pn.x : nullptr);
+  pn.y_count = pn.x_count = CountFrom(stop);
+
+  // With two channels the X series carries C1's density over the whole
+  // recording, so that both can be compared whatever the time window. C1's
+  // first spike is left out. The widths of an adaptive pass follow C0's rate
+  // and do not apply to C1, which keeps the plain width.
+  if constexpr (K::kCode == dk::kGauss || K::kCode == dk::kExp3) {
+    if (!single) {
+      pn.x_max = 0.0;
+      K second;
+      second.SetWidth(ws.params.sdwd);
+      ClearLead(pn.x, i0, limit);
+      const std::span<const double> c1 = ws.channel(pn.c1).spikes.view();
+      const std::int32_t x_stop = Sweep(second, c1.empty() ? c1 : c1.subspan(1), 0.0,
+                                        ws.recording_duration, dt, pn.x, nullptr, nullptr);
+      pn.x_count = CountFrom(x_stop);
+    }
+  }
+
+  constexpr bool kWithZero = K::kCode != dk::kSinc;
+  YRange(ws, p, kWithZero);
+  if constexpr (!kNarrow) XRange(ws, p, kWithZero);
+  pn.display_first = ws.t0;
+  pn.display_last = ws.t1;
+  pn.graph_type = gt::kSdf;
+  pn.kernel = K::kCode;
+  // The density is new; the masked copy of an earlier sequence no longer
+  // belongs to it.
+  pn.masked = false;
+  if constexpr (K::kTakesWidths) ws.adaptive_widths_armed = false;
+}
+
+}  // namespace
+
+std::int32_t CountSpikesInWindow(std::int32_t& first, std::int32_t& last,
+                                 std::span<const double> times, double upper, double lower) {
+  const auto n = static_cast<std::int32_t>(times.size());
+  // A window that widened backwards (a wider adaptive window) takes in the
+  // spikes before `first` again; each step back is a spike of this window.
+  while (first > 0 && times[first - 1] >= lower) --first;
+  while (first < n && times[first] < lower) ++first;
+  if (last < first - 1) last = first - 1;
+  while (last + 1 < n && times[last + 1] <= upper) ++last;
+  // An upper edge that moved back (a narrower adaptive window) leaves `last`
+  // beyond it; those spikes are not in this window.
+  std::int32_t end = last;
+  while (end >= first && times[end] > upper) --end;
+  return end - first + 1;
+}
+
+double Exp3Integral(double h, double u) {
+  const double s = h / 200.0;
+  double sum = 0.0;
+  double x = s / 2.0;
+  for (int j = 0; j < 200; ++j, x += s) {
+    const double x1 = x + s;
+    sum += (std::exp(-u * x * x * x) + std::exp(-u * x1 * x1 * x1)) / 2.0 * s;
+  }
+  return 2.0 * sum;
+}
+
+double AlphaIntegral(double tau) {
+  const double s = 14.0 * tau / 400.0;
+  double sum = 0.0;
+  double x = s / 2.0;
+  for (int j = 0; j < 400; ++j, x += s) {
+    const double q = x / tau;
+    sum += q * q * q * std::exp(-q);
+  }
+  return sum * s;
+}
+
+void SpikeDensity(Workspace& ws, int p, int code) {
+  switch (code) {
+    case dk::kGauss:
+      return DensityPass<GaussKernel>(ws, p);
+    case dk::kRect:
+      return DensityPass<RectKernel>(ws, p);
+    case dk::kSinc:
+      return DensityPass<SincKernel>(ws, p);
+    case dk::kHanning:
+      return DensityPass<HanningKernel>(ws, p);
+    case dk::kAlpha:
+      return DensityPass<AlphaKernel>(ws, p);
+    case dk::kTriang:
+      return DensityPass<TriangKernel>(ws, p);
+    case dk::kExp3:
+      return DensityPass<Exp3Kernel>(ws, p);
+    default:
+      throw ComputationError("no spike density for kernel " + std::to_string(code));
+  }
+}
+
+double AdaptiveWidth(double rate) {
+  const double d = rate + 0.2;
+  if (d == 0.0 || !std::isfinite(d)) throw ComputationError("no adaptive width for this rate");
+  return 4.0 / d + 0.02;
+}
+
+void AdaptiveDensity(Workspace& ws, int p) {
+  Panel& pn = ws.panel(p);
+  const int code = pn.kernel;
+  const double floor_rate = pn.y_max / 20.0;
+  const std::int32_t n = pn.y_count;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double y = pn.y[i];
+    pn.x[i] = AdaptiveWidth(y >= floor_rate ? y : floor_rate);
+  }
+  ws.adaptive_widths_armed = true;
+  switch (code) {
+    case dk::kGaussAdaptive:
+      return SpikeDensity(ws, p, dk::kGauss);
+    case dk::kRectAdaptive:
+      return SpikeDensity(ws, p, dk::kRect);
+    case dk::kHanningAdaptive:
+      return SpikeDensity(ws, p, dk::kHanning);
+    case dk::kAlphaAdaptive:
+      return SpikeDensity(ws, p, dk::kAlpha);
+    default:
+      return;  // Triang-ad.: the widths stay armed, no density
+  }
+}
+
+bool ComputeDensity(Workspace& ws, int p) {
+  switch (const int code = ws.panel(p).kernel) {
+    case dk::kGauss:
+    case dk::kRect:
+    case dk::kSinc:
+    case dk::kHanning:
+    case dk::kAlpha:
+    case dk::kTriang:
+    case dk::kExp3:
+      SpikeDensity(ws, p, code);
+      return true;
+    case dk::kGaussAdaptive:
+    case dk::kRectAdaptive:
+    case dk::kHanningAdaptive:
+    case dk::kAlphaAdaptive:
+      AdaptiveDensity(ws, p);
+      return true;
+    case dk::kTriangAdaptive:
+      AdaptiveDensity(ws, p);
+      return false;
+    default:
+      return false;
+  }
+}
+
+void SdfDerivative(Workspace& ws, int p) {
+  Panel& pn = ws.panel(p);
+  const double two_dt = 2.0 * ws.params.sddt;
+  CheckWidth(two_dt);
+  const std::int32_t n = pn.y_count > 0 ? pn.y_count - 1 : 0;
+  pn.y_count = n;
+  pn.y[0] = 0.0;
+  pn.y[1] = 0.0;
+  for (std::int32_t i = 2; i < n - 1; ++i) {
+    const bool silent_before = pn.x[i - 2] == 0.0 && pn.x[i - 1] == 0.0;
+    const bool silent_after = pn.x[i + 1] == 0.0 && pn.x[i + 2] == 0.0;
+    pn.y[i] = silent_before || silent_after ? 0.0 : (pn.x[i + 1] - pn.x[i - 1]) / two_dt;
+  }
+  // The last sample has no neighbours on both sides; like the first two it
+  // is an edge, not a density value.
+  if (n > 2) pn.y[n - 1] = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) pn.x[i] = pn.y[i];
+  pn.x_count = n;
+  pn.masked = false;
+  YRange(ws, p, false);
+  pn.display_first = 0.0;
+  pn.display_last = ws.recording_duration;
+  pn.graph_type = gt::kSdd;
+}
+
+void SdfPhasePlot(Workspace& ws, int p) {
+  Panel& pn = ws.panel(p);
+  switch (pn.kernel) {
+    case dk::kGauss:
+    case dk::kRect:
+    case dk::kSinc:
+    case dk::kHanning:
+      SpikeDensity(ws, p, pn.kernel);
+      break;
+    default:
+      break;
+  }
+  const double two_dt = 2.0 * ws.params.sddt;
+  CheckWidth(two_dt);
+  const std::int32_t n = pn.y_count > 0 ? pn.y_count - 1 : 0;
+  pn.y_count = n;
+  // The derivative starts three samples after the density first rises, so
+  // that the onset does not draw a spike in the phase plot.
+  pn.x[0] = 0.0;
+  std::int32_t i = 1;
+  while (i < n && pn.y[i] == 0.0) pn.x[i++] = 0.0;
+  for (std::int32_t k = i; k <= i + 3 && k < n; ++k) pn.x[k] = 0.0;
+  for (std::int32_t j = i + 3; j < n - 1; ++j) pn.x[j] = (pn.y[j + 1] - pn.y[j - 1]) / two_dt;
+  if (n > 1) pn.x[n - 1] = 0.0;
+  pn.x_count = n;
+  pn.masked = false;
+  XRange(ws, p, false);
+  pn.display_first = 0.0;
+  pn.display_last = ws.recording_duration;
+  pn.graph_type = gt::kSdfPhase;
+  pn.plot_type = pt::kPhasePlot;
+}
+
+}  // namespace qv

@@ -37,7 +37,7 @@ double DoubledTrapezoids(F f, double start, double s, int steps) {
 std::optional<std::int32_t> BinCount(double width, double step, std::int32_t limit) {
   const double raw = std::floor(width / step + 0.1);
   if (!(raw <= static_cast<double>(limit))) return std::nullopt;
-  return static_cast<std::int32_t>(raw < -1.0 ? -1.0 : raw);
+  return static_cast<std::int32_t>(raw < 0.0 ? 0.0 : raw);
 }
 
 double HannIntegral(double t) {

@@ -17,12 +17,13 @@ inline constexpr int kSinc = 5;
 inline constexpr int kAlpha = 6;
 }  // namespace bin_kernel
 
-// Most bins a histogram may have: one series less its closing entry.
+// Most bins a histogram may have: the bins are 0 .. count, one more than
+// counted, and must fit into a series.
 inline constexpr std::int32_t kMaxHistogramBins = 393215;
 
 // floor(width / step + 0.1), the bin count of a histogram (the 0.1 absorbs
-// widths such as 0.0999999 that are meant as whole multiples of the step);
-// nullopt when it exceeds `limit` or is not a number.
+// widths such as 0.0999999 that are meant as whole multiples of the step),
+// 0 for a negative width; nullopt when it exceeds `limit` or is not a number.
 std::optional<std::int32_t> BinCount(double width, double step,
                                      std::int32_t limit = kMaxHistogramBins);
 

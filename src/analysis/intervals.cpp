@@ -67,7 +67,7 @@ std::int32_t VisitBurstPositions(const SpikeTrain& st, Range r, double b, int bp
     }
     std::int32_t w = h;
     while (w < h + bpos && w + 1 < n && t[w + 1] - t[w] < b) ++w;
-    // The reference spike must still be inside the burst.
+    // A burst of BPos + 1 spikes or fewer has no spike after the reference one.
     if (w + 1 >= n || t[w + 1] - t[w] >= b) {
       h = w + 1;
       continue;

@@ -24,7 +24,7 @@ namespace qv {
 // at X = t[i - IOrd]. With BPos > 0, the burst-position form instead: the
 // interval between spike BPos of consecutive bursts (bursts by C0's burst
 // threshold B, at least BPos + 2 spikes) and the BEnd - BPos intervals that
-// follow spike BPos; at least 2 elements.
+// follow spike BPos; fewer than 2 elements are made up to 2 with zeros.
 void IsiSequence(Workspace& ws, int p);
 
 // Mutual intervals (graph type 7, or 18 for the cumulative form): for each

@@ -1,4 +1,4 @@
-// io/binary_io.cpp - whole-file reads, little-endian values and safe replacement of files.
+// io/binary_io.cpp - file reads, little-endian values and safe replacement of files.
 #include "io/binary_io.h"
 
 #include <fcntl.h>
@@ -16,23 +16,6 @@ namespace qv {
 namespace {
 
 std::string SystemMessage(int error) { return std::strerror(error); }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-FileBytes ReadOpenFile(std::FILE* f, const std::string& path) {
-  struct stat info {};
-  if (::fstat(::fileno(f), &info) != 0) throw IoError(path, SystemMessage(errno));
-  if (S_ISDIR(info.st_mode)) throw IoError(path, SystemMessage(EISDIR));
-  if (!S_ISREG(info.st_mode)) throw IoError(path, "not a regular file");
-  const auto length = static_cast<std::size_t>(info.st_size);
-  FileBytes file;
-  file.data = std::make_unique_for_overwrite<unsigned char[]>(length + 1);
-  file.size = std::fread(file.data.get(), 1, length, f);
-  if (std::ferror(f)) throw IoError(path, SystemMessage(errno));
-  return file;
-}
 
 // The folder part for the temporary file: only "/" separates folders on the
 // file system itself.
@@ -55,19 +38,53 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-FileBytes ReadFileBytes(const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-  if (!f) throw IoError(path, SystemMessage(errno));
-  return ReadOpenFile(f.get(), path);
+FileReader::FileReader(std::FILE* f, const std::string& path) : file_(f), path_(path) {
+  struct stat info {};
+  if (::fstat(::fileno(f), &info) != 0) throw IoError(path, SystemMessage(errno));
+  if (S_ISDIR(info.st_mode)) throw IoError(path, SystemMessage(EISDIR));
+  if (!S_ISREG(info.st_mode)) throw IoError(path, "not a regular file");
+  size_ = static_cast<std::uint64_t>(info.st_size);
 }
 
-std::optional<FileBytes> ReadFileBytesIfPresent(const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+FileReader::FileReader(const std::string& path)
+    : FileReader(
+          [&] {
+            std::FILE* f = std::fopen(path.c_str(), "rb");
+            if (!f) throw IoError(path, SystemMessage(errno));
+            return f;
+          }(),
+          path) {}
+
+std::optional<FileReader> FileReader::OpenIfPresent(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     if (errno == ENOENT) return std::nullopt;
     throw IoError(path, SystemMessage(errno));
   }
-  return ReadOpenFile(f.get(), path);
+  return FileReader(f, path);
+}
+
+std::size_t FileReader::Read(unsigned char* buffer, std::size_t n) {
+  const std::size_t got = std::fread(buffer, 1, n, file_.get());
+  if (got < n && std::ferror(file_.get())) throw IoError(path_, SystemMessage(errno));
+  return got;
+}
+
+FileBytes FileReader::ReadRest() {
+  const long at = std::ftell(file_.get());
+  const std::uint64_t left = at >= 0 && static_cast<std::uint64_t>(at) < size_ ? size_ - at : 0;
+  FileBytes bytes;
+  bytes.data = std::make_unique_for_overwrite<unsigned char[]>(left + 1);
+  bytes.size = Read(bytes.data.get(), left);
+  return bytes;
+}
+
+FileBytes ReadFileBytes(const std::string& path) { return FileReader(path).ReadRest(); }
+
+std::optional<FileBytes> ReadFileBytesIfPresent(const std::string& path) {
+  std::optional<FileReader> file = FileReader::OpenIfPresent(path);
+  if (!file) return std::nullopt;
+  return file->ReadRest();
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
@@ -90,7 +107,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     throw IoError(path, std::string(what) + SystemMessage(error));
   };
 
-  if (target_exists && ::fchmod(fd, target.st_mode & 07777) != 0) fail("cannot keep its permissions: ");
+  if (target_exists && ::fchmod(fd, target.st_mode & 07777) != 0)
+    fail("cannot keep its permissions: ");
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {

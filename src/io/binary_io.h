@@ -1,9 +1,11 @@
-// io/binary_io.h - whole-file reads, little-endian values and safe replacement of files.
+// io/binary_io.h - file reads, little-endian values and safe replacement of files.
 #ifndef QUORVEX_IO_BINARY_IO_H
 #define QUORVEX_IO_BINARY_IO_H
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -26,6 +28,31 @@ FileBytes ReadFileBytes(const std::string& path);
 // As ReadFileBytes, but a file that does not exist gives nullopt instead of an error.
 std::optional<FileBytes> ReadFileBytesIfPresent(const std::string& path);
 
+// A regular file read from its start, in pieces as large as the caller likes.
+class FileReader {
+ public:
+  // Throws IoError(path, system message); a folder or a device is refused.
+  explicit FileReader(const std::string& path);
+  // As the constructor, but a file that does not exist gives nullopt.
+  static std::optional<FileReader> OpenIfPresent(const std::string& path);
+
+  std::uint64_t size() const { return size_; }  // when it was opened
+  // Fills up to n bytes of `buffer`; fewer only at the end of the file.
+  // Throws IoError when the file cannot be read.
+  std::size_t Read(unsigned char* buffer, std::size_t n);
+  // Everything from the current position to the end.
+  FileBytes ReadRest();
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  FileReader(std::FILE* f, const std::string& path);
+  std::unique_ptr<std::FILE, Closer> file_;
+  std::string path_;
+  std::uint64_t size_ = 0;
+};
+
 // Replaces `path` by a file holding `bytes`: the bytes go to a temporary file in
 // the same folder, which is flushed to disk and then renamed over the target,
 // so a failed write leaves an existing file as it was. An existing file keeps
@@ -35,12 +62,21 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes);
 // Files store numbers little-endian whatever the byte order of the machine.
 inline std::uint64_t LoadLe64(const unsigned char* p) {
   std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  }
   return v;
 }
 inline std::uint32_t LoadLe32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+  std::uint32_t v = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+  }
+  return v;
 }
 inline void StoreLe64(unsigned char* p, std::uint64_t v) {
   for (int i = 0; i < 8; ++i, v >>= 8) p[i] = static_cast<unsigned char>(v & 0xFF);

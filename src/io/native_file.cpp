@@ -1,8 +1,11 @@
 // io/native_file.cpp - the program's own spike data files (.qvf, read and written; .qvd, read).
 #include "io/native_file.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "io/binary_io.h"
 #include "model/errors.h"
@@ -70,23 +73,28 @@ std::string_view TrimBlanks(std::string_view s) {
 template <typename T>
 std::optional<T> ParseNumber(std::string_view text) {
   text = TrimBlanks(text);
+  if (text.empty()) return std::nullopt;
   T value{};
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   if constexpr (std::is_floating_point_v<T>) {
     if (!std::isfinite(value)) return std::nullopt;
   }
   return value;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  std::string q(1, '"');
+  q += s;
+  q += '"';
+  return q;
+}
 
 struct StagedChannel {
   std::string name;
   std::array<Marker, kMaxMarkers> markers{};
   int marker_count = 0;
   std::array<bool, kMaxMarkers> marker_named{};
-  std::size_t first_value = 0;  // index into the data block
   std::int32_t spike_count = 0;
 };
 
@@ -97,14 +105,6 @@ struct StagedRead {
   bool labels_read = false;
   std::array<std::string, kEpochLabelCount> labels;
   int label_count = 0;
-};
-
-enum class ValueKind { kDouble, kSingle };
-
-struct ValueLayout {
-  ValueKind kind;
-  std::size_t width;
-  std::size_t begin;  // byte offset of the data block
 };
 
 void ReadMarkerLine(std::string_view line, int line_number, StagedRead& staged,
@@ -144,12 +144,12 @@ void ReadLabelFile(const std::string& data_path, StagedRead& staged, const Warni
   }
   staged.label_count = std::min(total, kEpochLabelCount);
   if (total > kEpochLabelCount)
-    warnings.Add(kLabelFileName, std::to_string(total) + " label lines; only the first 11 are used");
+    warnings.Add(kLabelFileName,
+                 std::to_string(total) + " label lines; only the first 11 are used");
 }
 
-void ReadTextBlock(const FileBytes& file, const std::string& path, StagedRead& staged,
+void ReadTextBlock(std::string_view block, const std::string& path, StagedRead& staged,
                    const Warnings& warnings) {
-  std::string_view block(reinterpret_cast<const char*>(file.data.get()), kHeaderBytes);
   block = block.substr(0, block.find('\0'));  // the zero padding ends the text
   LineReader lines(block);
   std::string_view line;
@@ -162,15 +162,17 @@ void ReadTextBlock(const FileBytes& file, const std::string& path, StagedRead& s
     }
     staged.channels[static_cast<std::size_t>(names++)].name = line.substr(0, kChannelNameLength);
   }
-  if (!count_line && names == kMaxChannels && lines.Next(line) && line.starts_with(kCountLinePrefix))
+  if (!count_line && names == kMaxChannels && lines.Next(line) &&
+      line.starts_with(kCountLinePrefix))
     count_line = line;
   if (!count_line) return;  // a file without markers and without epoch labels
 
   const int count_line_number = lines.number();
   auto announced = ParseNumber<int>(Field(*count_line, kCountLineStart.size() + 1, kLineLimit));
   if (!announced || *announced < 0) {
-    warnings.Add("line " + std::to_string(count_line_number),
-                 "the marker count of " + Quoted(*count_line) + " is not a number; no markers read");
+    warnings.Add(
+        "line " + std::to_string(count_line_number),
+        "the marker count of " + Quoted(*count_line) + " is not a number; no markers read");
     announced = 0;
   }
   for (int k = 0; k < *announced; ++k) {
@@ -186,64 +188,215 @@ void ReadTextBlock(const FileBytes& file, const std::string& path, StagedRead& s
     const StagedChannel& ch = staged.channels[static_cast<std::size_t>(c - 1)];
     for (int n = 1; n <= ch.marker_count; ++n)
       if (!ch.marker_named[static_cast<std::size_t>(n - 1)])
-        warnings.Add("channel " + std::to_string(c),
-                     "marker " + std::to_string(n) + " is not in the file; it keeps its previous time");
+        warnings.Add(
+            "channel " + std::to_string(c),
+            "marker " + std::to_string(n) + " is not in the file; it keeps its previous time");
   }
   ReadLabelFile(path, staged, warnings);
 }
 
-std::uint64_t ValueBits(const unsigned char* p, ValueKind kind) {
-  return kind == ValueKind::kDouble ? LoadLe64(p) : LoadLe32(p);
-}
-
-bool IsFinite(std::uint64_t bits, ValueKind kind) {
-  return kind == ValueKind::kDouble ? (bits & 0x7FF0000000000000u) != 0x7FF0000000000000u
-                                    : (bits & 0x7F800000u) != 0x7F800000u;
-}
-
-// Splits the data block at its end marks into channels. A channel stops at
-// 131071 times: when the next value is its end mark the channel is complete
-// and reading goes on; otherwise the file holds more than a channel can take
-// and reading ends there, without counting that channel.
-void ScanDataBlock(const FileBytes& file, const ValueLayout& layout, const std::string& path,
-                   StagedRead& staged, const Warnings& warnings) {
-  const std::uint64_t end_mark = layout.kind == ValueKind::kDouble
-                                     ? DoubleBits(kEndMark)
-                                     : FloatBits(static_cast<float>(kEndMark));
-  const unsigned char* data = file.data.get() + layout.begin;
-  const std::size_t n = (file.size - layout.begin) / layout.width;
-  const auto limit = static_cast<std::int32_t>(kSpikesReadLimit);
-  auto offset = [&](std::size_t i) { return std::to_string(layout.begin + i * layout.width); };
-
-  int c = 0;  // 0-based channel being filled
-  std::size_t i = 0;
-  while (i < n && c < kMaxChannels) {
-    StagedChannel& ch = staged.channels[static_cast<std::size_t>(c)];
-    const std::uint64_t bits = ValueBits(data + i * layout.width, layout.kind);
-    if (bits == end_mark) {
-      ++i;
-      if (++c < kMaxChannels) staged.channels[static_cast<std::size_t>(c)].first_value = i;
-      continue;
-    }
-    if (ch.spike_count == limit) {
-      warnings.Add("byte " + offset(i),
-                   "channel " + std::to_string(c + 1) + " holds more than " +
-                       std::to_string(limit) + " spike times; reading stopped there");
-      break;
-    }
-    if (!IsFinite(bits, layout.kind))
-      throw IoError(path, "the value at byte " + offset(i) + " is not a finite number");
-    ++ch.spike_count;
-    ++i;
+// What a reading fills before the workspace takes it: spike lists that then
+// take the place of the workspace's lists (the lists they replace are the
+// next reading's), and a piece of the file being decoded. A failed reading
+// has touched nothing but these.
+struct Staging {
+  static constexpr std::size_t kPieceBytes = 128 * 1024;  // a multiple of both value sizes
+  Staging() : piece(std::make_unique_for_overwrite<unsigned char[]>(kPieceBytes + 8)) {
+    lists.reserve(kMaxChannels);
+    for (int c = 0; c < kMaxChannels; ++c) lists.emplace_back(kSpikeCapacity, "spike list");
   }
-  staged.channel_count = c;
-  if (c == kMaxChannels && i < n)
-    warnings.Add("byte " + offset(i), "the data go on after the end mark of channel 8; " +
-                                          std::to_string(n - i) + " values ignored");
+  std::vector<FixedArray<double>> lists;
+  std::unique_ptr<unsigned char[]> piece;
+};
+
+Staging& StagingArea() {
+  thread_local Staging staging;
+  return staging;
 }
 
-void Commit(const StagedRead& staged, const FileBytes& file, const ValueLayout& layout,
-            Workspace& ws) {
+// The two value layouts: the end mark, and the value from which on the bits
+// shifted left by one (the sign dropped) are an infinity or a NaN. The word
+// fields serve the quick test of whole blocks on 32-bit words.
+template <typename Bits>
+struct Encoding;
+template <>
+struct Encoding<std::uint64_t> {
+  static constexpr std::uint64_t kEndMark = 0xBFF0000000000000u;  // -1.0
+  static constexpr std::uint64_t kNotFinite = 0xFFE0000000000000u;
+  static constexpr std::uint32_t kWordExponent = 0x7FF00000u;
+  static constexpr std::uint32_t kWordEndMark = 0xBFF00000u;
+  static std::uint64_t Load(const unsigned char* p) { return LoadLe64(p); }
+  static void Decode(const unsigned char* p, std::span<double> out) { LoadLeDoubles(p, out); }
+};
+template <>
+struct Encoding<std::uint32_t> {
+  static constexpr std::uint32_t kEndMark = 0xBF800000u;  // -1.0f
+  static constexpr std::uint32_t kNotFinite = 0xFF000000u;
+  static constexpr std::uint32_t kWordExponent = 0x7F800000u;
+  static constexpr std::uint32_t kWordEndMark = kEndMark;
+  static std::uint32_t Load(const unsigned char* p) { return LoadLe32(p); }
+  static void Decode(const unsigned char* p, std::span<double> out) {
+    LoadLeFloatsAsDoubles(p, out);
+  }
+};
+
+template <typename Bits>
+bool EndMarkOrNotFinite(Bits b) {
+  using E = Encoding<Bits>;
+  return (b == E::kEndMark) | (static_cast<Bits>(b << 1) >= E::kNotFinite);
+}
+
+// True for every block that holds an end mark or a value that is not finite
+// (for doubles also for a few others, which the exact test then lets pass).
+// It looks at each 32-bit word alike, which vector units do many at a time.
+template <typename Bits>
+bool BlockMayEnd(const unsigned char* p, std::size_t values) {
+  using E = Encoding<Bits>;
+  unsigned any = 0;
+  const std::size_t words = values * sizeof(Bits) / 4;
+  for (std::size_t k = 0; k < words; ++k) {
+    const std::uint32_t w = LoadLe32(p + 4 * k);
+    any |= static_cast<unsigned>((w & E::kWordExponent) == E::kWordExponent) |
+           static_cast<unsigned>(w == E::kWordEndMark);
+  }
+  return any != 0;
+}
+
+// The index of the first end mark or non-finite value from index i on, or
+// `stop` when there is none before it.
+template <typename Bits>
+std::size_t FindEndMarkOrNotFinite(const unsigned char* data, std::size_t i, std::size_t stop) {
+  using E = Encoding<Bits>;
+  constexpr std::size_t kBlock = 64;
+  for (; i + kBlock <= stop; i += kBlock) {
+    const unsigned char* block = data + i * sizeof(Bits);
+    if (!BlockMayEnd<Bits>(block, kBlock)) continue;
+    for (std::size_t k = 0; k < kBlock; ++k)
+      if (EndMarkOrNotFinite(E::Load(block + k * sizeof(Bits)))) return i + k;
+  }
+  for (; i < stop; ++i)
+    if (EndMarkOrNotFinite(E::Load(data + i * sizeof(Bits)))) return i;
+  return stop;
+}
+
+// Splits the data block at its end marks into the staging lists. A channel
+// stops at 131071 times: when the next value is its end mark the channel is
+// complete and reading goes on; otherwise the file holds more than a channel
+// can take and reading ends there, without counting that channel.
+template <typename Bits>
+class DataBlockSplitter {
+ public:
+  DataBlockSplitter(StagedRead& staged, const std::string& path, const Warnings& warnings,
+                    std::uint64_t begin)
+      : staged_(staged), path_(path), warnings_(warnings), offset_(begin) {}
+
+  int channel() const { return c_; }  // 0-based, kMaxChannels once all are filled
+  std::int32_t count() const { return staged_.channels[static_cast<std::size_t>(c_)].spike_count; }
+
+  // Takes the next n values, at p. When `in_place`, p is the current
+  // channel's list at its count, and values after an end mark are moved to
+  // the start of the next channel's list. False once no more are wanted.
+  bool Feed(unsigned char* p, std::size_t n, bool in_place) {
+    using E = Encoding<Bits>;
+    std::vector<FixedArray<double>>& lists = StagingArea().lists;
+    std::size_t i = 0;
+    while (i < n && c_ < kMaxChannels) {
+      StagedChannel& ch = staged_.channels[static_cast<std::size_t>(c_)];
+      const auto count = static_cast<std::size_t>(ch.spike_count);
+      const std::size_t stop = std::min(n, i + (kSpikesReadLimit - count));
+      const std::size_t j = FindEndMarkOrNotFinite<Bits>(p, i, stop);
+      if (!in_place)
+        E::Decode(p + i * sizeof(Bits), lists[static_cast<std::size_t>(c_)].span(count, j - i));
+      ch.spike_count += static_cast<std::int32_t>(j - i);
+      i = j;
+      if (i == n) break;
+      if (E::Load(p + i * sizeof(Bits)) == E::kEndMark) {
+        ++i;
+        if (++c_ < kMaxChannels && in_place && i < n) {
+          offset_ += i * sizeof(Bits);
+          n -= i;
+          auto* next = reinterpret_cast<unsigned char*>(
+              lists[static_cast<std::size_t>(c_)].span(0, n).data());
+          std::memmove(next, p + i * sizeof(Bits), n * sizeof(Bits));
+          p = next;
+          i = 0;
+        }
+        continue;
+      }
+      if (static_cast<std::size_t>(ch.spike_count) == kSpikesReadLimit) {
+        warnings_.Add("byte " + Offset(i),
+                      "channel " + std::to_string(c_ + 1) + " holds more than " +
+                          std::to_string(kSpikesReadLimit) + " spike times; reading stopped there");
+        stopped_ = true;
+        return false;
+      }
+      throw IoError(path_, "the value at byte " + Offset(i) + " is not a finite number");
+    }
+    offset_ += i * sizeof(Bits);
+    return c_ < kMaxChannels;
+  }
+
+  // The channel count, and a report of data after channel 8.
+  void Finish(std::uint64_t file_size) {
+    staged_.channel_count = c_;
+    const std::uint64_t rest = file_size > offset_ ? (file_size - offset_) / sizeof(Bits) : 0;
+    if (c_ == kMaxChannels && !stopped_ && rest > 0)
+      warnings_.Add("byte " + Offset(0), "the data go on after the end mark of channel 8; " +
+                                             std::to_string(rest) + " values ignored");
+  }
+
+ private:
+  std::string Offset(std::size_t i) const { return std::to_string(offset_ + i * sizeof(Bits)); }
+
+  StagedRead& staged_;
+  const std::string& path_;
+  const Warnings& warnings_;
+  std::uint64_t offset_;  // byte offset in the file of the values being fed
+  int c_ = 0;             // 0-based channel being filled
+  bool stopped_ = false;
+};
+
+// Reads the values from the current position of `file` to its end. Where the
+// file's doubles are the machine's, they are read straight into the staging
+// list of the channel they continue and checked there while in the cache,
+// which keeps a reading close to the speed of copying the file; only the
+// values after an end mark are moved once. Otherwise the file is decoded
+// from a piece at a time.
+template <typename Bits>
+void ReadDataBlock(FileReader& file, std::uint64_t begin, const std::string& path,
+                   StagedRead& staged, const Warnings& warnings) {
+  DataBlockSplitter<Bits> splitter(staged, path, warnings, begin);
+  constexpr bool kInPlace =
+      sizeof(Bits) == sizeof(double) && std::endian::native == std::endian::little;
+  if constexpr (kInPlace) {
+    constexpr std::size_t kPieceValues = Staging::kPieceBytes / sizeof(Bits);
+    while (splitter.channel() < kMaxChannels) {
+      const auto count = static_cast<std::size_t>(splitter.count());
+      // One value more than a channel keeps: its end mark, or the sign of an overflow.
+      const std::size_t want = std::min(kPieceValues, kSpikesReadLimit + 1 - count);
+      std::span<double> room =
+          StagingArea().lists[static_cast<std::size_t>(splitter.channel())].span(count, want);
+      auto* bytes = reinterpret_cast<unsigned char*>(room.data());
+      const std::size_t got = file.Read(bytes, room.size_bytes());
+      if (!splitter.Feed(bytes, got / sizeof(Bits), true) || got < room.size_bytes()) break;
+    }
+  } else {
+    unsigned char* piece = StagingArea().piece.get();
+    std::size_t carried = 0;  // bytes of a value cut by the end of the last piece
+    for (;;) {
+      const std::size_t got = file.Read(piece + carried, Staging::kPieceBytes);
+      const std::size_t bytes = carried + got;
+      const std::size_t values = bytes / sizeof(Bits);
+      if (!splitter.Feed(piece, values, false) || got == 0) break;
+      carried = bytes - values * sizeof(Bits);
+      std::memmove(piece, piece + values * sizeof(Bits), carried);
+    }
+  }
+  splitter.Finish(file.size());
+}
+
+void Commit(const StagedRead& staged, Workspace& ws) {
+  std::vector<FixedArray<double>>& lists = StagingArea().lists;
   for (int c = 1; c <= kMaxChannels; ++c) {
     const StagedChannel& from = staged.channels[static_cast<std::size_t>(c - 1)];
     Channel& ch = ws.channel(c);
@@ -251,12 +404,7 @@ void Commit(const StagedRead& staged, const FileBytes& file, const ValueLayout& 
     ch.markers = from.markers;
     ch.marker_count = from.marker_count;
     ch.grayed_count = 0;
-    std::span<double> times = ch.spikes.times.span(0, from.spike_count);
-    const unsigned char* p = file.data.get() + layout.begin + from.first_value * layout.width;
-    if (layout.kind == ValueKind::kDouble)
-      LoadLeDoubles(p, times);
-    else
-      LoadLeFloatsAsDoubles(p, times);
+    std::swap(ch.spikes.times, lists[static_cast<std::size_t>(c - 1)]);
     ch.spikes.count = from.spike_count;
   }
   ws.channel_count = staged.channel_count;
@@ -274,22 +422,24 @@ void ReadNativeFile(Workspace& ws, bool& loaded, std::vector<std::string>* warni
   const Warnings report(warnings, FileNameOfPath(path));
   const bool qvf = UpperExtensionOfPath(path).substr(0, 3) == "QVF";
 
-  FileBytes file = ReadFileBytes(path);
+  FileReader file(path);
   StagedRead staged;
   // Marker slots that the file does not name keep their times.
   for (int c = 1; c <= kMaxChannels; ++c)
     staged.channels[static_cast<std::size_t>(c - 1)].markers = ws.channel(c).markers;
 
-  ValueLayout layout{ValueKind::kSingle, 4, 0};
   if (qvf) {
-    if (file.size < kHeaderBytes)
-      throw IoError(path, "the file is " + std::to_string(file.size) +
+    char header[kHeaderBytes];
+    const std::size_t got = file.Read(reinterpret_cast<unsigned char*>(header), kHeaderBytes);
+    if (got < kHeaderBytes)
+      throw IoError(path, "the file is " + std::to_string(got) +
                               " bytes long, shorter than its 2048-byte header");
-    layout = {ValueKind::kDouble, 8, kHeaderBytes};
-    ReadTextBlock(file, path, staged, report);
+    ReadTextBlock(std::string_view(header, kHeaderBytes), path, staged, report);
+    ReadDataBlock<std::uint64_t>(file, kHeaderBytes, path, staged, report);
+  } else {
+    ReadDataBlock<std::uint32_t>(file, 0, path, staged, report);
   }
-  ScanDataBlock(file, layout, path, staged, report);
-  Commit(staged, file, layout, ws);
+  Commit(staged, ws);
   loaded = true;
 }
 

@@ -20,6 +20,9 @@ namespace qv {
 // Problems that the reader steps over (a marker line out of range or not a
 // number, data beyond channel 8, a channel of more than 131071 times, a label
 // file of more than 11 lines) are appended to `warnings` when it is given.
+// The spike lists are filled aside and then exchanged with the channels'
+// lists (same capacity), so views into a channel's spike storage taken
+// before a reading do not see the new data.
 void ReadNativeFile(Workspace& ws, bool& loaded, std::vector<std::string>* warnings = nullptr);
 
 // The path "Save spike train" writes: everything after the last "." of the

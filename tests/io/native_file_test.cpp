@@ -178,13 +178,22 @@ TEST_F(NativeFileTest, DataBlockIsSplitAtEndMarks) {
   const DataBlockCase cases[] = {
       {"no end mark: nothing counted", "a.qvf", Doubles({1, 2, 3}), 0, {{1, 2, 3}}},
       {"-1.0 is always an end mark", "b.qvf", Doubles({1, -1, 2, -1}), 2, {{1}, {2}}},
-      {"trailing bytes ignored", "c.qvf", Doubles({1, 2, -1}) + "\x01\x02\x03\x04\x05", 1,
+      {"trailing bytes ignored",
+       "c.qvf",
+       Doubles({1, 2, -1}) + "\x01\x02\x03\x04\x05",
+       1,
        {{1, 2}, {}}},
       {"empty data block", "d.qvf", "", 0, {{}}},
-      {"single precision, last channel lacks its end mark", "e.qvd",
-       Singles({0.5f, 1.25f, -1.0f, 2.0f, 3.0f}), 1, {{0.5, 1.25}, {2.0, 3.0}, {}}},
-      {"single precision widened, partial value ignored", "f.QVD", Singles({0.1f, -1.0f}) + "\x7f",
-       1, {{static_cast<double>(0.1f)}, {}}},
+      {"single precision, last channel lacks its end mark",
+       "e.qvd",
+       Singles({0.5f, 1.25f, -1.0f, 2.0f, 3.0f}),
+       1,
+       {{0.5, 1.25}, {2.0, 3.0}, {}}},
+      {"single precision widened, partial value ignored",
+       "f.QVD",
+       Singles({0.1f, -1.0f}) + "\x7f",
+       1,
+       {{static_cast<double>(0.1f)}, {}}},
   };
   for (const DataBlockCase& k : cases) {
     SCOPED_TRACE(k.what);
@@ -243,7 +252,8 @@ TEST_F(NativeFileTest, EpochLabelsComeFromTheDataFilesFolder) {
 
   // Without a count line the label file is not read at all.
   WriteContents(folder.File("plain/QV4_Mark.txt"), "other\r\n");
-  WriteContents(folder.File("plain/n.qvf"), Header(EightNames("A") + "no count\r\n") + Doubles({-1}));
+  WriteContents(folder.File("plain/n.qvf"),
+                Header(EightNames("A") + "no count\r\n") + Doubles({-1}));
   ASSERT_TRUE(Read(folder.File("plain/n.qvf")));
   EXPECT_EQ(ws->epoch_label_count, 11);
   ASSERT_TRUE(Read(folder.File("plain/r.qvf")));
@@ -254,18 +264,18 @@ TEST_F(NativeFileTest, EpochLabelsComeFromTheDataFilesFolder) {
 
 TEST_F(NativeFileTest, HeaderLinesAreReadTolerantly) {
   const std::string long_line(200, 'n');
+  // A name cut to 48 with the rest of its line skipped, a line ended by a bare
+  // LF, and the count line in place of name 3.
   const std::string text =
-      long_line + "\r\n"    // a name cut to 48, the rest of its line skipped
-      "second\n"            // a bare LF ends a line too
-      "Markers: 9\r\n"      // count line in place of name 3
+      long_line + "\r\nsecond\nMarkers: 9\r\n" +
       "[ 1, 1]    1.50\r\n"
-      "[ 9, 1]    2.00\r\n"   // channel out of range
-      "[ 0, 1]    2.00\r\n"   // channel out of range
-      "[ 2,11]    2.00\r\n"   // marker number out of range
-      "[ 2, 1]    abcd\r\n"   // time not a number
-      "[ 2, 2]     nan\r\n"   // time not finite
-      "[ x, 1]    2.00\r\n"   // channel not a number
-      "[ 2, 3]   -4.5\r\n";   // a short line: time up to its end; marker 3 without 1 and 2
+      "[ 9, 1]    2.00\r\n"  // channel out of range
+      "[ 0, 1]    2.00\r\n"  // channel out of range
+      "[ 2,11]    2.00\r\n"  // marker number out of range
+      "[ 2, 1]    abcd\r\n"  // time not a number
+      "[ 2, 2]     nan\r\n"  // time not finite
+      "[ x, 1]    2.00\r\n"  // channel not a number
+      "[ 2, 3]   -4.5\r\n";  // a short line: time up to its end; marker 3 without 1 and 2
   WriteContents(folder.File("h.qvf"), Header(text) + Doubles({1, -1, 2, -1}));
   ws->channel(2).marker(1).time = 77.0;
   std::vector<std::string> warnings;
@@ -449,18 +459,25 @@ TEST_F(BadNativeInputTest, ChannelsBeyondTheCapacitiesAreNotStored) {
   EXPECT_NE(warnings[0].find("channel 1 holds more than 131071"), std::string::npos) << warnings[0];
 
   // Ten channels: the first eight are kept, the rest reported.
-  std::string ten;
-  for (int c = 1; c <= 10; ++c) ten += Singles({static_cast<float>(c), -1.0f});
-  warnings.clear();
-  WriteContents(folder.File("ten.qvd"), ten);
-  ASSERT_TRUE(Read(folder.File("ten.qvd"), &warnings));
-  EXPECT_EQ(ws->channel_count, 8);
-  for (int c = 1; c <= 8; ++c) {
-    ASSERT_EQ(ws->channel(c).spikes.count, 1);
-    EXPECT_EQ(ws->channel(c).spikes.times[0], c);
+  std::string singles, doubles;
+  for (int c = 1; c <= 10; ++c) {
+    singles += Singles({static_cast<float>(c), -1.0f});
+    doubles += Doubles({static_cast<double>(c), -1.0});
   }
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("4 values ignored"), std::string::npos) << warnings[0];
+  WriteContents(folder.File("ten.qvd"), singles);
+  WriteContents(folder.File("ten.qvf"), Header(EightNames()) + doubles);
+  for (const char* name : {"ten.qvd", "ten.qvf"}) {
+    SCOPED_TRACE(name);
+    warnings.clear();
+    ASSERT_TRUE(Read(folder.File(name), &warnings));
+    EXPECT_EQ(ws->channel_count, 8);
+    for (int c = 1; c <= 8; ++c) {
+      ASSERT_EQ(ws->channel(c).spikes.count, 1);
+      EXPECT_EQ(ws->channel(c).spikes.times[0], c);
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("4 values ignored"), std::string::npos) << warnings[0];
+  }
 }
 
 // Random bytes under both extensions: either a clean refusal that changes

@@ -82,10 +82,9 @@ void BuildColourScheme(Workspace& ws, int p) {
 }
 
 int ColourLevel(double f, double value, int levels) {
-  const long double v = static_cast<long double>(f) * value;
-  if (!(v >= 0.0L)) return 0;
-  if (v >= levels) return levels - 1;
-  return static_cast<int>(v);
+  const int level = FloorOfProduct(value, 0.0, f);
+  if (level < 0) return 0;
+  return level >= levels ? levels - 1 : level;
 }
 
 void DrawColourMap(Workspace& ws, int p, Canvas& canvas) {
@@ -101,17 +100,17 @@ void DrawColourMap(Workspace& ws, int p, Canvas& canvas) {
   const double f = LevelFactor(ws, pn.y_max);
   const int levels = ws.colour_level_count;
 
+  // Cell columns are the same in every row.
+  std::array<int, kColourMapSize + 1> column{};
+  for (int j = 0; j <= side; ++j) column[static_cast<std::size_t>(j)] = FloorOfProduct(j, 0.0, xs) + left;
   const FloatMatrixView cells = pn.ColourMap();
   CellPainter painter(ws, canvas);
   for (int i = 0; i < side; ++i) {
-    const int top = h - FloorToInt(static_cast<long double>(i + 1) * ys);
-    const int bottom = h - FloorToInt(static_cast<long double>(i) * ys) + 1;
-    int x0 = left;
-    for (int j = 0; j < side; ++j) {
-      const int x1 = FloorToInt(static_cast<long double>(j + 1) * xs) + left;
-      painter.Cell(ColourLevel(f, cells.get(j, i), levels), x0, top, x1 + 1, bottom);
-      x0 = x1;
-    }
+    const int top = h - FloorOfProduct(i + 1, 0.0, ys);
+    const int bottom = h - FloorOfProduct(i, 0.0, ys) + 1;
+    for (std::size_t j = 0; j < static_cast<std::size_t>(side); ++j)
+      painter.Cell(ColourLevel(f, cells.get(static_cast<int>(j), i), levels), column[j], top,
+                   column[j + 1] + 1, bottom);
   }
 
   DrawAxes(ws, p, canvas, pn.display_first, pn.display_last, pn.display_first, pn.display_last);
@@ -149,10 +148,10 @@ void DrawSpectrogram(Workspace& ws, int p, Canvas& canvas) {
   CellPainter painter(ws, canvas);
   int x0 = left;
   for (int i = 0; i < windows; ++i) {
-    const int x1 = FloorToInt(static_cast<long double>(i + 1) * xs) + left;
+    const int x1 = FloorOfProduct(i + 1, 0.0, xs) + left;
     int bottom = h + 1;
     for (int j = 0; j < bins; ++j) {
-      const int top = h - FloorToInt(static_cast<long double>(j + 1) * ys);
+      const int top = h - FloorOfProduct(j + 1, 0.0, ys);
       painter.Cell(ColourLevel(f, cells.get(i, j), levels), x0, top, x1 + 1, bottom);
       bottom = top + 1;
     }

@@ -28,6 +28,16 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 }
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
 
+// Map cells and markers fill runs of a few pixels, where a plain loop beats
+// the set-up of a bulk fill.
+inline void FillRun(std::uint32_t* from, std::uint32_t* to, std::uint32_t v) {
+  if (to - from > 16) {
+    std::fill(from, to, v);
+    return;
+  }
+  for (; from < to; ++from) *from = v;
+}
+
 bool HatchPixel(BrushStyle s, int x, int y) {
   const int sum = (x + y) & 7;
   if (s == BrushStyle::kDiagonal) return sum == 0;
@@ -74,7 +84,7 @@ void RasterCanvas::Span(int y, int x0, int x1, Colour c, bool brush) {
     return;
   }
   if (pen_mode_ == PenMode::kCopy) {
-    std::fill(row + x0, row + x1 + 1, kOpaque | c);
+    FillRun(row + x0, row + x1 + 1, kOpaque | c);
   } else {
     for (int x = x0; x <= x1; ++x) row[x] = kOpaque | (~(c ^ row[x]) & 0xFFFFFF);
   }
@@ -111,22 +121,47 @@ void RasterCanvas::Line(int xa, int ya, int xb, int yb) {
   const std::int64_t a_size = x_major ? width_ : height_, b_size = x_major ? height_ : width_;
 
   std::int64_t lo = 0, hi = n - 1;
-  if (sa > 0) {
+  const bool inside = x0 >= 0 && x1 >= 0 && y0 >= 0 && y1 >= 0 && x0 < width_ && x1 < width_ &&
+                      y0 < height_ && y1 < height_;
+  if (inside) {
+    // The whole line lies in the buffer: no clipping, and solid copy lines
+    // write their pixels directly.
+    if (pen_style_ == PenStyle::kSolid && pen_mode_ == PenMode::kCopy) {
+      const std::uint32_t v = kOpaque | pen_;
+      const std::ptrdiff_t step_a = x_major ? sa : sa * width_;
+      const std::ptrdiff_t step_b = x_major ? sb * width_ : sb;
+      std::uint32_t* p = pixels_.data() + static_cast<std::ptrdiff_t>(y0) * width_ + x0;
+      std::int64_t d = 2 * minor - major;
+      for (std::int64_t i = 0; i < n; ++i) {
+        *p = v;
+        if (d > 0) {
+          p += step_b;
+          d -= 2 * major;
+        }
+        d += 2 * minor;
+        p += step_a;
+      }
+      return;
+    }
+    hi = n - 1;
+  } else if (sa > 0) {
     lo = std::max(lo, -a0);
     hi = std::min(hi, a_size - 1 - a0);
   } else {
     lo = std::max(lo, a0 - (a_size - 1));
     hi = std::min(hi, a0);
   }
-  const std::int64_t q_lo = sb > 0 ? -b0 : b0 - (b_size - 1);
-  const std::int64_t q_hi = sb > 0 ? b_size - 1 - b0 : b0;
-  if (minor == 0) {
-    if (q_lo > 0 || q_hi < 0) return;
-  } else {
-    lo = std::max(lo, CeilDiv(2 * major * q_lo - major + 1, 2 * minor));
-    hi = std::min(hi, FloorDiv(2 * major * (q_hi + 1) - major, 2 * minor));
+  if (!inside) {
+    const std::int64_t q_lo = sb > 0 ? -b0 : b0 - (b_size - 1);
+    const std::int64_t q_hi = sb > 0 ? b_size - 1 - b0 : b0;
+    if (minor == 0) {
+      if (q_lo > 0 || q_hi < 0) return;
+    } else {
+      lo = std::max(lo, CeilDiv(2 * major * q_lo - major + 1, 2 * minor));
+      hi = std::min(hi, FloorDiv(2 * major * (q_hi + 1) - major, 2 * minor));
+    }
+    if (lo > hi) return;
   }
-  if (lo > hi) return;
 
   std::int64_t q = FloorDiv(2 * lo * minor + major - 1, 2 * major);
   std::int64_t d = 2 * minor * (lo + 1) - major - 2 * major * q;
@@ -155,6 +190,14 @@ void RasterCanvas::Rectangle(int left, int top, int right, int bottom) {
   const int last_x = right - 1, last_y = bottom - 1;
   const int y_from = std::max(top, 0), y_to = std::min(last_y, height_ - 1);
   if (brush_style_ == BrushStyle::kSolid && brush_ == pen_) {
+    if (pen_mode_ == PenMode::kCopy) {
+      const int x0 = std::max(left, 0), x1 = std::min(last_x, width_ - 1);
+      if (x0 > x1) return;
+      const std::uint32_t v = kOpaque | pen_;
+      std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(std::max(y_from, 0)) * static_cast<std::size_t>(width_);
+      for (int y = y_from; y <= y_to; ++y, row += width_) FillRun(row + x0, row + x1 + 1, v);
+      return;
+    }
     for (int y = y_from; y <= y_to; ++y) Span(y, left, last_x, pen_, false);
     return;
   }

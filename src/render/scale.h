@@ -25,13 +25,28 @@ inline int FloorToInt(long double v) {
   return static_cast<int>(std::floor(v));
 }
 
-// The column of x and the row of y with a scale and their low ends; the
-// offset and the product are formed in extended precision before flooring.
+// floor((a - b) x c) with the difference and the product formed in extended
+// precision. The double form is taken where it lies clearly away from an
+// integer (its error is below 1e-15 of the value), as both floor alike there;
+// near an integer the extended form decides.
+inline int FloorOfProduct(double a, double b, double c) {
+  const double v = (a - b) * c;
+  if (v > -536870912.0 && v < 536870912.0) {
+    int t = static_cast<int>(v);
+    t -= t > v ? 1 : 0;
+    const double fraction = v - t;
+    const double margin = (std::fabs(v) + 1.0) * 1e-15;
+    if (fraction > margin && fraction < 1.0 - margin) return t;
+  }
+  return FloorToInt((static_cast<long double>(a) - b) * c);
+}
+
+// The column of x and the row of y with a scale and their low ends.
 inline int ColumnOf(double x, double x_low, double x_scale, int left) {
-  return FloorToInt((static_cast<long double>(x) - x_low) * x_scale) + left;
+  return FloorOfProduct(x, x_low, x_scale) + left;
 }
 inline int RowOf(double y, double y_low, double y_scale, int plot_height) {
-  return plot_height - FloorToInt((static_cast<long double>(y) - y_low) * y_scale);
+  return plot_height - FloorOfProduct(y, y_low, y_scale);
 }
 // Connected drawing puts values below the plot on the x axis.
 inline int ClampRow(int row, int plot_height) { return row > plot_height ? plot_height : row; }

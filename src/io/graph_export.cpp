@@ -1,0 +1,532 @@
+// io/graph_export.cpp - "Save graph data in ASCII": what a panel shows, as a text file beside the data file.
+#include "io/graph_export.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "io/binary_io.h"
+#include "io/export_files.h"
+#include "io/stimulus_export.h"
+#include "io/text_lines.h"
+#include "model/code_tables.h"
+#include "model/limits.h"
+
+namespace qv {
+namespace {
+
+enum class ExportFamily {
+  kNone,
+  kIsiLike,
+  kMsi,
+  kCumulative,
+  kIsiPhase,
+  kIsiCv,
+  kBurstParameters,
+  kBurstBar,
+  kPhaseResponse,
+  kSpikeDensity,
+  kBurstAverage,
+  kSpectrum,
+  kCorrelation,
+  kSpectrogram,
+  kVoltageTrace,
+  kOverlappedBursts,
+  kScatter,
+  kPostStimulusDensity,
+  kSpikeTriggeredAverage,
+  kPairs,
+  kPostStimulusHistogram,
+  kLatency,
+};
+
+struct Layout {
+  ExportFamily family;
+  const char* title;  // the scatter and latency exports write their own
+};
+
+Layout LayoutOf(int g) {
+  if (g >= 50 && g <= 64) return {ExportFamily::kBurstParameters, "   Burst parameters"};
+  switch (g) {
+    case 1: return {ExportFamily::kIsiLike, "   ISI-sequences"};
+    case 3: return {ExportFamily::kIsiLike, "   ISIDEV-sequences"};
+    case 19: return {ExportFamily::kIsiLike, "   ISI-Instantaneous"};
+    case 26: return {ExportFamily::kIsiLike, "   ISI-Ratio"};
+    case 27: return {ExportFamily::kIsiLike, "   ISI-Steepness"};
+    case 7: return {ExportFamily::kMsi, "   MSI-sequences"};
+    case 2: return {ExportFamily::kCumulative, "   ISI-cumulative"};
+    case 18: return {ExportFamily::kCumulative, "   MSI-cumulative"};
+    case 21: return {ExportFamily::kIsiPhase, "   ISI-Phase"};
+    case 22: return {ExportFamily::kIsiPhase, "   ISIINST-Phase"};
+    case 25: return {ExportFamily::kIsiCv, "   ISI-Coefficient of Variation"};
+    case 67: return {ExportFamily::kBurstBar, "    Burst bar plot"};
+    case 68: return {ExportFamily::kPhaseResponse, "   Burst phase-response"};
+    case 30: return {ExportFamily::kSpikeDensity, "   Spike density"};
+    case 40: return {ExportFamily::kSpikeDensity, "   Spike density derivative"};
+    case 35: return {ExportFamily::kBurstAverage, "    Average burst spike density"};
+    case 23: return {ExportFamily::kBurstAverage, "    Average burst ISI"};
+    case 24: return {ExportFamily::kBurstAverage, "    Average burst instantaneous rate"};
+    case 33: return {ExportFamily::kSpectrum, "   SDF-Fourier spectrum "};
+    case 43: return {ExportFamily::kSpectrum, "   SDD-Fourier spectrum "};
+    case 31: return {ExportFamily::kCorrelation, "    SDF-Autocorrelation "};
+    case 41: return {ExportFamily::kCorrelation, "    SDD-Autocorrelation "};
+    case 46: return {ExportFamily::kSpectrogram, "    SDF-Amplitude spectrogram "};
+    case 47: return {ExportFamily::kVoltageTrace, "     Voltage trace "};
+    case 48: return {ExportFamily::kOverlappedBursts, nullptr};
+    case 70: return {ExportFamily::kScatter, nullptr};
+    case 71: return {ExportFamily::kPostStimulusDensity, "    Peri-stimulus density "};
+    case 72: return {ExportFamily::kSpikeTriggeredAverage, "    Spike-triggered average "};
+    case 73: return {ExportFamily::kPairs, "    Precision vs. input amplitude "};
+    case 74: return {ExportFamily::kPairs, "    Spike number vs. trial number "};
+    case 75: return {ExportFamily::kPostStimulusHistogram, "   Peristimulus ISI-histogram"};
+    case 76: return {ExportFamily::kLatency, nullptr};
+    default: return {ExportFamily::kNone, nullptr};
+  }
+}
+
+// Position of histogram bin or map cell k: origin + k x step. The origin and
+// step are those the histogram and colour-map routines bin the graph type
+// with, so that each bin is written at its own position: difference measures
+// span -Wd .. +Wd with steps twice as wide.
+struct BinAxis {
+  double origin = 0.0;
+  double step = 0.0;
+  double at(std::int64_t k) const { return origin + static_cast<double>(k) * step; }
+};
+
+BinAxis AxisOf(const Workspace& ws, const Panel& pn) {
+  const Parameters& q = ws.params;
+  const bool standard = pn.standard_bin;
+  const int g = pn.graph_type;
+  const bool centred = g == 3 || g == 27 || (g == 57 && ws.options.allow_negative_phase);
+  if (g == 2 || g == 18) return {q.chmn, standard ? q.chbi : q.chdt};
+  if (g == 19 || g == 30) return {q.shmn, standard ? q.shbi : q.shdt};
+  if (centred) return {-q.ihwd, 2.0 * (standard ? q.ihbi : q.ihdt)};
+  return {q.ihmn, standard ? q.ihbi : q.ihdt};
+}
+
+// The point-index range an export covers: the whole series, or the points
+// under the zoom window of an active zoomed panel.
+struct Range {
+  std::int64_t first = 0;
+  std::int64_t last = -1;
+};
+
+Range RangeOf(int p, const Panel& pn) {
+  Range r{0, static_cast<std::int64_t>(pn.y_count) - 1};
+  if (p > 4 && pn.zoom_active) {
+    r.first = std::max<std::int64_t>(pn.zoom.first, 0);
+    r.last = std::min<std::int64_t>(pn.zoom.last, r.last);
+  }
+  return r;
+}
+
+bool InGrayedSection(const Channel& ch, double x) {
+  for (int s = 1; s <= ch.grayed_count; ++s) {
+    const GrayedSection& g = ch.section(s);
+    if (x >= g.start && x <= g.end) return true;
+  }
+  return false;
+}
+
+// The data lines of one export; `out` already holds the header lines.
+class TableWriter {
+ public:
+  TableWriter(Workspace& ws, int p, TextLines& out)
+      : ws_(ws), p_(p), pn_(ws.panel(p)), out_(out), n_(pn_.y_count), r_(RangeOf(p, pn_)) {}
+
+  void Header(ExportFamily f) {
+    const Parameters& q = ws_.params;
+    const int g = pn_.graph_type;
+    if (f == ExportFamily::kIsiLike || f == ExportFamily::kMsi || f == ExportFamily::kIsiPhase)
+      out_.Text("IntspOrd: ").Integer(q.iord).EndLine();
+    if (f == ExportFamily::kIsiLike || f == ExportFamily::kMsi || f == ExportFamily::kCumulative ||
+        f == ExportFamily::kIsiPhase || f == ExportFamily::kIsiCv)
+      out_.Text("# of spikes: ").Integer(r_.first).Text(",").Integer(r_.last).EndLine();
+    if (f == ExportFamily::kBurstParameters)
+      out_.Text("# of bursts: ").Integer(r_.first).Text(",").Integer(r_.last).EndLine();
+    if (f == ExportFamily::kSpikeDensity)
+      out_.Text("SDFWWidth: ").Fixed(q.sdwd, 4, g == gt::kSdd ? 12 : 10).EndLine();
+    if (g == gt::kSdfBurstAverage) out_.Text("SDWWidth: ").Fixed(q.sdwd, 4, 12).EndLine();
+    if (g == 71 || g == 72 || g == 73) out_.Text("PSTHWWidth: ").Fixed(q.pswd, 4, 10).EndLine();
+    if (f == ExportFamily::kSpectrum) {
+      if (pn_.fourier_mode == 1) out_.Text("amplitude").EndLine();
+      if (pn_.fourier_mode == 2) out_.Text("power").EndLine();
+      if (pn_.fourier_mode == 4) out_.Text("phase").EndLine();
+    }
+  }
+
+  void Lines(ExportFamily f) {
+    switch (f) {
+      case ExportFamily::kIsiLike: return IsiLike();
+      case ExportFamily::kMsi: return Msi();
+      case ExportFamily::kCumulative: return Cumulative();
+      case ExportFamily::kIsiPhase: return IsiPhase();
+      case ExportFamily::kIsiCv: return Pairs(5, 12);
+      case ExportFamily::kBurstParameters: return BurstParameters();
+      case ExportFamily::kBurstBar: return BurstBar();
+      case ExportFamily::kPhaseResponse: return PhaseResponse();
+      case ExportFamily::kSpikeDensity: return SpikeDensity();
+      case ExportFamily::kBurstAverage: return BurstAverage();
+      case ExportFamily::kSpectrum: return Spectrum();
+      case ExportFamily::kCorrelation: return Correlation();
+      case ExportFamily::kSpectrogram: return Spectrogram();
+      case ExportFamily::kVoltageTrace: return VoltageTrace();
+      case ExportFamily::kPostStimulusDensity: return PostStimulusDensity();
+      case ExportFamily::kSpikeTriggeredAverage: return SpikeTriggeredAverage();
+      case ExportFamily::kPairs: return pn_.graph_type == 73 ? Pairs(5, 10) : Pairs(0, 10);
+      case ExportFamily::kPostStimulusHistogram: return Histogram(5);
+      default: return;
+    }
+  }
+
+ private:
+  double Y(std::int64_t i) const { return pn_.y[i]; }
+  double X(std::int64_t i) const { return pn_.x[i]; }
+  const Channel& C0() const { return ws_.channel(pn_.c0); }
+  // Spike times of C0 for the listings indexed by spike: never past its count.
+  std::int64_t SpikeLast(std::int64_t last) const {
+    return std::min<std::int64_t>(last, static_cast<std::int64_t>(C0().spikes.count) - 1);
+  }
+  bool Grayed(std::int64_t i) const {
+    return !ws_.options.hide_grayed && InGrayedSection(C0(), X(i));
+  }
+  void Values(std::initializer_list<double> values, int decimals = 4, int width = 12) {
+    for (double v : values) out_.Fixed(v, decimals, width);
+  }
+
+  // Y/n and the two return maps of a sequence; `lead` writes the first
+  // column(s) of point i.
+  template <typename Lead>
+  void Sequence(int tau, bool skip_grayed, Lead lead) {
+    switch (pn_.plot_type) {
+      case pt::kYn:
+        for (std::int64_t i = r_.first; i <= r_.last; ++i) {
+          if (skip_grayed && Grayed(i)) continue;
+          lead(i, true);
+          Values({Y(i)});
+          out_.EndLine();
+        }
+        return;
+      case pt::kReturnMap2D:
+        for (std::int64_t i = r_.first; i <= r_.last - tau; ++i) {
+          if (skip_grayed && Grayed(i)) continue;
+          lead(i, false);
+          Values({Y(i), Y(i + tau)});
+          out_.EndLine();
+        }
+        return;
+      case pt::kReturnMap3D:
+        for (std::int64_t i = r_.first; i <= r_.last - 2 * tau; ++i) {
+          lead(i, false);
+          Values({Y(i), Y(i + tau), Y(i + 2 * tau)});
+          out_.EndLine();
+        }
+        return;
+      default:
+        return;
+    }
+  }
+
+  void Histogram(int x_decimals) {
+    const BinAxis axis = AxisOf(ws_, pn_);
+    for (std::int64_t k = 0; k < n_; ++k) {
+      out_.Fixed(axis.at(k), x_decimals, 12);
+      Values({Y(k)});
+      out_.EndLine();
+    }
+  }
+
+  void ColourMap(int x_decimals) {
+    const BinAxis axis = AxisOf(ws_, pn_);
+    const auto m = std::min<int>(static_cast<int>(std::sqrt(static_cast<double>(std::max<std::int64_t>(n_, 0)))),
+                                 kColourMapSize);
+    const FloatMatrixView map = pn_.ColourMap();
+    for (int a = 0; a < m; ++a)
+      for (int b = 0; b < m; ++b) {
+        out_.Fixed(axis.at(a), x_decimals, 12).Fixed(axis.at(b), x_decimals, 12);
+        Values({map.get(a, b)});
+        out_.EndLine();
+      }
+  }
+
+  // An index column of width 8 (5 in the MSI 3D return map).
+  auto Index(int width3d = 8) {
+    return [this, width3d](std::int64_t i, bool) {
+      out_.Integer(i, pn_.plot_type == pt::kReturnMap3D ? width3d : 8);
+    };
+  }
+
+  void IsiLike() {
+    const int tau = pn_.graph_type == gt::kIsiInst ? ws_.params.stau : ws_.params.itau;
+    if (pn_.plot_type == pt::kHistogram) return Histogram(5);
+    if (pn_.plot_type == pt::kColourMap) return ColourMap(5);
+    // The time column is X, the time of the event each value belongs to, which
+    // is also right when the analysed stretch does not start at spike 0.
+    auto index = Index();
+    Sequence(tau, true, [&](std::int64_t i, bool yn) {
+      index(i, yn);
+      if (yn) Values({X(i)});
+    });
+  }
+
+  void Msi() {
+    if (pn_.plot_type == pt::kHistogram) return Histogram(4);
+    auto index = Index(5);
+    Sequence(ws_.params.itau, false, [&](std::int64_t i, bool yn) {
+      index(i, yn);
+      if (yn) Values({X(i)});
+    });
+  }
+
+  void BurstParameters() {
+    if (pn_.plot_type == pt::kHistogram) return Histogram(4);
+    auto index = Index();
+    Sequence(ws_.params.itau, true, [&](std::int64_t i, bool yn) {
+      index(i, yn);
+      if (yn) Values({X(i)});
+    });
+  }
+
+  void Cumulative() {
+    if (pn_.plot_type == pt::kHistogram) return Histogram(4);
+    if (pn_.plot_type == pt::kColourMap) return ColourMap(4);
+    if (pn_.plot_type != pt::kYn) return;
+    if (pn_.graph_type == gt::kMsiCumulative) return CrossIntervals();
+    const double lo = ws_.params.chmn;
+    const double hi = ws_.params.chmn + ws_.params.chwd;
+    const FixedArray<double>& t = C0().spikes.times;
+    const std::int64_t last = SpikeLast(r_.last);
+    for (std::int64_t i = r_.first; i <= last - 3; ++i) {
+      std::int64_t j = i + 1;
+      double d = t[j] - t[i];
+      while (lo <= d && d < hi && j < last - 1) {
+        out_.Integer(i, 8).Fixed(d, 4, 12).EndLine();
+        ++j;
+        d = t[j] - t[i];
+      }
+    }
+  }
+
+  // Delays from each spike of C0 to the later spikes of C1 inside the
+  // cumulative window. Once C1 has no spike after the current one of C0, no
+  // further pair can be formed and the listing ends.
+  void CrossIntervals() {
+    const double lo = ws_.params.chmn;
+    const double hi = ws_.params.chmn + ws_.params.chwd;
+    const FixedArray<double>& t = C0().spikes.times;
+    const SpikeTrain& other = ws_.channel(pn_.c1).spikes;
+    const std::int64_t nb = other.count;
+    const std::int64_t last = SpikeLast(r_.last);
+    std::int64_t j = 0;
+    for (std::int64_t i = r_.first; i <= last - 1; ++i) {
+      while (j < nb && other.times[j] <= t[i]) ++j;
+      if (j >= nb) return;
+      for (std::int64_t k = j; k < nb; ++k) {
+        const double d = other.times[k] - t[i];
+        if (!(lo <= d && d < hi)) break;
+        out_.Integer(i, 8).Fixed(d, 4, 12).EndLine();
+      }
+    }
+  }
+
+  void IsiPhase() {
+    if (pn_.plot_type != pt::kPhasePlot) return;
+    const FixedArray<double>& t = C0().spikes.times;
+    const std::int64_t last = SpikeLast(r_.last);
+    for (std::int64_t i = r_.first; i <= last; ++i) {
+      out_.Integer(i, 8);
+      Values({t[i], Y(i), X(i)});
+      out_.EndLine();
+    }
+  }
+
+  // Y[2k], Y[2k + 1] for k = 0 .. n - 1.
+  void Pairs(int decimals, int width) {
+    for (std::int64_t k = 0; k < n_; ++k) {
+      Values({Y(2 * k), Y(2 * k + 1)}, decimals, width);
+      out_.EndLine();
+    }
+  }
+
+  // Burst bar values exist only for zoomed panels.
+  void BurstBar() {
+    if (p_ <= 4) return;
+    const BurstBarStatistics& b = pn_.burst_bars;
+    Values({0.0, 0.0, b.duration_mean, b.duration_sd});
+    if (pn_.c0 != pn_.c1) Values({b.onset_mean, b.onset_sd, b.end_mean, b.end_sd});
+    out_.EndLine();
+  }
+
+  // X holds the burst list (onsets at even positions, ends at odd ones); each
+  // spike of C1 is a stimulus whose effect on the cycle it falls into is
+  // measured against the mean of the BEnd cycles before.
+  void PhaseResponse() {
+    const std::int64_t cycles = ws_.params.bend;
+    if (cycles < 1) return;
+    const std::int64_t entries =
+        std::min<std::int64_t>(ws_.burst_list_entries, static_cast<std::int64_t>(kSeriesCapacity));
+    std::int64_t e = 0;
+    for (const double s : ws_.channel(pn_.c1).spikes.view()) {
+      while (e < entries && X(e) < s) e += 2;
+      if (e >= entries || e < 4 || e - 2 - 2 * cycles < 0) continue;
+      const double perturbed = X(e) - X(e - 2);
+      const double reference = (X(e - 2) - X(e - 2 - 2 * cycles)) / static_cast<double>(cycles);
+      const double delta = perturbed - reference;
+      Values({(s - X(e - 2)) / reference, delta, delta / reference});
+      out_.EndLine();
+    }
+  }
+
+  // Points of a density's Y/n listing: with "Skip zero values when saving
+  // SDFs" a zero between two zeros is left out, so that each run of zeros
+  // keeps its ends; a neighbour past the series counts as zero.
+  bool InsideZeroRun(std::int64_t k) const {
+    if (!ws_.options.skip_zero || k <= r_.first || Y(k) != 0.0) return false;
+    const double next = k + 1 < n_ ? Y(k + 1) : 0.0;
+    return Y(k - 1) == 0.0 && next == 0.0;
+  }
+
+  void DensityListing(double dt, int y_decimals) {
+    for (std::int64_t k = r_.first; k <= r_.last; ++k) {
+      if (InsideZeroRun(k)) continue;
+      out_.Fixed(static_cast<double>(k) * dt, 4, 12).Fixed(Y(k), y_decimals, 12).EndLine();
+    }
+  }
+
+  void SpikeDensity() {
+    const double dt = ws_.params.sddt;
+    if (pn_.plot_type == pt::kYn) return DensityListing(dt, 4);
+    if (pn_.plot_type == pt::kColourMap) {
+      if (pn_.graph_type == gt::kSdf) ColourMap(4);
+      return;
+    }
+    Sequence(ws_.params.stau, false, [&](std::int64_t k, bool) {
+      out_.Fixed(static_cast<double>(k) * dt, 4, 12);
+    });
+  }
+
+  void PostStimulusDensity() {
+    if (pn_.plot_type == pt::kYn) DensityListing(ws_.params.psdt, 3);
+  }
+
+  void BurstAverage() {
+    const int g = pn_.graph_type;
+    double sum = 0.0;
+    for (std::int64_t k = 0; k < n_; ++k) {
+      if (g == gt::kSdfBurstAverage) {
+        Values({static_cast<double>(k) * ws_.params.sddt, Y(k), Y(n_ + k)});
+      } else {
+        sum += g == gt::kIsiBurstAverage ? Y(k) : 1.0 / Y(k);
+        out_.Integer(k, 8);
+        Values({Y(k), Y(n_ + k), sum});
+      }
+      out_.EndLine();
+    }
+  }
+
+  void Spectrum() {
+    const Parameters& q = ws_.params;
+    for (std::int64_t k = 0; k < n_; ++k) {
+      Values({q.frmn + static_cast<double>(k) * q.dfrq, Y(k)});
+      out_.EndLine();
+    }
+  }
+
+  void Correlation() {
+    const std::int64_t h = n_ / 2;
+    for (std::int64_t k = 0; k < n_; ++k) {
+      Values({static_cast<double>(k - h) * ws_.params.sddt, Y(k)});
+      out_.EndLine();
+    }
+  }
+
+  void Spectrogram() {
+    const Parameters& q = ws_.params;
+    const double step = q.wdsp * ws_.options.spectrogram_step;
+    if (!(q.dfrq > 0.0) || !(step > 0.0)) return;
+    // The matrix holds at most 288 windows of 2048 frequencies.
+    const double windows = std::floor((ws_.recording_duration - q.wdsp) / step);
+    const double frequencies = std::floor(q.frwd / q.dfrq);
+    const int na = static_cast<int>(std::clamp(windows, 0.0, static_cast<double>(kSpectrogramRows)));
+    const int nb = static_cast<int>(std::clamp(frequencies, 0.0, static_cast<double>(kSpectrogramColumns)));
+    const FloatMatrixView s = pn_.Spectrogram();
+    for (int a = 0; a < na; ++a)
+      for (int b = 0; b < nb; ++b) {
+        out_.Fixed(a * step, 2, 8);
+        Values({q.frmn + b * q.dfrq, s.get(a, b)});
+        out_.EndLine();
+      }
+  }
+
+  void VoltageTrace() {
+    const double x0 = pn_.display_first;
+    const double dv = ws_.ddf.sample_interval;
+    for (std::int64_t k = 0; k < n_; ++k) {
+      Values({x0 + static_cast<double>(k) * dv, Y(k)});
+      out_.EndLine();
+    }
+  }
+
+  void SpikeTriggeredAverage() {
+    const double start = -10.0 * ws_.params.pswd;
+    for (std::int64_t k = 0; k < n_; ++k) {
+      out_.Fixed(static_cast<double>(k) * ws_.inw_dt + start, 5, 12);
+      Values({Y(k), Y(n_ + k)});
+      out_.EndLine();
+    }
+  }
+
+  Workspace& ws_;
+  int p_;
+  Panel& pn_;
+  TextLines& out_;
+  std::int64_t n_;
+  Range r_;
+};
+
+}  // namespace
+
+std::vector<std::string> SaveGraphDataAscii(Workspace& ws, int p, const RasterZoomRange* raster_zoom) {
+  Panel& pn = ws.panel(p);
+  const int number = NewExportNumber(ws.data_file_path);
+  const std::string path = ExportFilePath(ws.data_file_path, number);
+  TextLines out;
+  out.Text("Data file: ").Text(ws.data_file_path);
+
+  const Layout layout = LayoutOf(pn.graph_type);
+  std::vector<std::string> written;
+  switch (layout.family) {
+    case ExportFamily::kOverlappedBursts:
+      return WriteOverlappedBursts(ws, p, std::move(out), number);
+    case ExportFamily::kScatter: {
+      const bool precision = ws.precision_export_request;
+      WriteScatterExport(ws, p, raster_zoom, out);
+      WriteFileAtomically(path, out.str());
+      written.push_back(path);
+      if (!precision && ws.inw_loaded) {
+        const std::string in_path = InputWaveformExportPath(path);
+        WriteFileAtomically(in_path, InputWaveformExportText(ws, p));
+        written.push_back(in_path);
+      }
+      return written;
+    }
+    case ExportFamily::kLatency:
+      WriteLatencyExport(ws, p, out);
+      break;
+    case ExportFamily::kNone:
+      break;
+    default: {
+      out.Text(layout.title).EndLine();
+      TableWriter table(ws, p, out);
+      table.Header(layout.family);
+      table.Lines(layout.family);
+      break;
+    }
+  }
+  WriteFileAtomically(path, out.str());
+  written.push_back(path);
+  return written;
+}
+
+}  // namespace qv

@@ -1,0 +1,45 @@
+// io/graph_export.h - "Save graph data in ASCII": what a panel shows, as a text file beside the data file.
+#ifndef QUORVEX_IO_GRAPH_EXPORT_H
+#define QUORVEX_IO_GRAPH_EXPORT_H
+
+#include <string>
+#include <vector>
+
+#include "model/workspace.h"
+
+namespace qv {
+
+// The time and trial range under the zoom window of a zoomed post-stimulus
+// panel. The caller converts the window with the raster scale of its source
+// panel; the export itself knows no pixels.
+struct RasterZoomRange {
+  double t_first = 0.0;
+  double t_last = 0.0;
+  int trial_first = 1;
+  int trial_last = 1;
+};
+
+// Writes the series panel p shows into the next free export file beside
+// ws.data_file_path (rec1.qv00, rec1.qv01, ... rec1.qv99; the 99th is
+// replaced once all are taken). The file starts with "Data file: ", the path
+// and the title of the graph type; the lines that follow depend on the graph
+// type and plot type. A zoomed panel with an active zoom window exports the
+// points under the window (ws.panel(p).zoom.first .. last).
+//
+// The post-stimulus scatter (70) and the latency graph (76) honour the one-shot
+// requests ws.precision_export_request and ws.jitter_export_request and clear
+// them. The scatter of a zoomed panel with an active zoom window covers
+// `raster_zoom` when it is given. Graph type 48 cuts the voltage trace into its
+// bursts, one file each, and leaves the panel at graph type 47.
+//
+// Returns the files written, the export file first; further files are the
+// later bursts of graph type 48 and the input waveform file of the scatter.
+// Every file is written in full or not at all: a file that cannot be written
+// throws IoError (files finished before it stay), and a value that is not a
+// finite number throws ComputationError before its file is written.
+std::vector<std::string> SaveGraphDataAscii(Workspace& ws, int p,
+                                            const RasterZoomRange* raster_zoom = nullptr);
+
+}  // namespace qv
+
+#endif  // QUORVEX_IO_GRAPH_EXPORT_H

@@ -52,8 +52,8 @@ std::string FormatAxisLabel(double value) {
   return s;
 }
 
-void DrawAxes(const Workspace& ws, int p, Canvas& canvas, double x_low, double x_high,
-              double y_low, double y_high) {
+void DrawAxes(const Workspace& ws, int p, Canvas& canvas, double x_low, double x_high, double y_low,
+              double y_high) {
   if (!ws.options.show_axes) return;
   const Panel& pn = ws.panel(p);
   const int left = LeftMargin(ws);

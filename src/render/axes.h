@@ -25,8 +25,8 @@ std::string FormatAxisLabel(double value);
 // placed with the plot size of the drawing scale. Leaves pen and font in the
 // axis colour and the brush in the background colour; draws nothing while
 // axes are hidden.
-void DrawAxes(const Workspace& ws, int p, Canvas& canvas, double x_low, double x_high,
-              double y_low, double y_high);
+void DrawAxes(const Workspace& ws, int p, Canvas& canvas, double x_low, double x_high, double y_low,
+              double y_high);
 
 // The dotted diagonal of return maps and colour maps, in the axis colour, from
 // the lower left corner of the plot to the upper right corner of the panel.

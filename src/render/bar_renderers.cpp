@@ -113,7 +113,8 @@ void DrawBurstBars(Workspace& ws, int p, Canvas& canvas) {
   if (single) {
     const int third = h / 3;
     bar(pn.c0, left, column(v.duration_mean), third, 2 * third);
-    whisker(column(v.duration_mean), column(v.duration_mean + v.duration_sd), (third + 2 * third) / 2);
+    whisker(column(v.duration_mean), column(v.duration_mean + v.duration_sd),
+            (third + 2 * third) / 2);
   } else {
     const int s = h / 16;
     bar(pn.c0, left, column(v.duration_mean), 3 * s, 7 * s);
@@ -136,7 +137,8 @@ void DrawYX(Workspace& ws, int p, Canvas& canvas) {
   auto row = [&](double y) { return RowOf(y, s.y_low, s.y_scale, h); };
   PointRun run(canvas, pn.line_style, h, ws.options.double_pixel, GraphColour(ws, pn));
   if (pn.line_style == 0) {
-    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) run.Dot(column(pairs[i]), row(pairs[i + 1]));
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+      run.Dot(column(pairs[i]), row(pairs[i + 1]));
     return;
   }
   run.MoveFirst(column(pairs[0]), row(pairs[1]));

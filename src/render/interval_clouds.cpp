@@ -1,4 +1,4 @@
-// render/interval_clouds.cpp - clouds and return maps of all intervals inside the CHMn..CHMn+CHWd window.
+// render/interval_clouds.cpp - clouds and return maps of the intervals inside the CHMn window.
 #include "render/interval_clouds.h"
 
 #include "model/ranges.h"
@@ -61,7 +61,8 @@ void DrawIntervalCloud(Workspace& ws, int p, Canvas& canvas) {
   const Colour colour = GraphColour(ws, pn);
   const int left = LeftMargin(ws);
   // Spikes first .. last - 2 are read: references below last - 2, targets below last - 1.
-  const auto t = Entries(ws.channel(pn.c0).spikes.times, r.first, static_cast<long long>(r.last) - 2);
+  const auto t =
+      Entries(ws.channel(pn.c0).spikes.times, r.first, static_cast<long long>(r.last) - 2);
   const long long n = static_cast<long long>(t.size());
   for (long long i = 0; i < n - 1; ++i) {
     const int column = ColumnOf(static_cast<double>(i), 0.0, xs, left);
@@ -124,7 +125,8 @@ void DrawIntervalReturnMap(Workspace& ws, int p, Canvas& canvas) {
   const Colour colour = GraphColour(ws, pn);
   const int left = LeftMargin(ws), h = s.plot_height;
   // a below last - 3, b below last - 2, c below last - 1.
-  const auto t = Entries(ws.channel(pn.c0).spikes.times, r.first, static_cast<long long>(r.last) - 2);
+  const auto t =
+      Entries(ws.channel(pn.c0).spikes.times, r.first, static_cast<long long>(r.last) - 2);
   const std::size_t n = t.size();
   for (std::size_t a = 0; a + 2 < n; ++a) {
     for (std::size_t b = a + 1; b + 1 < n; ++b) {

@@ -1,4 +1,4 @@
-// render/interval_clouds.h - clouds and return maps of all intervals inside the CHMn..CHMn+CHWd window.
+// render/interval_clouds.h - clouds and return maps of the intervals inside the CHMn window.
 #ifndef QUORVEX_RENDER_INTERVAL_CLOUDS_H
 #define QUORVEX_RENDER_INTERVAL_CLOUDS_H
 

@@ -18,6 +18,7 @@ constexpr Colour Rgb(int r, int g, int b) {
 }
 
 // Dark blue through cyan, green and yellow to red, for line style 2.
+// clang-format off
 constexpr std::array<Colour, 36> kColourTable = {
     Rgb(0, 0, 0),       Rgb(0, 0, 50),      Rgb(0, 10, 100),    Rgb(0, 20, 140),
     Rgb(0, 30, 180),    Rgb(0, 40, 200),    Rgb(0, 55, 220),    Rgb(0, 70, 235),
@@ -29,6 +30,7 @@ constexpr std::array<Colour, 36> kColourTable = {
     Rgb(200, 255, 0),   Rgb(230, 240, 0),   Rgb(245, 220, 0),   Rgb(255, 190, 0),
     Rgb(255, 150, 255), Rgb(255, 100, 255), Rgb(255, 50, 0),    Rgb(255, 0, 0),
 };
+// clang-format on
 
 // Scale factor that puts CMLv percent of the largest value at 0.99 of the
 // levels (all of it when CMLv is 0).
@@ -91,8 +93,8 @@ void DrawColourMap(Workspace& ws, int p, Canvas& canvas) {
   BuildColourScheme(ws, p);
   Panel& pn = ws.panel(p);
   const int w = PlotWidth(ws, p), h = PlotHeight(ws, p), left = LeftMargin(ws);
-  const int side = std::clamp(static_cast<int>(std::floor(std::sqrt(static_cast<double>(pn.y_count)))),
-                              1, kColourMapSize);
+  const int side = std::clamp(
+      static_cast<int>(std::floor(std::sqrt(static_cast<double>(pn.y_count)))), 1, kColourMapSize);
   const double xs = static_cast<double>(w) / side, ys = static_cast<double>(h) / side;
   SetDrawingScale(ws, p, xs, ys, pn.display_first, pn.display_last);
   DrawAxes(ws, p, canvas, pn.display_first, pn.display_last, pn.display_first, pn.display_last);
@@ -102,7 +104,8 @@ void DrawColourMap(Workspace& ws, int p, Canvas& canvas) {
 
   // Cell columns are the same in every row.
   std::array<int, kColourMapSize + 1> column{};
-  for (int j = 0; j <= side; ++j) column[static_cast<std::size_t>(j)] = FloorOfProduct(j, 0.0, xs) + left;
+  for (int j = 0; j <= side; ++j)
+    column[static_cast<std::size_t>(j)] = FloorOfProduct(j, 0.0, xs) + left;
   const FloatMatrixView cells = pn.ColourMap();
   CellPainter painter(ws, canvas);
   for (int i = 0; i < side; ++i) {
@@ -134,7 +137,8 @@ void DrawSpectrogram(Workspace& ws, int p, Canvas& canvas) {
   const FloatMatrixView cells = pn.Spectrogram();
   double largest = 0.0;
   for (int i = 0; i < windows; ++i)
-    for (int j = 0; j < bins; ++j) largest = std::max(largest, static_cast<double>(cells.get(i, j)));
+    for (int j = 0; j < bins; ++j)
+      largest = std::max(largest, static_cast<double>(cells.get(i, j)));
 
   const int w = PlotWidth(ws, p), h = PlotHeight(ws, p), left = LeftMargin(ws);
   const double xs = windows > 0 ? static_cast<double>(w) / windows : w;

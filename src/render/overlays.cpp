@@ -232,8 +232,8 @@ void DrawGrayedEdge(Workspace& ws, int p, Canvas& canvas, int k, bool end_edge) 
   const Panel& pn = ws.panel(p);
   const GrayedSection& s = ws.channel(pn.c0).section(k);
   const double t = end_edge ? s.end : s.start;
-  const int column = FloorToInt(static_cast<long double>(pn.y_count - 1) * ws.drawing_scale.x_scale *
-                                (t - ws.t0) / (ws.t1 - ws.t0)) +
+  const int column = FloorToInt(static_cast<long double>(pn.y_count - 1) *
+                                ws.drawing_scale.x_scale * (t - ws.t0) / (ws.t1 - ws.t0)) +
                      LeftMargin(ws);
   if (!InsidePlotColumns(ws, p, column)) return;
   canvas.SetPenColour(kBlack);

@@ -63,13 +63,13 @@ class PointRun {
 // the panel's graph type (`applies`).
 class EpochColouring {
  public:
-  EpochColouring(const Workspace& ws, const Panel& panel, Colour graph_colour,
-                 bool applies = true);
+  EpochColouring(const Workspace& ws, const Panel& panel, Colour graph_colour, bool applies = true);
   bool active() const { return active_; }
   // index_of(time) gives the point index of a marker time.
   template <typename IndexOf>
   void SetMarkerIndices(IndexOf index_of) {
-    for (int k = 1; k <= count_; ++k) index_[static_cast<std::size_t>(k - 1)] = index_of(times_[static_cast<std::size_t>(k - 1)]);
+    for (int k = 1; k <= count_; ++k)
+      index_[static_cast<std::size_t>(k - 1)] = index_of(times_[static_cast<std::size_t>(k - 1)]);
   }
   void Before(long long i, PointRun& run) {
     if (active_ && next_ <= count_ && index_[static_cast<std::size_t>(next_ - 1)] < i) {

@@ -18,7 +18,9 @@ constexpr std::uint32_t kOpaque = 0xFF000000u;
 // lies hundreds of millions of pixels off the buffer.
 constexpr std::int64_t kCoordinateLimit = std::int64_t{1} << 29;
 
-std::int64_t Limit(int v) { return std::clamp<std::int64_t>(v, -kCoordinateLimit, kCoordinateLimit); }
+std::int64_t Limit(int v) {
+  return std::clamp<std::int64_t>(v, -kCoordinateLimit, kCoordinateLimit);
+}
 
 // Division rounding towards minus and plus infinity, for a positive divisor.
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
@@ -62,7 +64,9 @@ Colour RasterCanvas::Pixel(int x, int y) const {
          0xFFFFFF;
 }
 
-void RasterCanvas::Fill(Colour c) { std::fill(pixels_.begin(), pixels_.end(), kOpaque | (c & 0xFFFFFF)); }
+void RasterCanvas::Fill(Colour c) {
+  std::fill(pixels_.begin(), pixels_.end(), kOpaque | (c & 0xFFFFFF));
+}
 
 void RasterCanvas::Plot(int x, int y, Colour c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
@@ -76,7 +80,8 @@ void RasterCanvas::Span(int y, int x0, int x1, Colour c, bool brush) {
   x0 = std::max(x0, 0);
   x1 = std::min(x1, width_ - 1);
   if (x0 > x1) return;
-  std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  std::uint32_t* row =
+      pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
   if (brush && brush_style_ != BrushStyle::kSolid) {
     if (brush_style_ == BrushStyle::kClear) return;
     for (int x = x0; x <= x1; ++x)
@@ -194,7 +199,8 @@ void RasterCanvas::Rectangle(int left, int top, int right, int bottom) {
       const int x0 = std::max(left, 0), x1 = std::min(last_x, width_ - 1);
       if (x0 > x1) return;
       const std::uint32_t v = kOpaque | pen_;
-      std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(std::max(y_from, 0)) * static_cast<std::size_t>(width_);
+      std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(std::max(y_from, 0)) *
+                                                static_cast<std::size_t>(width_);
       for (int y = y_from; y <= y_to; ++y, row += width_) FillRun(row + x0, row + x1 + 1, v);
       return;
     }
@@ -230,7 +236,8 @@ void RasterCanvas::Ellipse(int left, int top, int right, int bottom) {
     const double u = 1.0 - v * v;
     if (u < 0.0) return {1, 0};
     const double half = rx * std::sqrt(u);
-    return {static_cast<int>(std::ceil(cx - half - 0.5)), static_cast<int>(std::floor(cx + half - 0.5))};
+    return {static_cast<int>(std::ceil(cx - half - 0.5)),
+            static_cast<int>(std::floor(cx + half - 0.5))};
   };
   const int y_from = std::max(top, -1), y_to = std::min(bottom - 1, height_);
   std::pair<int, int> above = span_of(y_from - 1), here = span_of(y_from);
@@ -255,8 +262,8 @@ void RasterCanvas::Ellipse(int left, int top, int right, int bottom) {
 
 void RasterCanvas::SetPixel(int x, int y, Colour c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] =
-      kOpaque | (c & 0xFFFFFF);
+  pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+          static_cast<std::size_t>(x)] = kOpaque | (c & 0xFFFFFF);
 }
 
 void RasterCanvas::TextOut(int x, int y, std::string_view text) {

@@ -134,7 +134,8 @@ void DrawSpikeRaster(Workspace& ws, int p, Canvas& canvas) {
   Colour current = ws.axis_colour;
   for (std::size_t i = 0; i < times.size(); ++i) {
     const int w = trial_of[i];
-    if (!(times[i] >= t.first && times[i] < t.last) || w < trials.first || w > trials.last) continue;
+    if (!(times[i] >= t.first && times[i] < t.last) || w < trials.first || w > trials.last)
+      continue;
     // Spikes beyond the precision list have no event of their own.
     const double v = i < precision.size() ? precision[i] : 0.0;
     const Colour c = kClassColours[static_cast<std::size_t>(JitterClass(v, ws.params.pswd))];
@@ -158,7 +159,8 @@ void DrawEventScatter(Workspace& ws, int p, Canvas& canvas) {
     const double xs = w / (t.last - t.first);
     SetDrawingScale(ws, p, xs, h / y_range, 0.0, y_range);
     DrawAxes(ws, p, canvas, t.first, t.last, 0.0, y_range);
-    const auto x = Entries(pn.x, kEventTimeOffset, kEventTimeOffset + static_cast<long long>(y.size()) - 1);
+    const auto x =
+        Entries(pn.x, kEventTimeOffset, kEventTimeOffset + static_cast<long long>(y.size()) - 1);
     const long double per_unit = h / static_cast<long double>(y_range);
     for (std::size_t i = 0; i < y.size(); ++i) {
       const int column = ColumnOf(x[i], t.first, xs, left);

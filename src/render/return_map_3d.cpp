@@ -20,9 +20,12 @@ void Draw3DReturnMap(Workspace& ws, int p, int tau, Canvas& canvas) {
   const int r = (pn.width - 2 * kMargin) / 2;
   const int up = pn.height - kMargin - r;  // height of the vertical axis
   const long double half = r / 2.0L;
-  auto corner_x = [&](int j) { return FloorToInt(r * static_cast<long double>(kProjectionA[Step(j)])) + kMargin; };
+  auto corner_x = [&](int j) {
+    return FloorToInt(r * static_cast<long double>(kProjectionA[Step(j)])) + kMargin;
+  };
   auto corner_y = [&](int j) {
-    return pn.height - (FloorToInt(half + r * static_cast<long double>(kProjectionB[Step(j)])) + kMargin);
+    return pn.height -
+           (FloorToInt(half + r * static_cast<long double>(kProjectionB[Step(j)])) + kMargin);
   };
 
   canvas.SetPenMode(PenMode::kCopy);
@@ -68,7 +71,8 @@ void Draw3DReturnMap(Workspace& ws, int p, int tau, Canvas& canvas) {
   long double u, v, w;
   uvw(i, u, v, w);
   const int x0 = FloorToInt(r * a + r * u * da3 + r * v * da9) + kMargin;
-  const int y0 = pn.height - (FloorToInt(half + r * b + r * u * db3 + r * v * db9 + up * w) + kMargin);
+  const int y0 =
+      pn.height - (FloorToInt(half + r * b + r * u * db3 + r * v * db9 + up * w) + kMargin);
   canvas.MoveTo(x0, y0);
   canvas.SetPixel(x0, y0, colour);
   const int base_x = FloorToInt(r * a) + kMargin;

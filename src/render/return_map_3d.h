@@ -11,11 +11,14 @@ namespace qv {
 
 // Oblique projection of the floor of the frame at rotation step j (30
 // degrees each): 1 - cos(30 j) and -sin(30 j) / 2.
+// clang-format off
 inline constexpr std::array<double, 12> kProjectionA = {
-    0, 0.1339745962156, 0.5, 1, 1.5, 1.866025403784, 2, 1.866025403784, 1.5, 1, 0.5, 0.1339745962156};
-inline constexpr std::array<double, 12> kProjectionB = {0,    -0.25, -0.4330127018922, -0.5,
-                                                        -0.4330127018922, -0.25, 0, 0.25,
-                                                        0.4330127018922,  0.5,   0.4330127018922, 0.25};
+    0, 0.1339745962156, 0.5, 1, 1.5, 1.866025403784,
+    2, 1.866025403784, 1.5, 1, 0.5, 0.1339745962156};
+inline constexpr std::array<double, 12> kProjectionB = {
+    0, -0.25, -0.4330127018922, -0.5, -0.4330127018922, -0.25,
+    0, 0.25, 0.4330127018922, 0.5, 0.4330127018922, 0.25};
+// clang-format on
 
 // The triples (Y[i], Y[i + tau], Y[i + 2 tau]) in a frame with a 10-pixel
 // margin and no axes. A map whose value range is empty has no scale and

@@ -107,7 +107,8 @@ void DrawReturnMap(Workspace& ws, int p, int tau, Canvas& canvas) {
   const bool by_spike = g == 1 || g == 3 || g == 19 || g == 20 || g == 26;
   EpochColouring epochs(ws, pn, colour, by_spike || g == gt::kSdf);
   const SpikeTrain& spikes = ws.channel(pn.c0).spikes;
-  epochs.SetMarkerIndices([&](double t) { return by_spike ? SpikeIndex(spikes, t) : SampleIndex(ws, t); });
+  epochs.SetMarkerIndices(
+      [&](double t) { return by_spike ? SpikeIndex(spikes, t) : SampleIndex(ws, t); });
   while (first < last && pn.y[first] == 0.0) ++first;
   DrawAxes(ws, p, canvas, s.y_low, s.y_high, s.y_low, s.y_high);
 

@@ -89,7 +89,8 @@ TrialRange ZoomTrialRange(const Workspace& ws, int zoomed_panel) {
   const int h = PlotHeight(ws, k);
   // Without trials there are no rows to divide; the smallest pitch keeps the
   // conversion defined.
-  const int pitch = n > 0 ? std::max(static_cast<int>(std::floor(static_cast<double>(h) / n)), 2) : 2;
+  const int pitch =
+      n > 0 ? std::max(static_cast<int>(std::floor(static_cast<double>(h) / n)), 2) : 2;
   TrialRange r;
   r.first = static_cast<int>(std::floor(static_cast<double>(h - z.bottom) / pitch)) + 1;
   r.last = std::min(static_cast<int>(std::floor(static_cast<double>(h - z.top) / pitch)) + 1, n);
@@ -100,7 +101,8 @@ Colour GraphColour(const Workspace& ws, int graph_type, int plot_type) {
   if (graph_type < 0 || graph_type >= kGraphColourRows || plot_type < 0 ||
       plot_type >= kGraphColourColumns)
     return kBlack;
-  return ws.graph_colours[static_cast<std::size_t>(graph_type)][static_cast<std::size_t>(plot_type)];
+  return ws
+      .graph_colours[static_cast<std::size_t>(graph_type)][static_cast<std::size_t>(plot_type)];
 }
 
 }  // namespace qv

@@ -56,8 +56,8 @@ void DrawSequence(Workspace& ws, int p, Canvas& canvas) {
   std::int32_t first = 0, last = pn.y_count - 1;
   if (ZoomActive(ws, p) && g == ws.panel(p - 4).graph_type) {
     const IndexRange r = ZoomIndexRange(ws, p - 4);
-    const ValueRange v =
-        g == gt::kPostStimulusDensity ? ValueRange{0.0, 1.02 * pn.y_max} : ZoomValueRange(ws, p - 4);
+    const ValueRange v = g == gt::kPostStimulusDensity ? ValueRange{0.0, 1.02 * pn.y_max}
+                                                       : ZoomValueRange(ws, p - 4);
     if (g >= 30 && g <= 49) {
       pn.display_first = r.first * ws.params.sddt + ws.t0;
       pn.display_last = r.last * ws.params.sddt + ws.t0;

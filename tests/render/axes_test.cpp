@@ -1,4 +1,4 @@
-// render/axes_test.cpp - tick steps, first ticks, tick labels and where the axis routine draws.
+// tests/render/axes_test.cpp - tick steps, first ticks, tick labels and where axes are drawn.
 #include "render/axes.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// render/draw_panel_test.cpp - what a panel shows before data, after a failed computation, and over zooms.
+// tests/render/draw_panel_test.cpp - panels before data, after a failure, under zooms.
 #include "render/draw_panel.h"
 
 #include <gtest/gtest.h>

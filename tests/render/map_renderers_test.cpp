@@ -1,4 +1,4 @@
-// render/map_renderers_test.cpp - colour schemes, map cells, spectrograms, symbolic and 3D maps.
+// tests/render/map_renderers_test.cpp - colour schemes, cells, spectrograms, symbolic, 3D maps.
 #include "render/map_renderers.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,8 @@ class ColourMapTest : public ::testing::Test {
   }
   // Colour of cell (column j, row i) with value 3i + j: level floor(35.64 x v / 8).
   Colour CellColour(int j, int i) const {
-    return ws_.colour_palette[static_cast<std::size_t>(ColourLevel(36 * 0.99 / 8.0, 3 * i + j, 36))];
+    return ws_
+        .colour_palette[static_cast<std::size_t>(ColourLevel(36 * 0.99 / 8.0, 3 * i + j, 36))];
   }
   Workspace& ws_ = test::LoadedWorkspace();
 };

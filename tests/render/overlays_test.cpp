@@ -1,4 +1,4 @@
-// render/overlays_test.cpp - markers, grayed sections, cursors and action-potential ticks.
+// tests/render/overlays_test.cpp - markers, grayed sections, cursors and action-potential ticks.
 #include "render/overlays.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,8 @@ TEST_F(OverlayTest, MarkerDrawnTwiceLeavesThePanelAsItWas) {
   const std::vector<std::uint32_t> before = canvas.pixels();
   DrawMarkerAtTime(ws_, 3, canvas, 1);
   EXPECT_EQ(canvas.Pixel(55, 20), NotXor(kRed, bg_));
-  EXPECT_EQ(test::CountColour(canvas, NotXor(kRed, bg_), 55, 0, 55, 99), 80 - 1);  // rows 1..80, less data
+  EXPECT_EQ(test::CountColour(canvas, NotXor(kRed, bg_), 55, 0, 55, 99),
+            80 - 1);  // rows 1..80, less data
   DrawMarkerAtTime(ws_, 3, canvas, 1);
   EXPECT_EQ(canvas.pixels(), before);
 }
@@ -102,7 +103,7 @@ TEST_F(OverlayTest, MarkersBySpikeUseTheSpikeIndexOrTheRunningIntervalSum) {
   pn.plot_type = 1;
   pn.y_count = 11;
   for (int i = 0; i < 11; ++i) pn.y[i] = 0.5;  // intervals of 0.5 s for the sum
-  ScaleByIndex(ws_, 2);                         // 10 pixels per index
+  ScaleByIndex(ws_, 2);                        // 10 pixels per index
   RasterCanvas canvas = test::PanelCanvas(ws_, 2);
   DrawMarkerAtSpike(ws_, 2, canvas, 1);  // 2.5 s: spike 3
   EXPECT_EQ(canvas.Pixel(60, 40), NotXor(kRed, bg_));

@@ -1,9 +1,7 @@
-// render/png_pictures_test.cpp - representative panels as PNG pictures that read back pixel for pixel.
+// tests/render/png_pictures_test.cpp - representative panels as PNG pictures, read back.
 //
 // With QV_RENDER_PNG_DIR set, the pictures are also written to that folder
 // (yn.png, histogram.png, ...) so that they can be looked at.
-#include "render/png_image.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "render/draw_panel.h"
+#include "render/png_image.h"
 #include "render/return_map_3d.h"
 #include "render_fixture.h"
 
@@ -20,13 +19,14 @@ namespace qv {
 namespace {
 
 std::uint32_t BigEndian(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
-         b[at + 3];
+  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+         (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
 }
 
 // Reads back what EncodePng writes: chunk CRCs, the stored zlib blocks and
 // their Adler sum, and rows with filter 0. Fails the test on anything else.
-std::vector<std::uint8_t> DecodeStoredPng(const std::vector<std::uint8_t>& png, int& width, int& height) {
+std::vector<std::uint8_t> DecodeStoredPng(const std::vector<std::uint8_t>& png, int& width,
+                                          int& height) {
   const std::vector<std::uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
   std::vector<std::uint8_t> z;
@@ -42,8 +42,9 @@ std::vector<std::uint8_t> DecodeStoredPng(const std::vector<std::uint8_t>& png, 
       EXPECT_EQ(png[at + 16], 8);  // bit depth
       EXPECT_EQ(png[at + 17], 2);  // RGB
     }
-    if (type == "IDAT") z.insert(z.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                                 png.begin() + static_cast<std::ptrdiff_t>(at + 8 + n));
+    if (type == "IDAT")
+      z.insert(z.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+               png.begin() + static_cast<std::ptrdiff_t>(at + 8 + n));
     at += 12 + n;
   }
   std::vector<std::uint8_t> raw;
@@ -72,7 +73,8 @@ class PicturesTest : public ::testing::Test {
     std::gamma_distribution<double> interval(3.0, 0.02);
     Channel& ch = ws_.channel(1);
     double t = 0.0;
-    for (int i = 0; i <= 2000; ++i) ch.spikes.Append(t += interval(rng) * (i % 400 < 200 ? 1.0 : 1.8));
+    for (int i = 0; i <= 2000; ++i)
+      ch.spikes.Append(t += interval(rng) * (i % 400 < 200 ? 1.0 : 1.8));
     ch.end_time = t;
     ws_.t0 = 0.0;
     ws_.t1 = t;
@@ -119,8 +121,10 @@ class PicturesTest : public ::testing::Test {
     FloatMatrixView m = cmap.ColourMap();
     for (int j = 0; j < 64; ++j)
       for (int i = 0; i < 64; ++i)
-        m.set(j, i, static_cast<float>(std::exp(-((j - 20) * (j - 20) + (i - 25) * (i - 25)) / 150.0) +
-                                       0.6 * std::exp(-((j - 45) * (j - 45) + (i - 40) * (i - 40)) / 60.0)));
+        m.set(j, i,
+              static_cast<float>(
+                  std::exp(-((j - 20) * (j - 20) + (i - 25) * (i - 25)) / 150.0) +
+                  0.6 * std::exp(-((j - 45) * (j - 45) + (i - 40) * (i - 40)) / 60.0)));
     cmap.y_max = 1.0;
     cmap.display_first = 0.0;
     cmap.display_last = 0.3;
@@ -166,8 +170,9 @@ class PicturesTest : public ::testing::Test {
 
 TEST_F(PicturesTest, RepresentativePanelsReadBackAsDrawn) {
   const char* folder = std::getenv("QV_RENDER_PNG_DIR");
-  const std::pair<int, const char*> panels[] = {{1, "yn"},       {6, "histogram"}, {5, "return_map"},
-                                                {7, "colour_map"}, {8, "raster"},  {3, "return_map_3d"}};
+  const std::pair<int, const char*> panels[] = {{1, "yn"},         {6, "histogram"},
+                                                {5, "return_map"}, {7, "colour_map"},
+                                                {8, "raster"},     {3, "return_map_3d"}};
   for (const auto& [p, name] : panels) {
     RasterCanvas canvas = test::PanelCanvas(ws_, p);
     canvas.SetTextPainter(&painter_);
@@ -184,12 +189,14 @@ TEST_F(PicturesTest, RepresentativePanelsReadBackAsDrawn) {
       ASSERT_EQ(raw[row], 0);
       for (int x = 0; x < w; x += 7) {
         const std::size_t at = row + 1 + 3 * static_cast<std::size_t>(x);
-        ASSERT_EQ(raw[at] | (raw[at + 1] << 8) | (raw[at + 2] << 16), static_cast<int>(canvas.Pixel(x, y)));
+        ASSERT_EQ(raw[at] | (raw[at + 1] << 8) | (raw[at + 2] << 16),
+                  static_cast<int>(canvas.Pixel(x, y)));
       }
     }
     if (folder != nullptr) {
       std::ofstream out(std::string(folder) + "/" + name + ".png", std::ios::binary);
-      out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+      out.write(reinterpret_cast<const char*>(png.data()),
+                static_cast<std::streamsize>(png.size()));
       EXPECT_TRUE(out.good()) << name;
     }
   }

@@ -1,4 +1,4 @@
-// render/raster_canvas_test.cpp - the pixel rules of the raster canvas.
+// tests/render/raster_canvas_test.cpp - the pixel rules of the raster canvas.
 #include "render/raster_canvas.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ TEST_P(LineEndTest, SetsOnePixelPerStepAndLeavesTheEndPixel) {
   canvas.LineTo(c.x1, c.y1);
   EXPECT_EQ(canvas.Pixel(c.x0, c.y0), kRed);
   EXPECT_EQ(canvas.Pixel(c.x1, c.y1), kBack);
-  EXPECT_EQ(test::CountColour(canvas, kRed), std::max(std::abs(c.x1 - c.x0), std::abs(c.y1 - c.y0)));
+  EXPECT_EQ(test::CountColour(canvas, kRed),
+            std::max(std::abs(c.x1 - c.x0), std::abs(c.y1 - c.y0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LineEndTest,
@@ -72,7 +73,8 @@ TEST(RasterCanvasTest, ClippedLinesSetTheSamePixelsAsUnclippedOnes) {
     big.MoveTo(l.x0 + ox, l.y0 + oy);
     big.LineTo(l.x1 + ox, l.y1 + oy);
     for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x) ASSERT_EQ(small.Pixel(x, y), big.Pixel(x + ox, y + oy)) << x << "," << y;
+      for (int x = 0; x < 64; ++x)
+        ASSERT_EQ(small.Pixel(x, y), big.Pixel(x + ox, y + oy)) << x << "," << y;
   }
   RasterCanvas canvas(64, 64, kBack);
   canvas.MoveTo(-100000000, 32);
@@ -112,7 +114,8 @@ TEST(RasterCanvasTest, DottedPenSetsThreePixelsAndSkipsThree) {
   canvas.SetPenStyle(PenStyle::kDotted);
   canvas.MoveTo(0, 1);
   canvas.LineTo(14, 1);
-  for (int x = 0; x < 20; ++x) EXPECT_EQ(canvas.Pixel(x, 1), (x < 14 && x % 6 < 3) ? kBlack : kBack) << x;
+  for (int x = 0; x < 20; ++x)
+    EXPECT_EQ(canvas.Pixel(x, 1), (x < 14 && x % 6 < 3) ? kBlack : kBack) << x;
 }
 
 TEST(RasterCanvasTest, HatchedBrushesDrawOnlyTheirLines) {

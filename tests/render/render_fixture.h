@@ -1,4 +1,4 @@
-// render/render_fixture.h - a loaded workspace with small panels, block-glyph text and pixel counts.
+// tests/render/render_fixture.h - a loaded workspace with small panels, block glyphs, pixel counts.
 #ifndef QUORVEX_TESTS_RENDER_RENDER_FIXTURE_H
 #define QUORVEX_TESTS_RENDER_RENDER_FIXTURE_H
 

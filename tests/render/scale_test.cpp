@@ -1,4 +1,4 @@
-// render/scale_test.cpp - the standard y range, index and time scales and the zoom conversions.
+// tests/render/scale_test.cpp - the standard y range, index and time scales, zoom conversions.
 #include "render/scale.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,8 @@ TEST(ScaleTest, PixelsAreFlooredTowardsMinusInfinity) {
 TEST(ScaleTest, ZoomWindowBecomesIndexValueAndTimeRanges) {
   Workspace& ws = test::LoadedWorkspace();
   Panel& full = ws.panel(1);
-  test::SetSeries(full, {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0});  // 10 px per point
+  test::SetSeries(full,
+                  {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0});  // 10 px per point
   ZoomWindow& z = ws.panel(5).zoom;
   z = {55, 20, 96, 60, 0, 0};
   const IndexRange r = ZoomIndexRange(ws, 1);

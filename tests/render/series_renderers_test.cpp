@@ -1,4 +1,4 @@
-// render/series_renderers_test.cpp - Y/n panels, their zoomed views, double pixels and histograms.
+// tests/render/series_renderers_test.cpp - Y/n panels, zoomed views, double pixels, histograms.
 #include <gtest/gtest.h>
 
 #include "render/bar_renderers.h"

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -17,7 +19,7 @@ constexpr std::size_t kLineLength = 255;
 constexpr int kMinSpikes = 6;
 constexpr std::int64_t kMaxTrial = 65535;
 
-enum class TrialField { kNone, kNumber, kNotANumber, kOutOfRange };
+enum class TrialField { kNumber, kNotANumber, kOutOfRange };
 
 // A second field of digits only is a whole number even when it is too large
 // for 64 bits; it must be refused, not passed over.
@@ -32,7 +34,90 @@ TrialField ReadTrial(std::string_view text, std::int64_t& trial) {
   return digits ? TrialField::kOutOfRange : TrialField::kNotANumber;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Trial values besides 0..65535 while a line is read.
+constexpr std::int64_t kNoTrial = -1;    // no second field: the falls in time count
+constexpr std::int64_t kKeepTrial = -2;  // a second field that is no number
+
+// The first field is the text before the first separator, the second the
+// text between the first and the last one; without a separator in the file
+// the whole line is the first field.
+struct Fields {
+  std::string_view first;
+  std::string_view second;
+  bool has_second = false;
+};
+
+Fields SplitFields(std::string_view line, char separator) {
+  Fields f;
+  if (separator == '\0') {
+    f.first = line;
+    return f;
+  }
+  const std::size_t first = line.find(separator);
+  if (first == std::string_view::npos) return f;  // no spike time on this line
+  const std::size_t last = line.rfind(separator);
+  f.first = line.substr(0, first);
+  if (last != first) {
+    f.second = line.substr(first + 1, last - first - 1);
+    f.has_second = true;
+  }
+  return f;
+}
+
+// Where the line end at `e` lets the next line start; npos when `e` is no line end.
+std::size_t AfterLineEnd(std::string_view text, std::size_t e) {
+  if (e == text.size()) return e;
+  if (text[e] == '\n') return e + 1;
+  if (text[e] == '\r') return e + 1 < text.size() && text[e + 1] == '\n' ? e + 2 : e + 1;
+  return std::string_view::npos;
+}
+
+struct UsualLine {
+  double time = 0.0;
+  std::int64_t trial = kNoTrial;
+  std::size_t next = 0;
+};
+
+// Nearly every line of a list reads "time", "time<sep>" or "time<sep>trial<sep>"
+// with a plain trial number: such a line is taken in one pass. Any other line
+// gives false and goes through the general rules, which give the same result
+// for these lines.
+bool ReadUsualLine(std::string_view text, std::size_t pos, char separator, UsualLine& out) {
+  const std::size_t line_start = pos;
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  double t = 0.0;
+  const auto [number_end, ec] = std::from_chars(begin + pos, end, t);
+  if (ec != std::errc() || !std::isfinite(t)) return false;
+  std::size_t e = static_cast<std::size_t>(number_end - begin);
+  std::int64_t trial = kNoTrial;
+  if (separator != '\0') {
+    if (e == text.size() || text[e] != separator) return false;
+    ++e;
+    if (AfterLineEnd(text, e) == std::string_view::npos) {
+      const std::size_t digits = e;
+      trial = 0;
+      while (e < text.size() && e - digits < 6 && text[e] >= '0' && text[e] <= '9')
+        trial = 10 * trial + (text[e++] - '0');
+      if (e == digits || trial > kMaxTrial || e == text.size() || text[e] != separator)
+        return false;
+      ++e;
+    }
+  }
+  const std::size_t next = AfterLineEnd(text, e);
+  if (next == std::string_view::npos || e - line_start > kLineLength) return false;
+  out = {t, trial, next};
+  return true;
+}
+
+// Built piece by piece: "\"" + s + "\"" trips a false -Wrestrict of GCC 12 at -O3.
+std::string Quoted(std::string_view s) {
+  std::string q(1, '"');
+  q += s;
+  q += '"';
+  return q;
+}
 
 }  // namespace
 
@@ -75,50 +160,54 @@ void ImportAsciiFile(Workspace& ws, bool& loaded, std::vector<std::string>* mess
   std::span<const std::uint16_t> old_trials = target.trials.span(0, capacity);
   std::copy(old_trials.begin(), old_trials.end(), trials.get());
 
-  LineCursor lines(text);
-  std::string_view line;
   char separator = '\0';
   std::size_t n = 0;
+  std::size_t pos = 0;
+  int line_number = 0;
   std::int64_t trial_counter = 1;
-  while (n < capacity && lines.Next(line, kLineLength)) {
-    line = TrimLeadingBlanks(line);
-    if (lines.line_number() == 1) separator = AsciiSeparator(line);
-    std::string_view first_field = line;
-    std::string_view second_field;
-    bool has_second = false;
-    if (separator != '\0') {
-      const std::size_t first = line.find(separator);
-      const std::size_t last = line.rfind(separator);
-      first_field = first == std::string_view::npos ? std::string_view() : line.substr(0, first);
-      if (first != last) {
-        second_field = line.substr(first + 1, last - first - 1);
-        has_second = true;
-      }
-    }
+  while (n < capacity && pos < text.size()) {
+    ++line_number;
     double t = 0.0;
-    if (!ParseDecimal(first_field, t)) {
-      refuse("line " + std::to_string(lines.line_number()) + ": " + Quoted(line) +
-             " does not start with a spike time");
-      return;
+    std::int64_t trial = kNoTrial;
+    UsualLine usual;
+    if (line_number > 1 && ReadUsualLine(text, pos, separator, usual)) {
+      t = usual.time;
+      trial = usual.trial;
+      pos = usual.next;
+    } else {
+      LineCursor cursor(text.substr(pos));
+      std::string_view line;
+      cursor.Next(line, kLineLength);
+      pos += cursor.position();
+      line = TrimLeadingBlanks(line);
+      if (line_number == 1) separator = AsciiSeparator(line);
+      const Fields fields = SplitFields(line, separator);
+      if (!ParseDecimal(fields.first, t)) {
+        refuse("line " + std::to_string(line_number) + ": " + Quoted(line) +
+               " does not start with a spike time");
+        return;
+      }
+      if (fields.has_second) {
+        switch (ReadTrial(fields.second, trial)) {
+          case TrialField::kNumber:
+            break;
+          case TrialField::kOutOfRange:
+            refuse("line " + std::to_string(line_number) + ": the trial number " +
+                   Quoted(TrimBlanks(fields.second)) + " is outside 0..65535");
+            return;
+          default:
+            trial = kKeepTrial;
+            break;
+        }
+      }
     }
     times[n] = t;
-    if (has_second) {
-      std::int64_t trial = 0;
-      switch (ReadTrial(second_field, trial)) {
-        case TrialField::kNumber:
-          trials[n] = static_cast<std::uint16_t>(trial);
-          break;
-        case TrialField::kOutOfRange:
-          refuse("line " + std::to_string(lines.line_number()) + ": the trial number " +
-                 Quoted(TrimBlanks(second_field)) + " is outside 0..65535");
-          return;
-        default:
-          break;
-      }
-    } else {
+    if (trial >= 0) {
+      trials[n] = static_cast<std::uint16_t>(trial);
+    } else if (trial == kNoTrial) {
       if (n > 0 && t < times[n - 1]) ++trial_counter;
       if (trial_counter > kMaxTrial) {
-        refuse("line " + std::to_string(lines.line_number()) + ": the fall in time starts trial " +
+        refuse("line " + std::to_string(line_number) + ": the fall in time starts trial " +
                std::to_string(trial_counter) + ", beyond 65535");
         return;
       }
@@ -130,7 +219,7 @@ void ImportAsciiFile(Workspace& ws, bool& loaded, std::vector<std::string>* mess
     refuse("only " + std::to_string(n) + " spike times; more than 5 are needed");
     return;
   }
-  if (n == capacity && lines.Next(line)) {
+  if (n == capacity && pos < text.size()) {
     if (messages)
       messages->push_back(path + ": only the first " + std::to_string(capacity) +
                           " spike times were read");

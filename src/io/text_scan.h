@@ -17,7 +17,21 @@ class LineCursor {
 
   // The next line, cut to `max_length` characters (the rest of a longer line
   // is dropped); false at the end of the text.
-  bool Next(std::string_view& line, std::size_t max_length = std::string_view::npos);
+  bool Next(std::string_view& line, std::size_t max_length = std::string_view::npos) {
+    if (pos_ >= text_.size()) return false;
+    // Lines are short: a plain loop beats a library search call per line.
+    const char* begin = text_.data() + pos_;
+    const char* const last = text_.data() + text_.size();
+    const char* p = begin;
+    while (p != last && *p != '\n' && *p != '\r') ++p;
+    const std::size_t length = static_cast<std::size_t>(p - begin);
+    terminated_ = p != last;
+    if (p != last && *p++ == '\r' && p != last && *p == '\n') ++p;
+    line = std::string_view(begin, length < max_length ? length : max_length);
+    pos_ = static_cast<std::size_t>(p - text_.data());
+    ++line_number_;
+    return true;
+  }
   // 1-based number of the line Next returned last.
   int line_number() const { return line_number_; }
   // Byte position just after the line end of the line Next returned last.
@@ -32,10 +46,20 @@ class LineCursor {
   bool terminated_ = false;
 };
 
-// Text without leading and trailing blanks (spaces).
-std::string_view TrimBlanks(std::string_view text);
-// Text without leading blanks.
-std::string_view TrimLeadingBlanks(std::string_view text);
+// Text without leading blanks (spaces).
+inline std::string_view TrimLeadingBlanks(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  return text.substr(i);
+}
+
+// Text without leading and trailing blanks.
+inline std::string_view TrimBlanks(std::string_view text) {
+  text = TrimLeadingBlanks(text);
+  std::size_t n = text.size();
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return text.substr(0, n);
+}
 
 // A decimal number with "." as decimal point, an optional sign and exponent,
 // and nothing else but surrounding blanks. Infinities and NaN are not numbers.

@@ -94,6 +94,41 @@ TEST_F(AsciiImportTest, FieldsAndTrialNumbers) {
   }
 }
 
+// Later lines take a quicker path than the first; both must read a line alike.
+TEST_F(AsciiImportTest, LaterLinesReadAsTheFirstDoes) {
+  struct Case {
+    std::string_view line;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"0.5;3;", true},       {"0.5;", true},        {"  0.5;3;", true},    {"0.5;3", true},
+      {"+0.5;3;", true},      {"5e-1;00003;", true}, {"0.5;3;x;", true},    {"0.5;3 ;", true},
+      {"0.5;;", true},        {"0.5 ;3;", true},     {"-0.5;65535;", true}, {"0.5;65536;", false},
+      {"0.5;123456;", false}, {"1e999;1;", false},   {"0.5", false},        {"0.5x;1;", false},
+      {"inf;1;", false},      {"0.5;-3;", false},    {";0.5;", false},
+  };
+  // Line 1 is read the general way; every later line must give what it gives.
+  auto expect_alike = [&](std::string_view line, std::size_t from) {
+    const std::vector<double> t = Times(1);
+    const std::vector<int> trials = Trials(1);
+    ASSERT_EQ(t.size(), from + 6) << line;
+    for (std::size_t i = from; i < t.size(); ++i) {
+      EXPECT_EQ(t[i], line.find('-') == 0 ? -0.5 : 0.5) << line;
+      EXPECT_EQ(trials[i], trials[from]) << line;
+    }
+  };
+  for (const Case& c : cases) {
+    std::string repeated;
+    for (int i = 0; i < 6; ++i) repeated += std::string(c.line) + "\r\n";
+    ws->last_ascii_name.clear();
+    if (Import("list.txt", repeated)) expect_alike(c.line, 0);
+    // After a first line that sets ";" as separator:
+    ws->last_ascii_name.clear();
+    ASSERT_EQ(Import("list.txt", "0.25;3;\r\n" + repeated), c.ok) << c.line;
+    if (c.ok) expect_alike(c.line, 1);
+  }
+}
+
 TEST_F(AsciiImportTest, ASecondFieldThatIsNoNumberKeepsTheOldTrialNumber) {
   for (int i = 0; i < 6; ++i) ws->channel(1).trials[i] = static_cast<std::uint16_t>(40 + i);
   ASSERT_TRUE(Import("list.txt", "1,9,\n2,x,\n3,,\n4,9,\n5,2.5,\n6,9,\n"));

@@ -91,6 +91,8 @@ class FloatMatrixView {
   int columns() const { return columns_; }
   float get(int row, int column) const;
   void set(int row, int column, float value);
+  // The cells as bytes, row by row, for loops that check their bounds once.
+  const std::byte* data() const { return base_; }
 
  private:
   std::size_t Offset(int row, int column) const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "render/axes.h"
 #include "render/overlays.h"
@@ -106,14 +107,18 @@ void DrawColourMap(Workspace& ws, int p, Canvas& canvas) {
   std::array<int, kColourMapSize + 1> column{};
   for (int j = 0; j <= side; ++j)
     column[static_cast<std::size_t>(j)] = FloorOfProduct(j, 0.0, xs) + left;
-  const FloatMatrixView cells = pn.ColourMap();
+  const FloatMatrixView cells = pn.ColourMap();  // side <= its 768 x 768 cells
+  const std::byte* bytes = cells.data();
   CellPainter painter(ws, canvas);
   for (int i = 0; i < side; ++i) {
     const int top = h - FloorOfProduct(i + 1, 0.0, ys);
     const int bottom = h - FloorOfProduct(i, 0.0, ys) + 1;
-    for (std::size_t j = 0; j < static_cast<std::size_t>(side); ++j)
-      painter.Cell(ColourLevel(f, cells.get(static_cast<int>(j), i), levels), column[j], top,
-                   column[j + 1] + 1, bottom);
+    for (std::size_t j = 0; j < static_cast<std::size_t>(side); ++j) {
+      float v;
+      std::memcpy(&v, bytes + (j * kColourMapSize + static_cast<std::size_t>(i)) * sizeof v,
+                  sizeof v);
+      painter.Cell(ColourLevel(f, v, levels), column[j], top, column[j + 1] + 1, bottom);
+    }
   }
 
   DrawAxes(ws, p, canvas, pn.display_first, pn.display_last, pn.display_first, pn.display_last);

@@ -26,17 +26,16 @@ inline int FloorToInt(long double v) {
 }
 
 // floor((a - b) x c) with the difference and the product formed in extended
-// precision. The double form is taken where it lies clearly away from an
-// integer (its error is below 1e-15 of the value), as both floor alike there;
-// near an integer the extended form decides.
+// precision. Below 2^20 the double form is off by less than 1e-9, so where it
+// lies farther than that from an integer both floor alike and the double
+// form is taken; near an integer, and for larger values, the extended form
+// decides.
 inline int FloorOfProduct(double a, double b, double c) {
   const double v = (a - b) * c;
-  if (v > -536870912.0 && v < 536870912.0) {
+  if (std::fabs(v) < 1048576.0) {
     int t = static_cast<int>(v);
-    t -= t > v ? 1 : 0;
-    const double fraction = v - t;
-    const double margin = (std::fabs(v) + 1.0) * 1e-15;
-    if (fraction > margin && fraction < 1.0 - margin) return t;
+    t -= v < t ? 1 : 0;
+    if (std::fabs(v - t - 0.5) < 0.5 - 1e-9) return t;
   }
   return FloorToInt((static_cast<long double>(a) - b) * c);
 }

@@ -1,10 +1,17 @@
 // app/loader.cpp - the readers by extension and what every load leaves behind.
 #include "app/loader.h"
 
+#include <filesystem>
 #include <utility>
 
+#include "analysis/progress.h"
+#include "analysis/spike_train.h"
 #include "app/program.h"
 #include "app/view.h"
+#include "io/ascii_import.h"
+#include "io/dat_file.h"
+#include "io/ddf_file.h"
+#include "io/input_waveform.h"
 #include "io/native_file.h"
 #include "model/errors.h"
 #include "model/paths.h"
@@ -25,6 +32,49 @@ void BringPanelChannelsIntoRange(Workspace& ws) {
   }
 }
 
+void SetAllPanelChannels(Workspace& ws, int c) {
+  for (int p = 1; p <= kPanelCount; ++p) {
+    Panel& pn = ws.panel(p);
+    pn.c0 = pn.c1 = pn.computed_first = pn.computed_second = c;
+  }
+}
+
+// What follows a successful read of each kind of file.
+void AfterNativeOrDat(Workspace& ws, const std::string& path) {
+  ws.last_native_name = FileNameOfPath(path);
+  BringPanelChannelsIntoRange(ws);
+}
+
+void AfterImport(Workspace& ws, const std::string& path) {
+  for (int c = 1; c <= kMaxChannels; ++c) ws.channel(c).name.clear();
+  ws.last_ascii_name = FileNameOfPath(path);
+  SetAllPanelChannels(ws, ws.channel_count);
+}
+
+// The voltage trace and the input waveform come with the data; a problem
+// with them is a warning, the data stay loaded.
+void FindVoltageTrace(Workspace& ws, LoadResult& result) {
+  try {
+    FindDdfFile(ws, &result.warnings);
+  } catch (const IoError& e) {
+    result.warnings.push_back(e.what());
+  }
+}
+
+void ReadTrialWaveform(Workspace& ws, LoadResult& result) {
+  const std::string inw = InputWaveformPathOf(ws.data_file_path);
+  std::error_code ec;
+  if (!std::filesystem::exists(inw, ec)) return;  // most trial files come without one
+  try {
+    if (ReadInputWaveform(ws, inw, &result.warnings)) {
+      XRange(ws, 1, false);
+      result.inw_path = inw;
+    }
+  } catch (const IoError& e) {
+    result.warnings.push_back(e.what());
+  }
+}
+
 std::string UnsupportedMessage(const std::string& path, const std::string& ext) {
   if (ext.empty()) return path + ": a file without an extension cannot be read";
   return path + ": reading ." + ext + " files is not supported yet";
@@ -35,24 +85,57 @@ std::string UnsupportedMessage(const std::string& path, const std::string& ext) 
 LoadResult LoadDataFile(Workspace& ws, const std::string& path) {
   LoadResult result;
   const std::string ext = UpperExtensionOfPath(path);
-  if (ext != "QVF" && ext != "QVD") {
+  const bool native = ext == "QVF" || ext == "QVD";
+  const bool dat = ext == "DAT";
+  const bool ascii = ext == "TXT" || ext == "ASC";
+  if (!native && !dat && !ascii) {
     result.error = UnsupportedMessage(path, ext);
     return result;
   }
-  // The reader takes its path from the workspace; on failure it leaves the
-  // workspace as it was, and the previous path goes back with it.
+  CloseDdfFile(ws);
+  // The readers take their paths from the workspace; on failure they leave
+  // the workspace as it was, and the previous paths go back with it.
   std::string previous_path = std::move(ws.data_file_path);
+  std::string previous_import_path = ws.ascii_import_path;
+  auto restore_paths = [&] {
+    ws.data_file_path = std::move(previous_path);
+    ws.ascii_import_path = std::move(previous_import_path);
+  };
   ws.data_file_path = path;
   try {
-    ReadNativeFile(ws, result.loaded, &result.warnings);
+    if (native) {
+      ReadNativeFile(ws, result.loaded, &result.warnings);
+    } else if (dat) {
+      ReadDatFile(ws, result.loaded, &result.warnings);
+    } else {
+      ws.ascii_import_path = path;
+      ImportAsciiFile(ws, result.loaded, &result.warnings);
+    }
   } catch (const IoError& e) {
-    ws.data_file_path = std::move(previous_path);
+    restore_paths();
     result.loaded = false;
     result.error = e.what();
     return result;
   }
-  ws.data_loaded = result.loaded;
-  BringPanelChannelsIntoRange(ws);
+  if (!result.loaded) {  // an import refused, its reason in the warnings
+    restore_paths();
+    result.error = kImportFailedText;
+    result.error_title = "Error";
+    return result;
+  }
+  ws.data_loaded = true;
+  if (ascii)
+    AfterImport(ws, path);
+  else
+    AfterNativeOrDat(ws, path);
+  ws.burst_onsets_only = false;
+  PrepareSpikeData(ws);
+  if (dat && ws.options.check_oversampling) {
+    NoProgress quiet;
+    RemoveOversampledSpikes(ws, ws.selected_panel, quiet);
+  }
+  if (ext == "QVF" && ws.options.use_ddf) FindVoltageTrace(ws, result);
+  if (ascii && ws.post_stimulus_mode && ws.channel_count == 1) ReadTrialWaveform(ws, result);
   return result;
 }
 
@@ -60,7 +143,8 @@ LoadResult OpenDataFile(Workspace& ws, View& view, const std::string& path) {
   LoadResult result = LoadDataFile(ws, path);
   view.SetCaption(WindowCaption(path));
   if (!result.error.empty()) {
-    view.ShowMessage(std::string(kProgramTitle), result.error);
+    view.ShowMessage(result.error_title.empty() ? std::string(kProgramTitle) : result.error_title,
+                     result.error);
   } else if (!result.warnings.empty()) {
     std::string text = path + " was read, but parts of it were skipped:";
     for (const std::string& w : result.warnings) text += "\n" + w;

@@ -13,16 +13,31 @@ class View;
 
 struct LoadResult {
   bool loaded = false;                // a reader filled the channels from the file
-  std::vector<std::string> warnings;  // parts of the file the reader stepped over
+  std::vector<std::string> warnings;  // parts of the file the reader stepped over, and
+                                      // why an import was refused
   std::string error;                  // why nothing was read, naming the file; empty on success
+  std::string error_title;            // the title to show `error` under; empty: the program's
+  std::string inw_path;               // the input waveform read with the file, if any
 };
 
-// Reads the data file at `path` into `ws`. On success the file becomes the
-// data file path, data loaded is set and every panel's channels (C0, C1 and
-// the computed pair) that lie beyond the new channel count become 1. When
-// the file cannot be read, or its extension names no reader, the workspace
-// keeps everything it held, its data file path included, so that a later
-// "Save spike train" cannot write the old data under the new file's name.
+// The message of a refused ASCII import, shown under the title "Error".
+inline constexpr char kImportFailedText[] = "Could not import data";
+
+// Reads the data file at `path` into `ws` with the reader its extension
+// selects: .qvf and .qvd natively, .dat as a member of a .DAT set, .txt and
+// .asc as ASCII spike lists (an import that may add a channel to its set).
+// Any open voltage-trace file is closed first. On success the file becomes
+// the data file path and data loaded is set; every panel's channels (C0, C1
+// and the computed pair) become the imported channel after an import and
+// otherwise become 1 where they lie beyond the new channel count; burst
+// onsets only is cleared and the spike data are prepared. Then a .dat file
+// is cleaned of oversampled spikes when that option is on, the voltage trace
+// beside a .qvf file is looked up when "Use DDF if available" is on, and an
+// ASCII file that turned out to hold the trials of one cell brings its input
+// waveform (same name, extension INW) along. When the file cannot be read,
+// or its extension names no reader, the workspace keeps everything it held,
+// its data file path included, so that a later "Save spike train" cannot
+// write the old data under the new file's name.
 LoadResult LoadDataFile(Workspace& ws, const std::string& path);
 
 // The load as a file command runs it for the user: LoadDataFile, then the

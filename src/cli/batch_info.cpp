@@ -24,9 +24,20 @@ void AppendOptionalJson(std::string& out, const std::optional<double>& v) {
 
 }  // namespace
 
-InfoReport CollectInfo(const Workspace& ws) {
+InfoReport CollectInfo(const Workspace& ws, const std::string& inw_path) {
   InfoReport report;
   report.file = ws.data_file_path;
+  report.post_stimulus = ws.post_stimulus_mode;
+  if (ws.post_stimulus_mode) {
+    const SpikeTrain& s = ws.channel(1).spikes;
+    report.trials = 1;
+    for (std::int32_t m = 0; m + 1 < s.count; ++m)
+      if (s.times[m] > s.times[m + 1]) ++report.trials;
+  }
+  report.duration = ws.recording_duration;
+  if (ws.ddf_open)
+    report.ddf = DdfInfo{ws.ddf.path, ws.ddf.sample_interval, ws.ddf.channels, ws.ddf.data_offset};
+  if (ws.inw_loaded) report.inw = InwInfo{inw_path, ws.panel(1).x_count, ws.inw_dt};
   for (int c = 1; c <= ws.channel_count; ++c) {
     const Channel& ch = ws.channel(c);
     ChannelInfo info;
@@ -37,6 +48,7 @@ InfoReport CollectInfo(const Workspace& ws) {
       info.first = ch.spikes.times[0];
       info.last = ch.spikes.times[ch.spikes.count - 1];
     }
+    info.burst_threshold = ch.burst_threshold;
     for (int m = 1; m <= ch.marker_count; ++m) info.markers.push_back(ch.marker(m).time);
     report.channels.push_back(std::move(info));
   }
@@ -45,13 +57,30 @@ InfoReport CollectInfo(const Workspace& ws) {
 
 void WriteInfoText(std::ostream& out, const InfoReport& report) {
   out << "File: " << report.file << '\n';
-  out << "Channels: " << report.channels.size() << '\n';
+  out << "Post-stimulus: " << (report.post_stimulus ? "yes" : "no") << '\n';
+  out << "Trials: " << report.trials << '\n';
+  out << "Duration: " << ShortestNumberText(report.duration) << '\n';
+  out << "DDF:";
+  if (report.ddf)
+    out << ' ' << report.ddf->path << ", sample interval "
+        << ShortestNumberText(report.ddf->sample_interval) << ", " << report.ddf->channels
+        << " channels, data offset " << report.ddf->data_offset;
+  else
+    out << " -";
+  out << "\nINW:";
+  if (report.inw)
+    out << ' ' << report.inw->path << ", " << report.inw->samples << " samples, sample interval "
+        << ShortestNumberText(report.inw->sample_interval);
+  else
+    out << " -";
+  out << "\nChannels: " << report.channels.size() << '\n';
   for (const ChannelInfo& ch : report.channels) {
     out << "Channel " << ch.channel << '\n';
     out << "  Name:" << (ch.name.empty() ? "" : " ") << ch.name << '\n';
     out << "  Spikes: " << ch.spikes << '\n';
     out << "  First: " << OptionalText(ch.first) << '\n';
     out << "  Last: " << OptionalText(ch.last) << '\n';
+    out << "  Burst threshold: " << ShortestNumberText(ch.burst_threshold) << '\n';
     out << "  Markers:";
     if (ch.markers.empty()) out << " -";
     for (double m : ch.markers) out << ' ' << ShortestNumberText(m);
@@ -62,6 +91,31 @@ void WriteInfoText(std::ostream& out, const InfoReport& report) {
 void WriteInfoJson(std::ostream& out, const InfoReport& report) {
   std::string s = "{\"file\": ";
   AppendJsonString(s, report.file);
+  s += ", \"post_stimulus\": ";
+  s += report.post_stimulus ? "true" : "false";
+  s += ", \"trials\": " + std::to_string(report.trials) + ", \"duration\": ";
+  AppendJsonNumber(s, report.duration);
+  s += ", \"ddf\": ";
+  if (report.ddf) {
+    s += "{\"path\": ";
+    AppendJsonString(s, report.ddf->path);
+    s += ", \"sample_interval\": ";
+    AppendJsonNumber(s, report.ddf->sample_interval);
+    s += ", \"channels\": " + std::to_string(report.ddf->channels) +
+         ", \"data_offset\": " + std::to_string(report.ddf->data_offset) + "}";
+  } else {
+    s += "null";
+  }
+  s += ", \"inw\": ";
+  if (report.inw) {
+    s += "{\"path\": ";
+    AppendJsonString(s, report.inw->path);
+    s += ", \"samples\": " + std::to_string(report.inw->samples) + ", \"sample_interval\": ";
+    AppendJsonNumber(s, report.inw->sample_interval);
+    s += "}";
+  } else {
+    s += "null";
+  }
   s += ", \"channels\": [";
   for (std::size_t i = 0; i < report.channels.size(); ++i) {
     const ChannelInfo& ch = report.channels[i];
@@ -72,6 +126,8 @@ void WriteInfoJson(std::ostream& out, const InfoReport& report) {
     AppendOptionalJson(s, ch.first);
     s += ", \"last\": ";
     AppendOptionalJson(s, ch.last);
+    s += ", \"burst_threshold\": ";
+    AppendJsonNumber(s, ch.burst_threshold);
     s += ", \"markers\": [";
     for (std::size_t m = 0; m < ch.markers.size(); ++m) {
       if (m > 0) s += ", ";
@@ -87,11 +143,14 @@ int RunInfo(const std::string& file, bool json, std::ostream& out, std::ostream&
   auto ws = std::make_unique<Workspace>();
   const LoadResult result = LoadDataFile(*ws, file);
   if (!result.error.empty()) {
-    err << "quorvex-batch: " << result.error << '\n';
+    // A refused import says only that; the file and the reason follow.
+    err << "quorvex-batch: " << (result.error_title.empty() ? "" : file + ": ") << result.error
+        << '\n';
+    for (const std::string& w : result.warnings) err << "quorvex-batch: " << w << '\n';
     return kExitFileError;
   }
   for (const std::string& w : result.warnings) err << "quorvex-batch: warning: " << w << '\n';
-  const InfoReport report = CollectInfo(*ws);
+  const InfoReport report = CollectInfo(*ws, result.inw_path);
   if (json)
     WriteInfoJson(out, report);
   else

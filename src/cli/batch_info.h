@@ -18,25 +18,52 @@ struct ChannelInfo {
   std::int32_t spikes = 0;
   std::optional<double> first;  // none for a channel without spikes
   std::optional<double> last;
+  double burst_threshold = 0.0;  // B, twice the mean interval
   std::vector<double> markers;
+};
+
+// The voltage-trace file found beside the data file.
+struct DdfInfo {
+  std::string path;
+  double sample_interval = 0.0;
+  int channels = 0;
+  std::int64_t data_offset = 0;
+};
+
+// The input waveform read with a trial file.
+struct InwInfo {
+  std::string path;
+  std::int32_t samples = 0;
+  double sample_interval = 0.0;
 };
 
 struct InfoReport {
   std::string file;
+  bool post_stimulus = false;
+  int trials = 0;         // of channel 1 in post-stimulus mode: each fall in time starts one
+  double duration = 0.0;  // T, the last end time of all channels
+  std::optional<DdfInfo> ddf;
+  std::optional<InwInfo> inw;
   std::vector<ChannelInfo> channels;  // channel 1 .. channel count
 };
 
-InfoReport CollectInfo(const Workspace& ws);
+// `inw_path` names the input waveform the load read, if any.
+InfoReport CollectInfo(const Workspace& ws, const std::string& inw_path = "");
 
 // One field to a line; times in full precision. Absent values show "-".
 void WriteInfoText(std::ostream& out, const InfoReport& report);
-// {"file": ..., "channels": [{"channel": 1, "name": ..., "spikes": ...,
-// "first": ..., "last": ..., "markers": [...]}, ...]}; absent times are null.
+// {"file": ..., "post_stimulus": false, "trials": 0, "duration": ...,
+// "ddf": {"path", "sample_interval", "channels", "data_offset"} or null,
+// "inw": {"path", "samples", "sample_interval"} or null,
+// "channels": [{"channel": 1, "name": ..., "spikes": ..., "first": ...,
+// "last": ..., "burst_threshold": ..., "markers": [...]}, ...]}; absent
+// times are null.
 void WriteInfoJson(std::ostream& out, const InfoReport& report);
 
 // Loads `file` as the program does and writes the report to `out`; a file
-// that cannot be read gives one line on `err` and kExitFileError. Parts of
-// the file that the reader stepped over are noted on `err` as warnings.
+// that cannot be read gives one line on `err` (and the reason of a refused
+// import on the lines after it) and kExitFileError. Parts of the file that
+// the reader stepped over are noted on `err` as warnings.
 int RunInfo(const std::string& file, bool json, std::ostream& out, std::ostream& err);
 
 }  // namespace qv

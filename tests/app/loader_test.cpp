@@ -146,8 +146,8 @@ TEST_P(UnreadNames, AreRefusedWithoutTouchingTheWorkspace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadNames,
-                         ::testing::Values(UnreadCase{"cells.txt", "not supported yet"},
-                                           UnreadCase{"trace.ASC", "not supported yet"},
+                         ::testing::Values(UnreadCase{"cells.xls", "not supported yet"},
+                                           UnreadCase{"trace.DDF", "not supported yet"},
                                            UnreadCase{"rec1.qvf.bak", "not supported yet"},
                                            UnreadCase{"rec1", "without an extension"}));
 

@@ -1,4 +1,4 @@
-// io/graph_export.cpp - "Save graph data in ASCII": what a panel shows, as a text file beside the data file.
+// io/graph_export.cpp - "Save graph data in ASCII": a panel's series as text beside the data file.
 #include "io/graph_export.h"
 
 #include <algorithm>
@@ -41,47 +41,52 @@ enum class ExportFamily {
 };
 
 struct Layout {
+  int graph_type;
   ExportFamily family;
-  const char* title;  // the scatter and latency exports write their own
+  const char* title;  // none: the scatter, latency and overlapped-burst exports write their own
+};
+
+using F = ExportFamily;
+constexpr Layout kLayouts[] = {
+    {1, F::kIsiLike, "   ISI-sequences"},
+    {3, F::kIsiLike, "   ISIDEV-sequences"},
+    {19, F::kIsiLike, "   ISI-Instantaneous"},
+    {26, F::kIsiLike, "   ISI-Ratio"},
+    {27, F::kIsiLike, "   ISI-Steepness"},
+    {7, F::kMsi, "   MSI-sequences"},
+    {2, F::kCumulative, "   ISI-cumulative"},
+    {18, F::kCumulative, "   MSI-cumulative"},
+    {21, F::kIsiPhase, "   ISI-Phase"},
+    {22, F::kIsiPhase, "   ISIINST-Phase"},
+    {25, F::kIsiCv, "   ISI-Coefficient of Variation"},
+    {67, F::kBurstBar, "    Burst bar plot"},
+    {68, F::kPhaseResponse, "   Burst phase-response"},
+    {30, F::kSpikeDensity, "   Spike density"},
+    {40, F::kSpikeDensity, "   Spike density derivative"},
+    {35, F::kBurstAverage, "    Average burst spike density"},
+    {23, F::kBurstAverage, "    Average burst ISI"},
+    {24, F::kBurstAverage, "    Average burst instantaneous rate"},
+    {33, F::kSpectrum, "   SDF-Fourier spectrum "},
+    {43, F::kSpectrum, "   SDD-Fourier spectrum "},
+    {31, F::kCorrelation, "    SDF-Autocorrelation "},
+    {41, F::kCorrelation, "    SDD-Autocorrelation "},
+    {46, F::kSpectrogram, "    SDF-Amplitude spectrogram "},
+    {47, F::kVoltageTrace, "     Voltage trace "},
+    {48, F::kOverlappedBursts, nullptr},
+    {70, F::kScatter, nullptr},
+    {71, F::kPostStimulusDensity, "    Peri-stimulus density "},
+    {72, F::kSpikeTriggeredAverage, "    Spike-triggered average "},
+    {73, F::kPairs, "    Precision vs. input amplitude "},
+    {74, F::kPairs, "    Spike number vs. trial number "},
+    {75, F::kPostStimulusHistogram, "   Peristimulus ISI-histogram"},
+    {76, F::kLatency, nullptr},
 };
 
 Layout LayoutOf(int g) {
-  if (g >= 50 && g <= 64) return {ExportFamily::kBurstParameters, "   Burst parameters"};
-  switch (g) {
-    case 1: return {ExportFamily::kIsiLike, "   ISI-sequences"};
-    case 3: return {ExportFamily::kIsiLike, "   ISIDEV-sequences"};
-    case 19: return {ExportFamily::kIsiLike, "   ISI-Instantaneous"};
-    case 26: return {ExportFamily::kIsiLike, "   ISI-Ratio"};
-    case 27: return {ExportFamily::kIsiLike, "   ISI-Steepness"};
-    case 7: return {ExportFamily::kMsi, "   MSI-sequences"};
-    case 2: return {ExportFamily::kCumulative, "   ISI-cumulative"};
-    case 18: return {ExportFamily::kCumulative, "   MSI-cumulative"};
-    case 21: return {ExportFamily::kIsiPhase, "   ISI-Phase"};
-    case 22: return {ExportFamily::kIsiPhase, "   ISIINST-Phase"};
-    case 25: return {ExportFamily::kIsiCv, "   ISI-Coefficient of Variation"};
-    case 67: return {ExportFamily::kBurstBar, "    Burst bar plot"};
-    case 68: return {ExportFamily::kPhaseResponse, "   Burst phase-response"};
-    case 30: return {ExportFamily::kSpikeDensity, "   Spike density"};
-    case 40: return {ExportFamily::kSpikeDensity, "   Spike density derivative"};
-    case 35: return {ExportFamily::kBurstAverage, "    Average burst spike density"};
-    case 23: return {ExportFamily::kBurstAverage, "    Average burst ISI"};
-    case 24: return {ExportFamily::kBurstAverage, "    Average burst instantaneous rate"};
-    case 33: return {ExportFamily::kSpectrum, "   SDF-Fourier spectrum "};
-    case 43: return {ExportFamily::kSpectrum, "   SDD-Fourier spectrum "};
-    case 31: return {ExportFamily::kCorrelation, "    SDF-Autocorrelation "};
-    case 41: return {ExportFamily::kCorrelation, "    SDD-Autocorrelation "};
-    case 46: return {ExportFamily::kSpectrogram, "    SDF-Amplitude spectrogram "};
-    case 47: return {ExportFamily::kVoltageTrace, "     Voltage trace "};
-    case 48: return {ExportFamily::kOverlappedBursts, nullptr};
-    case 70: return {ExportFamily::kScatter, nullptr};
-    case 71: return {ExportFamily::kPostStimulusDensity, "    Peri-stimulus density "};
-    case 72: return {ExportFamily::kSpikeTriggeredAverage, "    Spike-triggered average "};
-    case 73: return {ExportFamily::kPairs, "    Precision vs. input amplitude "};
-    case 74: return {ExportFamily::kPairs, "    Spike number vs. trial number "};
-    case 75: return {ExportFamily::kPostStimulusHistogram, "   Peristimulus ISI-histogram"};
-    case 76: return {ExportFamily::kLatency, nullptr};
-    default: return {ExportFamily::kNone, nullptr};
-  }
+  if (g >= 50 && g <= 64) return {g, F::kBurstParameters, "   Burst parameters"};
+  for (const Layout& layout : kLayouts)
+    if (layout.graph_type == g) return layout;
+  return {g, F::kNone, nullptr};
 }
 
 // Position of histogram bin or map cell k: origin + k x step. The origin and
@@ -158,25 +163,44 @@ class TableWriter {
 
   void Lines(ExportFamily f) {
     switch (f) {
-      case ExportFamily::kIsiLike: return IsiLike();
-      case ExportFamily::kMsi: return Msi();
-      case ExportFamily::kCumulative: return Cumulative();
-      case ExportFamily::kIsiPhase: return IsiPhase();
-      case ExportFamily::kIsiCv: return Pairs(5, 12);
-      case ExportFamily::kBurstParameters: return BurstParameters();
-      case ExportFamily::kBurstBar: return BurstBar();
-      case ExportFamily::kPhaseResponse: return PhaseResponse();
-      case ExportFamily::kSpikeDensity: return SpikeDensity();
-      case ExportFamily::kBurstAverage: return BurstAverage();
-      case ExportFamily::kSpectrum: return Spectrum();
-      case ExportFamily::kCorrelation: return Correlation();
-      case ExportFamily::kSpectrogram: return Spectrogram();
-      case ExportFamily::kVoltageTrace: return VoltageTrace();
-      case ExportFamily::kPostStimulusDensity: return PostStimulusDensity();
-      case ExportFamily::kSpikeTriggeredAverage: return SpikeTriggeredAverage();
-      case ExportFamily::kPairs: return pn_.graph_type == 73 ? Pairs(5, 10) : Pairs(0, 10);
-      case ExportFamily::kPostStimulusHistogram: return Histogram(5);
-      default: return;
+      case ExportFamily::kIsiLike:
+        return IsiLike();
+      case ExportFamily::kMsi:
+        return Msi();
+      case ExportFamily::kCumulative:
+        return Cumulative();
+      case ExportFamily::kIsiPhase:
+        return IsiPhase();
+      case ExportFamily::kIsiCv:
+        return Pairs(5, 12);
+      case ExportFamily::kBurstParameters:
+        return BurstParameters();
+      case ExportFamily::kBurstBar:
+        return BurstBar();
+      case ExportFamily::kPhaseResponse:
+        return PhaseResponse();
+      case ExportFamily::kSpikeDensity:
+        return SpikeDensity();
+      case ExportFamily::kBurstAverage:
+        return BurstAverage();
+      case ExportFamily::kSpectrum:
+        return Spectrum();
+      case ExportFamily::kCorrelation:
+        return Correlation();
+      case ExportFamily::kSpectrogram:
+        return Spectrogram();
+      case ExportFamily::kVoltageTrace:
+        return VoltageTrace();
+      case ExportFamily::kPostStimulusDensity:
+        return PostStimulusDensity();
+      case ExportFamily::kSpikeTriggeredAverage:
+        return SpikeTriggeredAverage();
+      case ExportFamily::kPairs:
+        return pn_.graph_type == 73 ? Pairs(5, 10) : Pairs(0, 10);
+      case ExportFamily::kPostStimulusHistogram:
+        return Histogram(5);
+      default:
+        return;
     }
   }
 
@@ -239,8 +263,9 @@ class TableWriter {
 
   void ColourMap(int x_decimals) {
     const BinAxis axis = AxisOf(ws_, pn_);
-    const auto m = std::min<int>(static_cast<int>(std::sqrt(static_cast<double>(std::max<std::int64_t>(n_, 0)))),
-                                 kColourMapSize);
+    const auto m = std::min<int>(
+        static_cast<int>(std::sqrt(static_cast<double>(std::max<std::int64_t>(n_, 0)))),
+        kColourMapSize);
     const FloatMatrixView map = pn_.ColourMap();
     for (int a = 0; a < m; ++a)
       for (int b = 0; b < m; ++b) {
@@ -401,9 +426,8 @@ class TableWriter {
       if (pn_.graph_type == gt::kSdf) ColourMap(4);
       return;
     }
-    Sequence(ws_.params.stau, false, [&](std::int64_t k, bool) {
-      out_.Fixed(static_cast<double>(k) * dt, 4, 12);
-    });
+    Sequence(ws_.params.stau, false,
+             [&](std::int64_t k, bool) { out_.Fixed(static_cast<double>(k) * dt, 4, 12); });
   }
 
   void PostStimulusDensity() {
@@ -448,8 +472,10 @@ class TableWriter {
     // The matrix holds at most 288 windows of 2048 frequencies.
     const double windows = std::floor((ws_.recording_duration - q.wdsp) / step);
     const double frequencies = std::floor(q.frwd / q.dfrq);
-    const int na = static_cast<int>(std::clamp(windows, 0.0, static_cast<double>(kSpectrogramRows)));
-    const int nb = static_cast<int>(std::clamp(frequencies, 0.0, static_cast<double>(kSpectrogramColumns)));
+    const int na =
+        static_cast<int>(std::clamp(windows, 0.0, static_cast<double>(kSpectrogramRows)));
+    const int nb =
+        static_cast<int>(std::clamp(frequencies, 0.0, static_cast<double>(kSpectrogramColumns)));
     const FloatMatrixView s = pn_.Spectrogram();
     for (int a = 0; a < na; ++a)
       for (int b = 0; b < nb; ++b) {
@@ -487,7 +513,8 @@ class TableWriter {
 
 }  // namespace
 
-std::vector<std::string> SaveGraphDataAscii(Workspace& ws, int p, const RasterZoomRange* raster_zoom) {
+std::vector<std::string> SaveGraphDataAscii(Workspace& ws, int p,
+                                            const RasterZoomRange* raster_zoom) {
   Panel& pn = ws.panel(p);
   const int number = NewExportNumber(ws.data_file_path);
   const std::string path = ExportFilePath(ws.data_file_path, number);

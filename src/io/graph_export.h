@@ -1,4 +1,4 @@
-// io/graph_export.h - "Save graph data in ASCII": what a panel shows, as a text file beside the data file.
+// io/graph_export.h - "Save graph data in ASCII": a panel's series as text beside the data file.
 #ifndef QUORVEX_IO_GRAPH_EXPORT_H
 #define QUORVEX_IO_GRAPH_EXPORT_H
 

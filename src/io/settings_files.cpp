@@ -1,4 +1,4 @@
-// io/settings_files.cpp - the files that carry settings from one run to the next: QV4.INI, QV4.DS, QV4.FIL.
+// io/settings_files.cpp - settings kept from one run to the next: QV4.INI, QV4.DS, QV4.FIL.
 #include "io/settings_files.h"
 
 #include <cstdint>
@@ -92,16 +92,18 @@ bool ReadSettingsFile(Parameters& params, const std::string& folder,
   LineCursor lines(AsText(*file));
   std::string_view line;
   if (!lines.Next(line) || line != kSettingsHeader) {
-    if (warnings) warnings->push_back(std::string(kSettingsFileName) + ": the first line is not \"" +
-                                      std::string(kSettingsHeader) + "\"; the file is ignored");
+    if (warnings)
+      warnings->push_back(std::string(kSettingsFileName) + ": the first line is not \"" +
+                          std::string(kSettingsHeader) + "\"; the file is ignored");
     return false;
   }
   const std::array<int, kStoredParameterCount>& ids = StoredParameterIds();
   std::size_t next = 0;
   for (; next < ids.size() && lines.Next(line); ++next) {
     const ParameterInfo& info = *FindParameter(ids[next]);
-    const std::string_view field = line.size() > kKeyWidth ? line.substr(kKeyWidth, static_cast<std::size_t>(kValueWidth))
-                                                            : std::string_view();
+    const std::string_view field =
+        line.size() > kKeyWidth ? line.substr(kKeyWidth, static_cast<std::size_t>(kValueWidth))
+                                : std::string_view();
     const std::optional<double> value = StoredValue(info, field);
     if (value && WithinLimits(info, *value) && SetParameterValue(params, info.id, *value)) continue;
     if (warnings)
@@ -117,7 +119,8 @@ bool ReadSettingsFile(Parameters& params, const std::string& folder,
   return true;
 }
 
-void WriteDesktopFile(const Workspace& ws, const WindowGeometry& window, const std::string& folder) {
+void WriteDesktopFile(const Workspace& ws, const WindowGeometry& window,
+                      const std::string& folder) {
   std::string bytes(kDesktopValues * 4, '\0');
   auto* p = reinterpret_cast<unsigned char*>(bytes.data());
   auto put = [&p](std::int64_t v) {
@@ -149,7 +152,8 @@ WindowGeometry ReadDesktopFile(Workspace& ws, const std::string& folder,
   const std::size_t count = file->size / 4;
   auto value = [&file](std::size_t i) { return Signed(LoadLe32(file->data.get() + 4 * i)); };
   auto refuse = [&](const std::string& why) {
-    if (warnings) warnings->push_back(std::string(kDesktopFileName) + ": " + why + "; the file is ignored");
+    if (warnings)
+      warnings->push_back(std::string(kDesktopFileName) + ": " + why + "; the file is ignored");
     return WindowGeometry{};
   };
   if (count < kHeadValues)

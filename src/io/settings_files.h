@@ -1,4 +1,4 @@
-// io/settings_files.h - the files that carry settings from one run to the next: QV4.INI, QV4.DS, QV4.FIL.
+// io/settings_files.h - settings kept from one run to the next: QV4.INI, QV4.DS, QV4.FIL.
 #ifndef QUORVEX_IO_SETTINGS_FILES_H
 #define QUORVEX_IO_SETTINGS_FILES_H
 

@@ -26,10 +26,9 @@ constexpr int kSpikesInRange = 3;
 constexpr int kReliability = 7;
 constexpr int kPrecision = 8;
 
-constexpr const char* kValueHeadings[] = {"         Min", "         Max", "        Mean",
-                                          "      Median", "        S.D.", "        S.E.",
-                                          "        Skew", "        Kurt", "        Entr",
-                                          "        Area"};
+constexpr const char* kValueHeadings[] = {
+    "         Min", "         Max", "        Mean", "      Median", "        S.D.",
+    "        S.E.", "        Skew", "        Kurt", "        Entr", "        Area"};
 
 std::string SystemMessage() { return std::strerror(errno); }
 

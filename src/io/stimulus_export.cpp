@@ -1,4 +1,5 @@
-// io/stimulus_export.cpp - exports of the post-stimulus scatter and latency graphs and of overlapped bursts.
+// io/stimulus_export.cpp - exports of post-stimulus scatters, latencies and overlapped bursts.
+// bursts.
 #include "io/stimulus_export.h"
 
 #include <algorithm>
@@ -28,8 +29,8 @@ void ChannelLine(const Panel& pn, TextLines& out) {
 }
 
 struct LatencyGroup {
-  double key = 0.0;          // stimulus time of the point that opened it
-  std::int64_t opener = 0;   // that point
+  double key = 0.0;         // stimulus time of the point that opened it
+  std::int64_t opener = 0;  // that point
   std::int64_t count = 0;
   double sum = 0.0;
   double squares = 0.0;
@@ -131,7 +132,11 @@ void WritePrecisionExport(const Workspace& ws, int p, const ScatterRange& r, Tex
   while (i < count && !(t[i] >= r.t0 && t[i] <= r.t1 && ch.trials[i] >= r.first_trial)) ++i;
   for (; i < count && t[i] > r.t0 && t[i] < r.t1 && ch.trials[i] == r.first_trial; ++i) {
     const double v = t[kAuxiliaryOffset + i];
-    if (v > 0.0) out.Fixed(t[i], 4, 10).Fixed(InputAmplitude(ws, t[i]), 4, 10).Fixed(1000.0 * v, 4, 10).EndLine();
+    if (v > 0.0)
+      out.Fixed(t[i], 4, 10)
+          .Fixed(InputAmplitude(ws, t[i]), 4, 10)
+          .Fixed(1000.0 * v, 4, 10)
+          .EndLine();
   }
 }
 
@@ -146,7 +151,10 @@ void WriteLatencyExport(Workspace& ws, int p, TextLines& out) {
   out.Text("    Peristimulus spike latency ").EndLine();
   ChannelLine(pn, out);
   for (std::int64_t k = 0; k < pn.y_count; ++k)
-    out.Fixed(pn.x[kLatencyOffset + k], 5, 10).Fixed(pn.y[k], 3, 8).Fixed(ws.scratch[k], 0, 5).EndLine();
+    out.Fixed(pn.x[kLatencyOffset + k], 5, 10)
+        .Fixed(pn.y[k], 3, 8)
+        .Fixed(ws.scratch[k], 0, 5)
+        .EndLine();
 }
 
 void WriteScatterExport(Workspace& ws, int p, const RasterZoomRange* raster_zoom, TextLines& out) {
@@ -162,7 +170,9 @@ void WriteScatterExport(Workspace& ws, int p, const RasterZoomRange* raster_zoom
   for (std::int64_t i = 0; i < count; ++i) {
     const int trial = ch.trials[i];
     if (trial < r.first_trial || trial > r.last_trial || t[i] < r.t0 || t[i] > r.t1) continue;
-    out.Fixed(t[i], 5, 10).Integer(trial, 4).Integer(JitterClass(t[kAuxiliaryOffset + i], ws.params.pswd), 4);
+    out.Fixed(t[i], 5, 10)
+        .Integer(trial, 4)
+        .Integer(JitterClass(t[kAuxiliaryOffset + i], ws.params.pswd), 4);
     out.EndLine();
   }
 }

@@ -1,4 +1,4 @@
-// io/stimulus_export.h - exports of the post-stimulus scatter and latency graphs and of overlapped bursts.
+// io/stimulus_export.h - exports of post-stimulus scatters, latencies and overlapped bursts.
 #ifndef QUORVEX_IO_STIMULUS_EXPORT_H
 #define QUORVEX_IO_STIMULUS_EXPORT_H
 

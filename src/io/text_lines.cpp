@@ -21,8 +21,7 @@ TextLines& TextLines::Integer(std::int64_t value, int width) {
 namespace {
 
 void RequireFinite(double value) {
-  if (!std::isfinite(value))
-    throw ComputationError("a value to be written is not a finite number");
+  if (!std::isfinite(value)) throw ComputationError("a value to be written is not a finite number");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// tests/io/graph_export_test.cpp - the ASCII export of a panel: file names, headers and every layout.
+// tests/io/graph_export_test.cpp - the ASCII export of a panel: names, headers, every layout.
 #include "io/graph_export.h"
 
 #include <gtest/gtest.h>
@@ -71,13 +71,13 @@ TEST_F(GraphExportTest, IsiSequenceOfRec1GoesToNumberedFilesBesideIt) {
 
   const std::vector<std::string> first = SaveGraphDataAscii(*ws, 1);
   ASSERT_EQ(first, std::vector<std::string>{folder.File("rec1.qv00")});
-  EXPECT_EQ(ReadText(first[0]),
-            "Data file: " + folder.File("rec1.QVF") + "   ISI-sequences\r\n"
-            "IntspOrd: 1\r\n"
-            "# of spikes: 0,2\r\n"
-            "       0      0.0000      0.1250\r\n"
-            "       1      0.1250      0.2500\r\n"
-            "       2      0.3750      0.6250\r\n");
+  EXPECT_EQ(ReadText(first[0]), "Data file: " + folder.File("rec1.QVF") +
+                                    "   ISI-sequences\r\n"
+                                    "IntspOrd: 1\r\n"
+                                    "# of spikes: 0,2\r\n"
+                                    "       0      0.0000      0.1250\r\n"
+                                    "       1      0.1250      0.2500\r\n"
+                                    "       2      0.3750      0.6250\r\n");
   EXPECT_EQ(SaveGraphDataAscii(*ws, 1), std::vector<std::string>{folder.File("rec1.qv01")});
   EXPECT_EQ(ReadText(folder.File("rec1.qv01")), ReadText(first[0]));
 }
@@ -98,12 +98,14 @@ TEST_F(GraphExportTest, ExportsIntoAFolderWithADotInItsName) {
   std::filesystem::create_directory(folder.File("exp.2020"));
   ws->data_file_path = folder.File("exp.2020/cell.QVF");
   ws->panel(1).graph_type = 10;  // no layout: header only
-  EXPECT_EQ(SaveGraphDataAscii(*ws, 1), std::vector<std::string>{folder.File("exp.2020/cell.qv00")});
+  EXPECT_EQ(SaveGraphDataAscii(*ws, 1),
+            std::vector<std::string>{folder.File("exp.2020/cell.qv00")});
   EXPECT_EQ(ReadText(folder.File("exp.2020/cell.qv00")), "Data file: " + ws->data_file_path);
 }
 
 TEST_F(GraphExportTest, WhenAllNumbersAreTakenNumber99IsReplaced) {
-  for (int n = 0; n <= 99; ++n) test_support::WriteBytes(ExportFilePath(ws->data_file_path, n), "old");
+  for (int n = 0; n <= 99; ++n)
+    test_support::WriteBytes(ExportFilePath(ws->data_file_path, n), "old");
   ws->panel(1).graph_type = 10;
   EXPECT_EQ(SaveGraphDataAscii(*ws, 1), std::vector<std::string>{folder.File("rec1.qv99")});
   EXPECT_EQ(ReadText(folder.File("rec1.qv98")), "old");
@@ -378,8 +380,7 @@ std::vector<LayoutCase> LayoutCases() {
          SetY(pn, {0.5, 0.25, 0.125, 0.0625});
          pn.y_count = 2;
        },
-       "    Average burst ISI\r\n" +
-           Line({I8("0"), C12("0.5000"), C12("0.1250"), C12("0.5000")}) +
+       "    Average burst ISI\r\n" + Line({I8("0"), C12("0.5000"), C12("0.1250"), C12("0.5000")}) +
            Line({I8("1"), C12("0.2500"), C12("0.0625"), C12("0.7500")})},
       {"frequency burst average adds up the periods", 5,
        [](Workspace&, Panel& pn) {
@@ -424,8 +425,7 @@ std::vector<LayoutCase> LayoutCases() {
          s.set(1, 0, 3.0f);
          s.set(1, 1, 4.0f);
        },
-       "    SDF-Amplitude spectrogram \r\n" +
-           Line({Col(8, "0.00"), C12("0.0500"), C12("1.5000")}) +
+       "    SDF-Amplitude spectrogram \r\n" + Line({Col(8, "0.00"), C12("0.0500"), C12("1.5000")}) +
            Line({Col(8, "0.00"), C12("0.0600"), C12("2.5000")}) +
            Line({Col(8, "8.00"), C12("0.0500"), C12("3.0000")}) +
            Line({Col(8, "8.00"), C12("0.0600"), C12("4.0000")})},

@@ -1,4 +1,4 @@
-// tests/io/settings_files_test.cpp - QV4.INI, QV4.DS and QV4.FIL: exact layouts, round trips, refusals.
+// tests/io/settings_files_test.cpp - QV4.INI, QV4.DS, QV4.FIL: layouts, round trips, refusals.
 #include "io/settings_files.h"
 
 #include <gtest/gtest.h>
@@ -30,17 +30,17 @@ std::string IniLine(std::string key, std::string_view value) {
 
 // The settings file of the default parameters, line by line.
 const std::pair<const char*, const char*> kDefaultLines[] = {
-    {"ISIord:", "1"},         {"MinISIhist:", "0.0000"}, {"WidISIhist:", "0.1000"},
-    {"BinISIhist:", "0.0010"}, {"DtISIhist:", "0.00100"}, {"MinIChist:", "0.0000"},
-    {"WidIChist:", "0.2000"}, {"BinIChist:", "0.0020"},  {"DtIChist:", "0.00100"},
-    {"ISIsmpnum:", "50"},     {"ISITau:", "1"},          {"CMaplevel:", "100.0000"},
-    {"ISIembdim:", "5"},      {"Burstpos:", "0"},        {"Burstend:", "1"},
-    {"SDFWinwid:", "0.2500"}, {"SDFdt:", "0.0250"},      {"MinSDFhist:", "0.0000"},
+    {"ISIord:", "1"},           {"MinISIhist:", "0.0000"}, {"WidISIhist:", "0.1000"},
+    {"BinISIhist:", "0.0010"},  {"DtISIhist:", "0.00100"}, {"MinIChist:", "0.0000"},
+    {"WidIChist:", "0.2000"},   {"BinIChist:", "0.0020"},  {"DtIChist:", "0.00100"},
+    {"ISIsmpnum:", "50"},       {"ISITau:", "1"},          {"CMaplevel:", "100.0000"},
+    {"ISIembdim:", "5"},        {"Burstpos:", "0"},        {"Burstend:", "1"},
+    {"SDFWinwid:", "0.2500"},   {"SDFdt:", "0.0250"},      {"MinSDFhist:", "0.0000"},
     {"WidSDFhist:", "50.0000"}, {"BinSDFhist:", "0.5000"}, {"DtSDFhist:", "0.01000"},
-    {"SDFTau:", "1"},         {"Y1Y0tau:", "0"},         {"Minfreq:", "0.0500"},
-    {"Widthfreq:", "3.5000"}, {"Dfreq:", "0.0050"},      {"WidthSpec:", "40.0000"},
-    {"PSTHWinwid:", "0.0200"}, {"PSTHdt:", "0.0005"},    {"LeakTau:", "0.0100"},
-    {"LeakThres:", "1.0000"}, {"CoefNonl:", "1.0000"},
+    {"SDFTau:", "1"},           {"Y1Y0tau:", "0"},         {"Minfreq:", "0.0500"},
+    {"Widthfreq:", "3.5000"},   {"Dfreq:", "0.0050"},      {"WidthSpec:", "40.0000"},
+    {"PSTHWinwid:", "0.0200"},  {"PSTHdt:", "0.0005"},     {"LeakTau:", "0.0100"},
+    {"LeakThres:", "1.0000"},   {"CoefNonl:", "1.0000"},
 };
 
 std::string DefaultIni() {
@@ -58,7 +58,9 @@ bool SameParameters(const Parameters& a, const Parameters& b) {
 class SettingsFilesTest : public ::testing::Test {
  protected:
   std::string Folder() const { return folder.path().string(); }
-  void WriteIni(const std::string& text) const { test_support::WriteBytes(folder.File("QV4.INI"), text); }
+  void WriteIni(const std::string& text) const {
+    test_support::WriteBytes(folder.File("QV4.INI"), text);
+  }
   TempFolder folder;
   std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
   std::vector<std::string> warnings;
@@ -97,7 +99,8 @@ TEST_F(SettingsFilesTest, SettingsRoundTripWithTheirStoredDecimals) {
 }
 
 TEST_F(SettingsFilesTest, ValuesAreTakenByLinePositionNotByKey) {
-  std::string text = "** QV4.INI **\r\n" + IniLine("MinISIhist:", "7") + IniLine("ISIord:", "0.5000");
+  std::string text =
+      "** QV4.INI **\r\n" + IniLine("MinISIhist:", "7") + IniLine("ISIord:", "0.5000");
   WriteIni(text);
   Parameters p;
   ASSERT_TRUE(ReadSettingsFile(p, Folder()));
@@ -126,10 +129,10 @@ TEST_F(SettingsFilesTest, AValueThatDoesNotFitKeepsTheCurrentOne) {
     bool accepted;
   };
   const Case cases[] = {
-      {0, "abc", false},     {0, "300", false},      {0, "1.5", false},      {0, "  250", true},
-      {2, "0.0010", false},  {2, "1000.0000", true}, {12, "4", false},       {12, "25", true},
-      {22, "0", true},       {22, "251", false},     {1, "-50.0000", true},  {1, "1e1", true},
-      {16, "", false},       {16, "0.01 x", false},
+      {0, "abc", false},    {0, "300", false},      {0, "1.5", false},     {0, "  250", true},
+      {2, "0.0010", false}, {2, "1000.0000", true}, {12, "4", false},      {12, "25", true},
+      {22, "0", true},      {22, "251", false},     {1, "-50.0000", true}, {1, "1e1", true},
+      {16, "", false},      {16, "0.01 x", false},
   };
   for (const Case& c : cases) {
     std::string text = "** QV4.INI **\r\n";

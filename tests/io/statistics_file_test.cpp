@@ -1,4 +1,4 @@
-// tests/io/statistics_file_test.cpp - the statistics lines of a run: rotation, headers, layouts, comment.
+// tests/io/statistics_file_test.cpp - statistics lines of a run: rotation, headers, layouts.
 #include "io/statistics_file.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +21,12 @@ using test_support::TempFolder;
 const std::string kValueHeadings =
     "         Min         Max        Mean      Median        S.D.        S.E.        Skew"
     "        Kurt        Entr        Area";
-const std::string kIntervalHeader = "Filename                        CH          GT           N" +
-                                    kValueHeadings + "\r\n\r\n";
-const std::string kSeriesHeader = "Filename                        CH          GT           N"
-                                  "          N0          N1" +
-                                  kValueHeadings + "\r\n\r\n";
+const std::string kIntervalHeader =
+    "Filename                        CH          GT           N" + kValueHeadings + "\r\n\r\n";
+const std::string kSeriesHeader =
+    "Filename                        CH          GT           N"
+    "          N0          N1" +
+    kValueHeadings + "\r\n\r\n";
 const std::string kEventHeader =
     "Filename                             CH          GT          t0          t1      NumEv."
     "      NumSp.      Relia.     Precis.\r\n\r\n";

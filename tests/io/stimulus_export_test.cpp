@@ -1,4 +1,4 @@
-// tests/io/stimulus_export_test.cpp - exports of post-stimulus scatters, latencies and overlapped bursts.
+// tests/io/stimulus_export_test.cpp - post-stimulus scatters, latencies, overlapped bursts.
 #include "io/stimulus_export.h"
 
 #include <gtest/gtest.h>
@@ -99,9 +99,10 @@ class JitterTest : public StimulusExportTest, public ::testing::WithParamInterfa
 TEST_P(JitterTest, GroupsPointsByStimulusTime) {
   SetLatencies(GetParam().points);
   ws->jitter_export_request = true;
-  EXPECT_EQ(ExportOne(1),
-            Head() + "    Peristimulus latency vs. spike jitter \r\nCh0: 1  Ch1: 2\r\n" +
-                "Columns: Time [s] | Mean latency [ms] | S.D. of latency [ms]\r\n" + GetParam().lines);
+  EXPECT_EQ(ExportOne(1), Head() +
+                              "    Peristimulus latency vs. spike jitter \r\nCh0: 1  Ch1: 2\r\n" +
+                              "Columns: Time [s] | Mean latency [ms] | S.D. of latency [ms]\r\n" +
+                              GetParam().lines);
   EXPECT_FALSE(ws->jitter_export_request);
 }
 
@@ -112,16 +113,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0.1, 10.0}, {0.1005, 12.0}, {0.0999, 14.0}, {0.1002, 16.0}},
                    Line({Col(10, "0.10000"), Col(10, "13.00000"), Col(10, "2.58199")})},
         JitterCase{"two milliseconds apart are two groups",
-                   {{0.1, 10.0}, {0.102, 20.0}, {0.1, 12.0}, {0.102, 22.0}, {0.1, 14.0},
-                    {0.102, 24.0}, {0.1, 16.0}, {0.102, 26.0}},
+                   {{0.1, 10.0},
+                    {0.102, 20.0},
+                    {0.1, 12.0},
+                    {0.102, 22.0},
+                    {0.1, 14.0},
+                    {0.102, 24.0},
+                    {0.1, 16.0},
+                    {0.102, 26.0}},
                    Line({Col(10, "0.10000"), Col(10, "13.00000"), Col(10, "2.58199")}) +
                        Line({Col(10, "0.10200"), Col(10, "23.00000"), Col(10, "2.58199")})},
-        JitterCase{"groups of three points are left out",
-                   {{0.1, 10.0}, {0.1, 12.0}, {0.1, 14.0}, {0.3, 1.0}, {0.3, 1.0}, {0.3, 1.0},
-                    {0.3, 1.0}},
-                   Line({Col(10, "0.30000"), Col(10, "1.00000"), Col(10, "0.00000")})},
+        JitterCase{
+            "groups of three points are left out",
+            {{0.1, 10.0}, {0.1, 12.0}, {0.1, 14.0}, {0.3, 1.0}, {0.3, 1.0}, {0.3, 1.0}, {0.3, 1.0}},
+            Line({Col(10, "0.30000"), Col(10, "1.00000"), Col(10, "0.00000")})},
         JitterCase{"a group whose mean is not above 0 is left out",
-                   {{0.1, -1.0}, {0.1, 1.0}, {0.1, -1.0}, {0.1, 1.0}}, ""}),
+                   {{0.1, -1.0}, {0.1, 1.0}, {0.1, -1.0}, {0.1, 1.0}},
+                   ""}),
     [](const ::testing::TestParamInfo<JitterCase>& info) {
       return "case" + std::to_string(info.index);
     });
@@ -178,7 +186,8 @@ TEST_F(StimulusExportTest, ScatterWithAWaveformWritesTheInputFileBeside) {
   pn.y[1] = -0.25;
   pn.y_count = 2;
   const std::vector<std::string> files = SaveGraphDataAscii(*ws, 3);
-  ASSERT_EQ(files, (std::vector<std::string>{folder.File("trials.qv00"), folder.File("trials.qvin")}));
+  ASSERT_EQ(files,
+            (std::vector<std::string>{folder.File("trials.qv00"), folder.File("trials.qvin")}));
   const std::string input_head = Head() + "     Input waveform\r\n";
   EXPECT_EQ(ReadText(files[1]), input_head + Line({Col(10, "0.00000"), Col(10, "0.50000")}) +
                                     Line({Col(10, "0.00100"), Col(10, "-0.25000")}));
@@ -215,8 +224,8 @@ TEST_F(StimulusExportTest, PrecisionWithoutAQualifyingSpikeHasNoLines) {
 
 TEST_F(StimulusExportTest, OverlappedBurstsGoIntoOneFileEach) {
   // Three bursts rising through Vmax = 0 after falling below Vmin = -50.
-  const std::vector<double> trace = {10, 10, -60, -60, -60, -60, -60, 10, -60,
-                                     -60, -60, -60, -60, 10, -60, -60, -60, -60};
+  const std::vector<double> trace = {10,  10,  -60, -60, -60, -60, -60, 10,  -60,
+                                     -60, -60, -60, -60, 10,  -60, -60, -60, -60};
   Panel& pn = ws->panel(8);
   for (std::size_t k = 0; k < trace.size(); ++k) pn.y[static_cast<std::ptrdiff_t>(k)] = trace[k];
   pn.y_count = static_cast<int>(trace.size());
@@ -236,15 +245,23 @@ TEST_F(StimulusExportTest, OverlappedBurstsGoIntoOneFileEach) {
   };
   const std::string title = "     Overlapped bursts \r\n";
   EXPECT_EQ(ReadText(files[0]), Head() + title +
-                                    lines({{"-2.0000", "10.0000"}, {"-1.0000", "10.0000"},
-                                           {"0.0000", "-60.0000"}, {"1.0000", "-60.0000"},
-                                           {"2.0000", "-60.0000"}, {"3.0000", "-60.0000"},
+                                    lines({{"-2.0000", "10.0000"},
+                                           {"-1.0000", "10.0000"},
+                                           {"0.0000", "-60.0000"},
+                                           {"1.0000", "-60.0000"},
+                                           {"2.0000", "-60.0000"},
+                                           {"3.0000", "-60.0000"},
                                            {"4.0000", "-60.0000"}}));
-  EXPECT_EQ(ReadText(files[1]), title + lines({{"-2.0000", "10.0000"}, {"-1.0000", "-60.0000"},
-                                               {"0.0000", "-60.0000"}, {"1.0000", "-60.0000"},
-                                               {"2.0000", "-60.0000"}, {"3.0000", "-60.0000"}}));
-  EXPECT_EQ(ReadText(files[2]), title + lines({{"-2.0000", "10.0000"}, {"-1.0000", "-60.0000"},
-                                               {"0.0000", "-60.0000"}, {"1.0000", "-60.0000"},
+  EXPECT_EQ(ReadText(files[1]), title + lines({{"-2.0000", "10.0000"},
+                                               {"-1.0000", "-60.0000"},
+                                               {"0.0000", "-60.0000"},
+                                               {"1.0000", "-60.0000"},
+                                               {"2.0000", "-60.0000"},
+                                               {"3.0000", "-60.0000"}}));
+  EXPECT_EQ(ReadText(files[2]), title + lines({{"-2.0000", "10.0000"},
+                                               {"-1.0000", "-60.0000"},
+                                               {"0.0000", "-60.0000"},
+                                               {"1.0000", "-60.0000"},
                                                {"2.0000", "-60.0000"}}));
   EXPECT_EQ(ReadText(folder.File("trials.qv01")), "earlier export");
   EXPECT_EQ(pn.graph_type, 47);

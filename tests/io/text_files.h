@@ -1,4 +1,4 @@
-// tests/io/text_files.h - reading back the text files the writers produce, and spelling out their columns.
+// tests/io/text_files.h - reading back written text files and spelling out their columns.
 #ifndef QUORVEX_TESTS_IO_TEXT_FILES_H
 #define QUORVEX_TESTS_IO_TEXT_FILES_H
 
@@ -18,7 +18,8 @@ inline std::string ReadText(const std::string& path) {
 // `text` right-aligned in a column of `width` characters.
 inline std::string Col(int width, std::string_view text) {
   std::string s;
-  if (static_cast<int>(text.size()) < width) s.assign(static_cast<std::size_t>(width) - text.size(), ' ');
+  if (static_cast<int>(text.size()) < width)
+    s.assign(static_cast<std::size_t>(width) - text.size(), ' ');
   s += text;
   return s;
 }

@@ -1,4 +1,4 @@
-// tests/io/text_lines_test.cpp - written numbers: fields, refusal of non-finite values, no locale in any file.
+// tests/io/text_lines_test.cpp - number fields, non-finite values, and no locale in any file.
 #include "io/text_lines.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +32,9 @@ TEST(TextLines, NumbersAreRightAlignedAndNeverCut) {
 }
 
 TEST(TextLines, ValuesThatAreNotFiniteAreRefused) {
-  for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                   -std::numeric_limits<double>::infinity()}) {
+  for (double v :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity()}) {
     TextLines out;
     EXPECT_THROW(out.Fixed(v, 4, 12), ComputationError);
     EXPECT_THROW(out.Statistic(v), ComputationError);
@@ -50,7 +51,8 @@ struct CommaDecimal : std::numpunct<char> {
 
 class CommaLocale {
  public:
-  CommaLocale() : previous_(std::locale::global(std::locale(std::locale::classic(), new CommaDecimal))) {
+  CommaLocale()
+      : previous_(std::locale::global(std::locale(std::locale::classic(), new CommaDecimal))) {
     // The C library's numbers follow LC_NUMERIC; use a comma locale there too
     // when the system has one installed.
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "nl_NL.UTF-8"})
@@ -81,8 +83,10 @@ TEST(TextLines, NoFileDependsOnTheProcessLocale) {
   pn.y[1] = 0.25;
   pn.y_count = 2;
   const std::string exported = ReadText(SaveGraphDataAscii(*ws, 1).at(0));
-  EXPECT_NE(exported.find("SDFWWidth:     0.2500\r\n      0.0000   1234.5000\r\n      0.0250      0.2500\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      exported.find(
+          "SDFWWidth:     0.2500\r\n      0.0000   1234.5000\r\n      0.0250      0.2500\r\n"),
+      std::string::npos)
       << exported;
 
   const std::string ini = SettingsFileText(ws->params);

@@ -10,6 +10,7 @@
 #include "io/stimulus_export.h"
 #include "io/text_lines.h"
 #include "model/code_tables.h"
+#include "model/errors.h"
 #include "model/limits.h"
 
 namespace qv {
@@ -516,6 +517,8 @@ class TableWriter {
 std::vector<std::string> SaveGraphDataAscii(Workspace& ws, int p,
                                             const RasterZoomRange* raster_zoom) {
   Panel& pn = ws.panel(p);
+  // The files go beside the data file; without one there is no folder for them.
+  if (ws.data_file_path.empty()) throw IoError("ASCII export", "no data file is open");
   const int number = NewExportNumber(ws.data_file_path);
   const std::string path = ExportFilePath(ws.data_file_path, number);
   TextLines out;

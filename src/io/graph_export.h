@@ -36,7 +36,8 @@ struct RasterZoomRange {
 // later bursts of graph type 48 and the input waveform file of the scatter.
 // Every file is written in full or not at all: a file that cannot be written
 // throws IoError (files finished before it stay), and a value that is not a
-// finite number throws ComputationError before its file is written.
+// finite number throws ComputationError before its file is written. Without
+// a data file (an empty path) nothing is written and IoError is thrown.
 std::vector<std::string> SaveGraphDataAscii(Workspace& ws, int p,
                                             const RasterZoomRange* raster_zoom = nullptr);
 

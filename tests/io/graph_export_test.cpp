@@ -113,8 +113,11 @@ TEST_F(GraphExportTest, WhenAllNumbersAreTakenNumber99IsReplaced) {
 }
 
 TEST_F(GraphExportTest, AFolderThatCannotBeWrittenRaisesIoError) {
-  ws->data_file_path = folder.File("missing/rec1.QVF");
-  EXPECT_THROW(SaveGraphDataAscii(*ws, 1), IoError);
+  for (const std::string& path : {folder.File("missing/rec1.QVF"), std::string()}) {
+    ws->data_file_path = path;
+    EXPECT_THROW(SaveGraphDataAscii(*ws, 1), IoError) << path;
+  }
+  EXPECT_FALSE(std::filesystem::exists(".qv00"));
 }
 
 TEST_F(GraphExportTest, AValueThatIsNotFiniteIsRefusedBeforeTheFileIsWritten) {

@@ -216,15 +216,16 @@ Staging& StagingArea() {
 
 // The two value layouts: the end mark, and the value from which on the bits
 // shifted left by one (the sign dropped) are an infinity or a NaN. The word
-// fields serve the quick test of whole blocks on 32-bit words.
+// filter is the part of the exponent that is all ones in the end mark, in
+// infinities and in NaNs (and in values from 1 to 2): every word of a block
+// is tested against it alike, which vector units do many at a time.
 template <typename Bits>
 struct Encoding;
 template <>
 struct Encoding<std::uint64_t> {
   static constexpr std::uint64_t kEndMark = 0xBFF0000000000000u;  // -1.0
   static constexpr std::uint64_t kNotFinite = 0xFFE0000000000000u;
-  static constexpr std::uint32_t kWordExponent = 0x7FF00000u;
-  static constexpr std::uint32_t kWordEndMark = 0xBFF00000u;
+  static constexpr std::uint32_t kWordFilter = 0x3FF00000u;
   static std::uint64_t Load(const unsigned char* p) { return LoadLe64(p); }
   static void Decode(const unsigned char* p, std::span<double> out) { LoadLeDoubles(p, out); }
 };
@@ -232,8 +233,7 @@ template <>
 struct Encoding<std::uint32_t> {
   static constexpr std::uint32_t kEndMark = 0xBF800000u;  // -1.0f
   static constexpr std::uint32_t kNotFinite = 0xFF000000u;
-  static constexpr std::uint32_t kWordExponent = 0x7F800000u;
-  static constexpr std::uint32_t kWordEndMark = kEndMark;
+  static constexpr std::uint32_t kWordFilter = 0x3F800000u;
   static std::uint32_t Load(const unsigned char* p) { return LoadLe32(p); }
   static void Decode(const unsigned char* p, std::span<double> out) {
     LoadLeFloatsAsDoubles(p, out);
@@ -246,19 +246,15 @@ bool EndMarkOrNotFinite(Bits b) {
   return (b == E::kEndMark) | (static_cast<Bits>(b << 1) >= E::kNotFinite);
 }
 
-// True for every block that holds an end mark or a value that is not finite
-// (for doubles also for a few others, which the exact test then lets pass).
-// It looks at each 32-bit word alike, which vector units do many at a time.
+// False only for a block that holds neither an end mark nor a value that is
+// not finite; a block it passes gets the exact test.
 template <typename Bits>
 bool BlockMayEnd(const unsigned char* p, std::size_t values) {
-  using E = Encoding<Bits>;
-  unsigned any = 0;
+  constexpr std::uint32_t kFilter = Encoding<Bits>::kWordFilter;
+  std::uint32_t any = 0;
   const std::size_t words = values * sizeof(Bits) / 4;
-  for (std::size_t k = 0; k < words; ++k) {
-    const std::uint32_t w = LoadLe32(p + 4 * k);
-    any |= static_cast<unsigned>((w & E::kWordExponent) == E::kWordExponent) |
-           static_cast<unsigned>(w == E::kWordEndMark);
-  }
+  for (std::size_t k = 0; k < words; ++k)
+    any |= -static_cast<std::uint32_t>((LoadLe32(p + 4 * k) & kFilter) == kFilter);
   return any != 0;
 }
 

@@ -403,7 +403,17 @@ TEST_F(BadNativeInputTest, FailedReadLeavesTheWorkspaceAsItWas) {
     const char* reason_part;
   };
   const std::string nan_data = Doubles({1, 2, std::nan(""), -1});
+  // Times from 1 to 2 s share exponent bits with the end mark: a long run of
+  // them with an infinity deep inside.
+  std::string deep_doubles, deep_singles;
+  for (int i = 0; i < 300; ++i) {
+    const double t = i == 250 ? INFINITY : 1.0 + i / 1000.0;
+    deep_doubles += Doubles({t});
+    deep_singles += Singles({static_cast<float>(t)});
+  }
   const Case cases[] = {
+      {"deep.qvf", Header(EightNames()) + deep_doubles, "value at byte 4048 is not a finite"},
+      {"deep.qvd", deep_singles, "value at byte 1000 is not a finite"},
       {"empty.qvf", "", "0 bytes long, shorter than its 2048-byte header"},
       {"short.qvf", std::string(2047, 'a'), "2047 bytes long"},
       {"nan.qvf", Header(EightNames()) + nan_data, "value at byte 2064 is not a finite number"},

@@ -1,0 +1,39 @@
+// app/busy.h - the busy and idle state of the status bar, and progress of long computations.
+#ifndef QUORVEX_APP_BUSY_H
+#define QUORVEX_APP_BUSY_H
+
+#include <string_view>
+
+#include "analysis/progress.h"
+
+namespace qv {
+
+class Application;
+
+inline constexpr std::string_view kBusyText = "Calculating...";
+inline constexpr std::string_view kBusyJoke = "Working hard...";
+inline constexpr std::string_view kIdleText = "Idle";
+inline constexpr std::string_view kIdleJoke = "Zzzzzz...";
+
+// The hourglass and "Calculating..." (one time in ten "Working hard...") in
+// the first status field.
+void ShowBusy(Application& app);
+// The normal cursor and "Idle" (one time in ten "Zzzzzz...").
+void ShowIdle(Application& app);
+
+// Moves the progress bar and polls Escape for a long computation; a text
+// that comes with the progress (the spectrogram's window time) goes into the
+// first row of the statistics list.
+class ViewProgress final : public Progress {
+ public:
+  explicit ViewProgress(Application& app) : app_(app) {}
+  void Report(int percent, std::string_view text) override;
+  bool Cancelled() override;
+
+ private:
+  Application& app_;
+};
+
+}  // namespace qv
+
+#endif  // QUORVEX_APP_BUSY_H

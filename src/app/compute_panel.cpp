@@ -1,0 +1,472 @@
+// app/compute_panel.cpp - Compute panel: the analysis rows of every graph family.
+#include <algorithm>
+#include <array>
+
+#include "analysis/burst_averages.h"
+#include "analysis/bursts.h"
+#include "analysis/density.h"
+#include "analysis/entropy.h"
+#include "analysis/histograms.h"
+#include "analysis/intervals.h"
+#include "analysis/measure_histograms.h"
+#include "analysis/moving_moments.h"
+#include "analysis/statistics.h"
+#include "analysis/voltage_trace.h"
+#include "app/application.h"
+#include "app/dispatch_rows.h"
+#include "app/dispatcher.h"
+#include "app/panel_backup.h"
+#include "app/panel_select.h"
+#include "app/statistics_readouts.h"
+#include "model/code_tables.h"
+#include "model/ranges.h"
+#include "render/scale.h"
+
+namespace qv {
+namespace {
+
+// The voltage trace of a full panel covers this many seconds from t0.
+constexpr double kVoltageTraceSpan = 3.0;
+
+// One computation of panel p: its local range and the range R that the
+// transforms after the sequence work on.
+struct Job {
+  Application& app;
+  Workspace& ws;
+  int p;
+  LocalRange local;
+
+  Panel& panel() { return ws.panel(p); }
+  bool single() const { return SingleChannel(ws, p); }
+  // The local range on a zoomed panel, the whole series just computed otherwise.
+  std::int32_t first() { return local.zoomed ? local.first : 0; }
+  std::int32_t last() { return local.zoomed ? local.last : panel().y_count - 1; }
+};
+
+// --- interval family ------------------------------------------------------
+
+// The sequence routine of an interval graph, after the channel choice; the
+// cumulative graphs store the sequence under their own code.
+void IntervalSequence(Job& job, int g) {
+  Workspace& ws = job.ws;
+  const int p = job.p;
+  switch (g) {
+    case 1:
+    case 7:
+      if (job.single())
+        IsiSequence(ws, p);
+      else
+        MsiSequence(ws, p);
+      break;
+    case 2:
+    case 18:
+      if (job.single()) {
+        IsiSequence(ws, p);
+        job.panel().graph_type = gt::kIsiCumulative;
+      } else {
+        MsiSequence(ws, p, gt::kMsiCumulative);
+      }
+      break;
+    case 3:
+      IsiDeviation(ws, p);
+      break;
+    case 19:
+      InstantaneousFrequency(ws, p);
+      break;
+    case 20:
+      InstantaneousFrequencyDeviation(ws, p);
+      break;
+    case 26:
+      IsiRatio(ws, p);
+      break;
+    case 27:
+      IsiSteepness(ws, p);
+      break;
+    default:
+      break;
+  }
+}
+
+// Plot types drawn from the sequence alone, and whether the graph has a
+// histogram, colour map and recurrence map.
+struct IntervalPlots {
+  std::array<int, 5> sequence;  // 0 pads
+  bool histogram, colour_map, recurrence_map;
+  bool Sequence(int plot_type) const {
+    return plot_type != 0 &&
+           std::find(sequence.begin(), sequence.end(), plot_type) != sequence.end();
+  }
+};
+
+IntervalPlots PlotsOf(int g) {
+  switch (g) {
+    case 1:
+    case 7:
+    case 3:
+    case 26:
+    case 27:
+      return {{1, 2, 3, 7, 13}, true, true, true};
+    case 2:
+      return {{1, 2, 13, 0, 0}, true, true, false};
+    case 18:
+      return {{1, 2, 13, 0, 0}, true, false, false};
+    case 19:
+      return {{1, 2, 7, 13, 0}, true, true, true};
+    case 20:
+      return {{1, 2, 3, 0, 0}, true, true, false};
+    default:
+      return {{0, 0, 0, 0, 0}, false, false, false};
+  }
+}
+
+void IntervalGraph(Job& job, int g) {
+  const int pt = job.panel().plot_type;
+  const IntervalPlots plots = PlotsOf(g);
+  const bool histogram = plots.histogram && pt == pt::kHistogram;
+  if (!plots.Sequence(pt) && !histogram) return;  // maps: see the map transforms
+  IntervalSequence(job, g);
+  if (!histogram) return;
+  const int computed = job.panel().graph_type;
+  std::int32_t last = job.last();
+  // A full deviation panel bins up to the spike count less IOrd, which the
+  // sequence never reaches; the points past its end are not part of it.
+  if (computed == gt::kIsiDeviation && !job.local.zoomed) {
+    const std::int32_t n = job.ws.channel(job.panel().c0).spikes.count - job.ws.params.iord;
+    last = std::min(n, last);
+  }
+  SequenceHistogram(job.ws, job.p, computed, job.first(), last);
+}
+
+// --- density family -------------------------------------------------------
+
+void DensityPlotTransforms(Job& job) {
+  Panel& pn = job.panel();
+  switch (pn.plot_type) {
+    case pt::kHistogram:
+      SdfHistogram(job.ws, job.p, job.first(), job.last());
+      break;
+    default:
+      break;
+  }
+}
+
+void SdfGraph(Job& job) {
+  Panel& pn = job.panel();
+  if (!ComputeDensity(job.ws, job.p)) return;
+  if (pn.plot_type == pt::kReturnMap2D || pn.plot_type == pt::kReturnMap3D) {
+    if (!job.single()) pn.plot_type = pt::kY1Y0;
+    // The source panel draws its zoom window over the same samples.
+    if (job.p > 4) {
+      Panel& source = job.ws.panel(job.p - 4);
+      const std::int32_t n = pn.x_count;
+      const std::span<const double> x = pn.x.span(0, n);
+      std::copy(x.begin(), x.end(), source.x.span(0, n).begin());
+      source.x_count = n;
+    }
+  } else if (pn.plot_type == pt::kY1Y0 && job.single()) {
+    pn.plot_type = pt::kReturnMap2D;
+  }
+  DensityPlotTransforms(job);
+}
+
+bool FixedKernel(int kernel) { return IsOneOf(kernel, {1, 3, 5, 7, 11}); }
+
+void SddGraph(Job& job) {
+  Panel& pn = job.panel();
+  if (!FixedKernel(pn.kernel)) return;
+  SpikeDensity(job.ws, job.p, pn.kernel);
+  SdfDerivative(job.ws, job.p);
+  if (pn.plot_type == pt::kHistogram) SddHistogram(job.ws, job.p, job.first(), job.last());
+}
+
+void VoltageTraceGraph(Job& job) {
+  Workspace& ws = job.ws;
+  if (!ws.ddf_open) return;
+  double a = ws.t0, b = ws.t0 + kVoltageTraceSpan;
+  if (job.local.zoomed) {
+    a = job.local.first * ws.params.sddt + ws.t0;
+    b = job.local.last * ws.params.sddt + ws.t0;
+  }
+  VoltageTrace(ws, job.p, a, b);
+}
+
+// --- burst family ---------------------------------------------------------
+
+void Measures(Job& job) { BurstMeasures(job.ws, job.p, job.local.first, job.local.last); }
+
+void SetGraph(Job& job, int g) { job.panel().graph_type = g; }
+
+void BurstGraph(Job& job, int g) {
+  Workspace& ws = job.ws;
+  const int p = job.p;
+  const bool single = job.single();
+  switch (g) {
+    case 50:
+      if (single) {
+        Measures(job);
+      } else {
+        SetGraph(job, 56);
+        OnsetDelay(ws, p);
+      }
+      break;
+    case 51:
+    case 52:
+    case 53:
+    case 55:
+    case 64:
+    case 67:
+      Measures(job);
+      break;
+    case 54:
+    case 61:
+      SetGraph(job, single ? 54 : 61);
+      if (single)
+        Measures(job);
+      else
+        SpikeNumberRatio(ws, p);
+      break;
+    case 56:
+      if (single) {
+        SetGraph(job, 50);
+        Measures(job);
+      } else {
+        OnsetDelay(ws, p);
+      }
+      break;
+    case 57:
+      RelativePhase(ws, p);
+      break;
+    case 59:
+    case 60:
+      SetGraph(job, single ? 59 : 60);
+      if (single)
+        Measures(job);
+      else
+        EndToOnsetDelay(ws, p);
+      break;
+    case 62:
+      if (single) {
+        DensityPeaks(ws, p);
+      } else {
+        SetGraph(job, 56);
+        TwoChannelDensityPeaks(ws, p);
+      }
+      break;
+    case 63:
+      DensityPeaks(ws, p);
+      break;
+    case 65:
+    case 66:
+      if (single) {
+        SetGraph(job, 50);
+        DensityPeaks(ws, p);
+      } else {
+        TwoChannelDensityPeaks(ws, p);
+      }
+      break;
+    case 68:
+      if (single) {
+        SetGraph(job, 1);
+        IsiSequence(ws, p);
+      } else {
+        Measures(job);
+      }
+      break;
+    default:
+      return;  // 58 and the empty codes
+  }
+  const int computed = job.panel().graph_type;
+  if (job.panel().plot_type == pt::kHistogram && (IsWithin(computed, 50, 61) || computed == 64))
+    BurstMeasureHistogram(ws, p, job.first(), job.last());
+}
+
+// --- zoom-only analyses ---------------------------------------------------
+
+// The range of the source panel a burst average covers: its zoom window, or
+// the whole source series once the window is gone (Recompute all leaves the
+// interval averages in place).
+void SourceRange(Job& job, std::int32_t& first, std::int32_t& last) {
+  if (job.local.zoomed) {
+    first = job.local.first;
+    last = job.local.last;
+  } else {
+    first = 0;
+    last = job.ws.panel(job.p - 4).y_count - 1;
+  }
+}
+
+void BurstAverageGraph(Job& job, int g) {
+  if (job.p <= 4) return;
+  std::int32_t first = 0, last = 0;
+  SourceRange(job, first, last);
+  switch (g) {
+    case gt::kIsiBurstAverage:
+      IntervalBurstAverage(job.ws, job.p, first, last);
+      break;
+    case gt::kIsiInstBurstAverage:
+      FrequencyBurstAverage(job.ws, job.p, first, last);
+      break;
+    case gt::kSdfBurstAverage:
+      DensityBurstAverage(job.ws, job.p, first, last);
+      ShowBurstAverageStatistics(job.app);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- the rows -------------------------------------------------------------
+
+void Dispatch(Job& job) {
+  Panel& pn = job.panel();
+  const int g = pn.graph_type;
+  const int pt = pn.plot_type;
+  switch (g) {
+    case 1:
+    case 7:
+    case 2:
+    case 18:
+    case 3:
+    case 19:
+    case 20:
+    case 26:
+    case 27:
+      IntervalGraph(job, g);
+      break;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+      MovingMoments(job.ws, job.p, g);
+      break;
+    case 21:
+      if (pt == pt::kPhasePlot) {
+        IsiPhasePlot(job.ws, job.p);
+      } else {
+        pn.graph_type = gt::kIsi;
+        IntervalGraph(job, gt::kIsi);
+      }
+      break;
+    case 22:
+      if (pt == pt::kPhasePlot) {
+        InstantaneousFrequencyPhasePlot(job.ws, job.p);
+      } else {
+        pn.graph_type = gt::kIsiInst;
+        InstantaneousFrequency(job.ws, job.p);
+        IntervalGraph(job, gt::kIsiInst);
+      }
+      break;
+    case 25: {
+      std::int32_t first = job.local.first, last = job.local.last;
+      if (!job.local.zoomed) {
+        IsiSequence(job.ws, job.p);
+        first = 0;
+        last = pn.y_count - 1;
+      }
+      IsiCoefficientOfVariation(job.ws, job.p, first, last);
+      break;
+    }
+    case 23:
+    case 24:
+    case 35:
+      BurstAverageGraph(job, g);
+      break;
+    case 30:
+      SdfGraph(job);
+      break;
+    case 40:
+      SddGraph(job);
+      break;
+    case 45:
+      if (pt == pt::kPhasePlot) {
+        SdfPhasePlot(job.ws, job.p);
+      } else {
+        pn.graph_type = gt::kSdf;
+        SdfGraph(job);
+      }
+      break;
+    case 47:
+      VoltageTraceGraph(job);
+      break;
+    default:
+      if (IsWithin(g, 50, 68)) BurstGraph(job, g);
+      break;
+  }
+}
+
+bool ShowsRangeStatistics(int g) {
+  return IsOneOf(g, {1, 3, 7, 19, 30, 40}) || IsWithin(g, 50, 64);
+}
+
+}  // namespace
+
+bool SequenceHistogram(Workspace& ws, int p, int g, std::int32_t first, std::int32_t last) {
+  switch (g) {
+    case 1:
+      IsiHistogram(ws, p, first, last);
+      return true;
+    case 7:
+      MsiHistogram(ws, p, first, last);
+      return true;
+    case 2:
+    case 18:
+      if (SingleChannel(ws, p))
+        AllOrderIntervalHistogram(ws, p, first, last);
+      else
+        CrossIntervalHistogram(ws, p, first, last);
+      return true;
+    case 3:
+      IsiDeviationHistogram(ws, p, first, last);
+      return true;
+    case 19:
+      IsiInstHistogram(ws, p, first, last);
+      return true;
+    case 20:
+      IsiInstDeviationHistogram(ws, p, first, last);
+      return true;
+    case 26:
+      IsiRatioHistogram(ws, p, first, last);
+      return true;
+    case 27:
+      IsiSteepnessHistogram(ws, p, first, last);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void HistogramReadouts(Application& app, int p) {
+  HistogramEntropy(app.ws(), p);
+  ShowEntropyRow(app);
+  ShowAreaRow(app);
+}
+
+LocalRange LocalRangeOf(Workspace& ws, int p) {
+  if (p > 4 && ws.panel(p).zoom_active) {
+    const IndexRange r = ZoomIndexRange(ws, p - 4);
+    return {r.first, r.last, true};
+  }
+  AnalysisRange(ws, p);
+  return {};
+}
+
+void ComputePanel(Application& app, int p) {
+  Workspace& ws = app.ws();
+  PanelGuard guard(app.panel_backup(), ws, p);
+  guard.Arm();
+  Job job{app, ws, p, LocalRangeOf(ws, p)};
+  Dispatch(job);
+
+  const Panel& pn = ws.panel(p);
+  if (p == ws.selected_panel && pn.plot_type == pt::kYn && ShowsRangeStatistics(pn.graph_type)) {
+    RangeStatistics(ws, job.first(), job.last());
+    ShowSeriesStatistics(app);
+    app.view().SetStatusText(3, PointsText(app, p));
+  }
+}
+
+}  // namespace qv

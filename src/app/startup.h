@@ -1,0 +1,38 @@
+// app/startup.h - start-up from the work folder, the panel layout, and what follows a load.
+#ifndef QUORVEX_APP_STARTUP_H
+#define QUORVEX_APP_STARTUP_H
+
+#include <string>
+#include <vector>
+
+#include "app/loader.h"
+#include "app/window_layout.h"
+#include "io/settings_files.h"
+
+namespace qv {
+
+class Application;
+
+struct StartupResult {
+  WindowGeometry window;              // from "QV4.DS"; all 0 when there is none
+  std::vector<std::string> warnings;  // parts of the settings files that were passed over
+};
+
+// The start-up sequence after the workspace has its defaults: the desktop,
+// parameter and recent-file files of the work folder (an empty folder reads
+// none), panel 1 selected and the statistics list cleared.
+StartupResult StartUp(Application& app, const std::string& work_folder);
+
+// Lays out the panel area for a window: each panel's drawing size from its
+// paint box. With a data file loaded the zoom windows are closed and the
+// zoomed Fourier panels go back to their source analyses.
+WindowLayout LayOutPanels(Application& app, int form_width, int client_height, int caption_height);
+
+// What a file command does after a reader has run: burst onsets forgotten,
+// the spike data prepared, the oversampled spikes of a .DAT file removed when
+// the check is on, and all panels recomputed.
+void FinishLoad(Application& app, const std::string& path);
+
+}  // namespace qv
+
+#endif  // QUORVEX_APP_STARTUP_H

@@ -1,0 +1,30 @@
+// app/zoom_window.h - zoom windows drawn in a full panel: linking and release.
+#ifndef QUORVEX_APP_ZOOM_WINDOW_H
+#define QUORVEX_APP_ZOOM_WINDOW_H
+
+namespace qv {
+
+class Application;
+struct Workspace;
+
+// Panels 1 and 2 are partners, and so are 3 and 4.
+int PartnerPanel(int k);
+
+// Whether the window of full panel k takes its partner's along: "Zoom
+// windows linked" is on and both show the same graph type, or both a
+// post-stimulus scatter or density, or both one of ISI, ISI Deviation and
+// ISIINST; an ISI or ISIINST panel is not linked to a partner drawn in
+// another plot type.
+bool ZoomWindowsLinked(const Workspace& ws, int k);
+
+// A window dragged with the mouse in full panel k from (x0, y0) to (x1, y1)
+// and released, as the user draws a new one: the press must fall inside the
+// plot area of a Y/n, spike scatter or Y/t panel (otherwise nothing happens
+// and false is returned); the far corner is held to the plot area; the
+// window is normalised, closed when it is under 2 pixels wide or has no
+// height, and computed otherwise; a linked partner gets the same window.
+bool DrawZoomWindow(Application& app, int k, int x0, int y0, int x1, int y1);
+
+}  // namespace qv
+
+#endif  // QUORVEX_APP_ZOOM_WINDOW_H

@@ -1,0 +1,308 @@
+// app/zoomed_panel.cpp - Compute zoomed panel: following the source, then the transform of the
+// range.
+#include "analysis/burst_averages.h"
+#include "analysis/bursts.h"
+#include "analysis/entropy.h"
+#include "analysis/intervals.h"
+#include "analysis/measure_histograms.h"
+#include "analysis/statistics.h"
+#include "analysis/voltage_trace.h"
+#include "app/application.h"
+#include "app/dispatch_rows.h"
+#include "app/dispatcher.h"
+#include "app/panel_backup.h"
+#include "app/statistics_readouts.h"
+#include "app/zoom_window.h"
+#include "model/code_tables.h"
+#include "render/scale.h"
+
+namespace qv {
+namespace {
+
+constexpr int kPeristimulusIsiHistogram = 75;
+
+// One zoom step: source k, zoomed panel z and the range the window selects.
+struct Zoom {
+  Application& app;
+  Workspace& ws;
+  int k;
+  int z;
+  LocalRange range;
+  PanelGuard guard;
+
+  Panel& source() { return ws.panel(k); }
+  Panel& zoomed() { return ws.panel(z); }
+  bool moving() const { return app.zoom_moving(); }
+  bool source_selected() const { return ws.selected_panel == k; }
+  // z is written from here on; a failure puts it back as it was.
+  void Writes() { guard.Arm(); }
+  void Recompute() {
+    Writes();
+    ComputePanel(app, z);
+  }
+};
+
+// --- steps 1 to 3: the zoomed panel follows its source --------------------
+
+// The post-stimulus sources come first; returns whether they ended the step.
+bool PostStimulusRules(Zoom& zm) {
+  Panel& src = zm.source();
+  Panel& zp = zm.zoomed();
+  if (src.plot_type == pt::kSpikeScatter && IsOneOf(zp.graph_type, {70, 72, 73, 75, 76})) {
+    if (zp.graph_type == gt::kPostStimulusScatter) {
+      if (zm.ws.inw_loaded && zp.stimulus_display != src.stimulus_display) {
+        zp.stimulus_display = src.stimulus_display;
+        zm.Recompute();
+      }
+      if (zp.plot_type == pt::kReturnMap2D) zm.Recompute();
+    } else {
+      zm.Recompute();
+      if (zp.graph_type == kPeristimulusIsiHistogram) {
+        HistogramEntropy(zm.ws, zm.z);
+        ShowEntropyRow(zm.app);
+      }
+    }
+    RefreshPanel(zm.app, zm.z);
+    return true;
+  }
+  if (src.graph_type == gt::kPostStimulusDensity && src.plot_type == pt::kYn) {
+    if (!IsOneOf(zp.graph_type, {71, 73})) {
+      zp.graph_type = gt::kPostStimulusDensity;
+      zp.kernel = src.kernel;
+      zp.plot_type = pt::kYn;
+      zm.Recompute();
+    }
+    if ((zm.k == 2 || zm.k == 4) && zm.ws.panel(zm.k - 1).graph_type == gt::kPostStimulusScatter &&
+        ZoomWindowsLinked(zm.ws, zm.k))
+      zm.Recompute();
+    RefreshPanel(zm.app, zm.z);
+    return true;
+  }
+  return false;
+}
+
+// Analyses that only a zoomed panel has, which the zoomed panel keeps over
+// its source's analysis.
+bool KeepsZoomAnalysis(int gk, int gz) {
+  return (gk == 30 && IsOneOf(gz, {31, 33, 47})) || (gk == 40 && gz == 43) ||
+         (gk == 1 && gz == 5) || (IsOneOf(gk, {1, 19, 30, 40}) && IsOneOf(gz, {23, 24, 35, 45})) ||
+         (IsOneOf(gk, {1, 3}) && gz == 21) || (IsOneOf(gk, {19, 20}) && gz == 22) ||
+         (IsOneOf(gk, {50, 56}) && gz == 67);
+}
+
+bool IsSequencePlot(int plot_type) { return plot_type == pt::kYn || plot_type == pt::kYt; }
+
+void FollowSource(Zoom& zm) {
+  Panel& src = zm.source();
+  Panel& zp = zm.zoomed();
+  const int gk = src.graph_type;
+  if (zp.plot_type == pt::kSpectrogram) {
+    zp.graph_type = gk;
+    zp.plot_type = src.plot_type;
+    zm.Recompute();
+    return;
+  }
+  if ((gk == 30 && IsOneOf(zp.plot_type, {5, 9})) || (gk == 1 && zp.graph_type == 25)) return;
+  if (!KeepsZoomAnalysis(gk, zp.graph_type)) {
+    if (zp.graph_type != gk) {
+      zp.graph_type = gk;
+      zm.Recompute();
+    }
+    if (gk == gt::kSdf && zp.graph_type == gt::kSdf && zp.kernel != src.kernel) {
+      zp.kernel = src.kernel;
+      zm.Recompute();
+    }
+  }
+  if (zp.plot_type != pt::kY1Y0 && (zp.c0 != src.c0 || zp.c1 != src.c1)) {
+    zp.c0 = src.c0;
+    zp.c1 = src.c1;
+    zm.Recompute();
+  }
+  if (zp.plot_type != src.plot_type && IsSequencePlot(zp.plot_type) &&
+      IsSequencePlot(src.plot_type)) {
+    zp.plot_type = src.plot_type;
+    zm.Recompute();
+  }
+}
+
+void ZoomStatistics(Zoom& zm) {
+  if (!zm.source_selected() || zm.zoomed().graph_type == gt::kSdfBurstAverage) return;
+  RangeStatistics(zm.ws, zm.range.first, zm.range.last);
+  ShowSeriesStatistics(zm.app);
+}
+
+// --- step 5: the transform of the range -----------------------------------
+
+// Whether the source's row of the table refreshes z for plot type pz (the
+// plot types of sequences, return maps, symbolic maps and phase plots).
+bool RefreshRow(int gk, int pk, int pz) {
+  const bool yn = pk == pt::kYn;
+  switch (gk) {
+    case 1:
+    case 3:
+    case 19:
+      if (pk == pt::kYt) return pz == pt::kYt;
+      return yn && IsOneOf(pz, {1, 2, 3, 7, 8});
+    case 7:
+      return yn && IsOneOf(pz, {1, 2, 3, 7});
+    case 2:
+    case 18:
+      return yn && IsOneOf(pz, {1, 2});
+    case 20:
+      return yn && IsOneOf(pz, {1, 2, 3, 8});
+    case 26:
+    case 27:
+      return yn && IsOneOf(pz, {1, 2, 3, 7, 8});
+    case 30:
+      return yn && IsOneOf(pz, {1, 2, 3, 7, 8, 9});
+    case 40:
+      return yn && IsOneOf(pz, {1, 2, 3, 8});
+    default:
+      return yn && (IsWithin(gk, 50, 66) || gk == 68) && IsOneOf(pz, {1, 2, 3});
+  }
+}
+
+// The voltage trace under a zoom window of an SDF panel, whose indexes are
+// density samples from t0 on.
+void ZoomVoltageTrace(Zoom& zm) {
+  if (!zm.ws.ddf_open) return;
+  const double dt = zm.ws.params.sddt;
+  zm.Writes();
+  VoltageTrace(zm.ws, zm.z, zm.range.first * dt + zm.ws.t0, zm.range.last * dt + zm.ws.t0);
+}
+
+// The analyses that run before the refresh of the sequence rows. Returns
+// false when z is not to be refreshed.
+bool SequenceRowTransforms(Zoom& zm) {
+  const int gk = zm.source().graph_type;
+  const bool yn = zm.source().plot_type == pt::kYn;
+  Panel& zp = zm.zoomed();
+  const int gz = zp.graph_type;
+  if (!yn) return true;
+  if (zp.plot_type == pt::kYn) {
+    if (gk == 1 && gz == gt::kIsiBurstAverage) {
+      zm.Writes();
+      IntervalBurstAverage(zm.ws, zm.z, zm.range.first, zm.range.last);
+    } else if (gk == 19 && gz == gt::kIsiInstBurstAverage) {
+      zm.Writes();
+      FrequencyBurstAverage(zm.ws, zm.z, zm.range.first, zm.range.last);
+    } else if (gk == 30 && gz == gt::kVoltageTrace) {
+      ZoomVoltageTrace(zm);
+    } else if (gk == 30 && gz == gt::kSdfBurstAverage) {
+      zm.Writes();
+      DensityBurstAverage(zm.ws, zm.z, zm.range.first, zm.range.last);
+      ShowBurstAverageStatistics(zm.app);
+    }
+  } else if (IsOneOf(zp.plot_type, {2, 3}) && gk == 30 && gz == gt::kVoltageTrace) {
+    ZoomVoltageTrace(zm);
+  }
+  return true;
+}
+
+// The measure that a zoomed burst histogram bins: z takes the source's graph
+// type and computes it with its own channels.
+void ZoomBurstMeasure(Zoom& zm, int gk) {
+  Workspace& ws = zm.ws;
+  const int z = zm.z;
+  zm.zoomed().graph_type = gk;
+  if (IsWithin(gk, 50, 55) || gk == 59)
+    BurstMeasures(ws, z, zm.range.first, zm.range.last);
+  else if (gk == 56)
+    OnsetDelay(ws, z);
+  else if (gk == 57)
+    RelativePhase(ws, z);
+  else if (gk == 60)
+    EndToOnsetDelay(ws, z);
+  else if (gk == 61)
+    SpikeNumberRatio(ws, z);
+}
+
+// Pz = 4: the histogram of the range. Returns whether one was computed.
+bool ZoomHistogram(Zoom& zm) {
+  const int gk = zm.source().graph_type;
+  const int pk = zm.source().plot_type;
+  const bool yn = pk == pt::kYn;
+  const int gz = zm.zoomed().graph_type;
+  const std::int32_t first = zm.range.first, last = zm.range.last;
+  bool interval = false;
+  if (IsOneOf(gk, {1, 3, 19}))
+    interval = (yn || pk == pt::kYt) && !(gk == 1 && yn && gz == gt::kIsiCv);
+  else if (IsOneOf(gk, {7, 2, 18, 20, 26, 27}))
+    interval = yn;
+  if (interval) {
+    zm.Writes();
+    return SequenceHistogram(zm.ws, zm.z, gk, first, last);
+  }
+  if (!yn) return false;
+  if (IsWithin(gk, 50, 66) || gk == 68) {
+    zm.Writes();
+    ZoomBurstMeasure(zm, gk);
+    BurstMeasureHistogram(zm.ws, zm.z, first, last);
+    return true;
+  }
+  if (gk == gt::kSdf) {
+    zm.Writes();
+    SdfHistogram(zm.ws, zm.z, first, last);
+    return true;
+  }
+  return false;
+}
+
+void Transform(Zoom& zm) {
+  const int gk = zm.source().graph_type;
+  const int pk = zm.source().plot_type;
+  Panel& zp = zm.zoomed();
+  bool refresh = false;
+  switch (zp.plot_type) {
+    case pt::kHistogram:
+      if (ZoomHistogram(zm)) {
+        if (zm.source_selected()) HistogramReadouts(zm.app, zm.z);
+        refresh = true;
+      }
+      break;
+    default:
+      if (RefreshRow(gk, pk, zp.plot_type)) refresh = SequenceRowTransforms(zm);
+      break;
+  }
+  if (gk == gt::kIsi && zp.graph_type == gt::kIsiCv) {
+    zm.Writes();
+    IsiCoefficientOfVariation(zm.ws, zm.z, zm.range.first, zm.range.last);
+    refresh = true;
+  }
+  if (IsOneOf(gk, {50, 56}) && zp.graph_type == 67) {
+    zm.Writes();
+    BurstMeasures(zm.ws, zm.z, zm.range.first, zm.range.last);
+    refresh = true;
+  }
+  if (refresh) RefreshPanel(zm.app, zm.z);
+}
+
+LocalRange ZoomRange(Workspace& ws, int k) {
+  if (ws.panel(k).plot_type == pt::kYt) {
+    const SpikeTimeRange r = ZoomTimeRange(ws, k);
+    return {r.first, r.last, true};
+  }
+  const IndexRange r = ZoomIndexRange(ws, k);
+  return {r.first, r.last, true};
+}
+
+}  // namespace
+
+void ComputeZoomedPanel(Application& app, int k) {
+  if (k < 1 || k > 4)
+    throw CapacityError("Range check error: panel " + std::to_string(k) + " has no zoomed panel");
+  Workspace& ws = app.ws();
+  const int z = k + 4;
+  Zoom zm{app, ws, k, z, ZoomRange(ws, k), PanelGuard(app.panel_backup(), ws, z)};
+  Panel& zp = ws.panel(z);
+  zp.zoom_active = true;
+  zp.zoom.first = zm.range.first;
+  zp.zoom.last = zm.range.last;
+
+  if (InPostStimulusFamily(zm.source().graph_type) && PostStimulusRules(zm)) return;
+  FollowSource(zm);
+  ZoomStatistics(zm);
+  Transform(zm);
+}
+
+}  // namespace qv

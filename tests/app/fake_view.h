@@ -1,0 +1,124 @@
+// tests/app/fake_view.h - a View that records every call, for tests of the application logic.
+#ifndef QUORVEX_TESTS_APP_FAKE_VIEW_H
+#define QUORVEX_TESTS_APP_FAKE_VIEW_H
+
+#include <array>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/view.h"
+#include "render/draw_panel.h"
+
+namespace qv::test_support {
+
+// Records what the application asks of the window: every call in order as
+// one line of text in `calls` ("RepaintPanel 3", "SetStatusText 0 Idle"),
+// and the latest state of each control in the fields below. Escape answers
+// come from `escape_answers`, front first (false once it is empty).
+class FakeView : public View {
+ public:
+  void RepaintPanel(int panel) override {
+    repaints.push_back(panel);
+    Record("RepaintPanel " + std::to_string(panel));
+  }
+  void SetStatusText(int field, const std::string& text) override {
+    status.at(static_cast<std::size_t>(field)) = text;
+    Record("SetStatusText " + std::to_string(field) + " " + text);
+  }
+  void ShowMessage(const std::string& title, const std::string& text) override {
+    messages.push_back(text);
+    Record("ShowMessage " + title + ": " + text);
+  }
+  void SetCaption(const std::string& text) override {
+    caption = text;
+    Record("SetCaption " + text);
+  }
+  void SetBusyCursor(bool on) override {
+    busy_cursor = on;
+    Record(std::string("SetBusyCursor ") + (on ? "on" : "off"));
+  }
+  void SetProgress(int percent) override {
+    progress.push_back(percent);
+    Record("SetProgress " + std::to_string(percent));
+  }
+  bool EscapePressed() override {
+    ++escape_polls;
+    if (escape_answers.empty()) return false;
+    const bool answer = escape_answers.front();
+    escape_answers.pop_front();
+    return answer;
+  }
+  void SetPanelLabel(int panel, const std::string& label, const std::string& channels) override {
+    labels.at(static_cast<std::size_t>(panel - 1)) = {label, channels};
+    Record("SetPanelLabel " + std::to_string(panel) + " " + label + " | " + channels);
+  }
+  void ShowStatistics(const StatisticsList& list) override {
+    statistics = list;
+    ++statistics_shown;
+    Record("ShowStatistics");
+  }
+  void ShowParameters(const std::array<ParameterListRow, kParameterRows>& rows,
+                      int selected_row) override {
+    parameters = rows;
+    parameter_row = selected_row;
+    Record("ShowParameters " + std::to_string(selected_row));
+  }
+
+  // How often panel p was repainted.
+  int RepaintCount(int p) const {
+    int n = 0;
+    for (int r : repaints) n += r == p;
+    return n;
+  }
+  void Forget() {
+    calls.clear();
+    repaints.clear();
+    messages.clear();
+    progress.clear();
+  }
+
+  std::vector<std::string> calls;
+  std::vector<int> repaints;
+  std::vector<std::string> messages;
+  std::array<std::string, 4> status{};
+  std::string caption;
+  bool busy_cursor = false;
+  std::vector<int> progress;
+  std::deque<bool> escape_answers;
+  int escape_polls = 0;
+  std::array<std::pair<std::string, std::string>, 8> labels{};
+  StatisticsList statistics;
+  int statistics_shown = 0;
+  std::array<ParameterListRow, kParameterRows> parameters{};
+  int parameter_row = 0;
+
+ private:
+  void Record(std::string line) { calls.push_back(std::move(line)); }
+};
+
+// A random source that hands out the given numbers in turn and then 0.5, so
+// that every "one time in ten" choice of a test is decided by the test.
+class ScriptedRandom {
+ public:
+  explicit ScriptedRandom(std::vector<double> values = {}) : values_(std::move(values)) {}
+  UnitRandom Source() {
+    return [this]() {
+      if (next_ < values_.size()) return values_[next_++];
+      return 0.5;
+    };
+  }
+  void Then(std::vector<double> values) {
+    values_ = std::move(values);
+    next_ = 0;
+  }
+
+ private:
+  std::vector<double> values_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace qv::test_support
+
+#endif  // QUORVEX_TESTS_APP_FAKE_VIEW_H

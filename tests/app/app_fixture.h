@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/spike_train.h"
 #include "app/application.h"
 #include "app/fake_view.h"
 #include "app/startup.h"
@@ -41,19 +40,7 @@ class AppTest : public ::testing::Test {
   Panel& panel(int p) { return app.ws().panel(p); }
 
   // Fills channels 1.. with the trains as a reader would, then prepares them.
-  void Load(const std::vector<std::vector<double>>& trains) {
-    Workspace& w = ws();
-    w.channel_count = static_cast<int>(trains.size());
-    for (int c = 1; c <= w.channel_count; ++c) {
-      Channel& ch = w.channel(c);
-      ch.name = std::string(1, static_cast<char>('A' + c - 1));
-      ch.spikes.Clear();
-      for (double t : trains[static_cast<std::size_t>(c - 1)]) ch.spikes.Append(t);
-    }
-    w.data_loaded = true;
-    w.data_file_path = "/tmp/quorvex-app-test.qvf";
-    PrepareSpikeData(w);
-  }
+  void Load(const std::vector<std::vector<double>>& trains);
 
   // Channel A bursts of 4 spikes every second from 0.5 s, channel B bursts of
   // 3 spikes 0.3 s after them; channel C fires every 0.1 s.

@@ -1,0 +1,21 @@
+// tests/app/app_fixture_support.cpp - loading spike trains built in code into the test application.
+#include "analysis/spike_train.h"
+#include "app/app_fixture.h"
+
+namespace qv::test_support {
+
+void AppTest::Load(const std::vector<std::vector<double>>& trains) {
+  Workspace& w = ws();
+  w.channel_count = static_cast<int>(trains.size());
+  for (int c = 1; c <= w.channel_count; ++c) {
+    Channel& ch = w.channel(c);
+    ch.name = std::string(1, static_cast<char>('A' + c - 1));
+    ch.spikes.Clear();
+    for (double t : trains[static_cast<std::size_t>(c - 1)]) ch.spikes.Append(t);
+  }
+  w.data_loaded = true;
+  w.data_file_path = "/tmp/quorvex-app-test.qvf";
+  PrepareSpikeData(w);
+}
+
+}  // namespace qv::test_support

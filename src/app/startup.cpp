@@ -1,14 +1,11 @@
-// app/startup.cpp - start-up from the work folder, the panel layout, and what follows a load.
+// app/startup.cpp - start-up from the work folder and the layout of the panels.
 #include "app/startup.h"
 
-#include "analysis/spike_train.h"
 #include "app/application.h"
-#include "app/busy.h"
 #include "app/dispatcher.h"
 #include "app/panel_select.h"
 #include "app/statistics_readouts.h"
 #include "model/code_tables.h"
-#include "model/paths.h"
 
 namespace qv {
 
@@ -45,17 +42,6 @@ WindowLayout LayOutPanels(Application& app, int form_width, int client_height, i
     }
   }
   return layout;
-}
-
-void FinishLoad(Application& app, const std::string& path) {
-  Workspace& ws = app.ws();
-  ws.burst_onsets_only = false;
-  PrepareSpikeData(ws);
-  if (UpperExtensionOfPath(path) == "DAT" && ws.options.check_oversampling) {
-    ViewProgress progress(app);
-    RemoveOversampledSpikes(ws, ws.selected_panel, progress);
-  }
-  RecomputeAll(app);
 }
 
 }  // namespace qv

@@ -1,11 +1,10 @@
-// app/startup.h - start-up from the work folder, the panel layout, and what follows a load.
+// app/startup.h - start-up from the work folder and the layout of the panels.
 #ifndef QUORVEX_APP_STARTUP_H
 #define QUORVEX_APP_STARTUP_H
 
 #include <string>
 #include <vector>
 
-#include "app/loader.h"
 #include "app/window_layout.h"
 #include "io/settings_files.h"
 
@@ -27,11 +26,6 @@ StartupResult StartUp(Application& app, const std::string& work_folder);
 // paint box. With a data file loaded the zoom windows are closed and the
 // zoomed Fourier panels go back to their source analyses.
 WindowLayout LayOutPanels(Application& app, int form_width, int client_height, int caption_height);
-
-// What a file command does after a reader has run: burst onsets forgotten,
-// the spike data prepared, the oversampled spikes of a .DAT file removed when
-// the check is on, and all panels recomputed.
-void FinishLoad(Application& app, const std::string& path);
 
 }  // namespace qv
 

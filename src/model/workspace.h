@@ -196,6 +196,9 @@ struct Workspace {
   int parameter_id = 1;
   int panel_arrangement = 1;
   FixedArray<double> scratch{kSeriesCapacity, "scratch list"};
+  // Spike indexes collected by the post-stimulus analyses, ended by -1, or the
+  // PSTH peak indexes of the spike events; one list serves both in turn.
+  FixedArray<std::int32_t> index_list{kSpikeCapacity, "index list"};
   bool burst_onsets_only = false;
   bool ddf_open = false;
   DdfState ddf;  // the open voltage-trace file and its layout, while ddf_open

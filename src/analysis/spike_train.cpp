@@ -46,12 +46,25 @@ bool HoldsTrials(const SpikeTrain& s) {
 
 void Range(FixedArray<double>& values, std::int32_t count, bool include_zero, double& lo,
            double& hi) {
-  lo = include_zero ? 0.0 : 1.0e30;
-  hi = include_zero ? 0.0 : -1.0e30;
-  for (double v : values.span(0, count)) {
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
+  // Four independent minima and maxima let the loop run at memory speed
+  // instead of waiting on one comparison chain; the result is the same.
+  double l[4], h[4];
+  std::fill(l, l + 4, include_zero ? 0.0 : 1.0e30);
+  std::fill(h, h + 4, include_zero ? 0.0 : -1.0e30);
+  std::span<const double> v = values.span(0, count);
+  std::size_t i = 0;
+  for (; i + 4 <= v.size(); i += 4) {
+    for (int k = 0; k < 4; ++k) {
+      l[k] = std::min(l[k], v[i + k]);
+      h[k] = std::max(h[k], v[i + k]);
+    }
   }
+  for (; i < v.size(); ++i) {
+    l[0] = std::min(l[0], v[i]);
+    h[0] = std::max(h[0], v[i]);
+  }
+  lo = std::min(std::min(l[0], l[1]), std::min(l[2], l[3]));
+  hi = std::max(std::max(h[0], h[1]), std::max(h[2], h[3]));
   if (hi == 0.0) hi = 1.0;
 }
 

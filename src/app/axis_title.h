@@ -1,0 +1,18 @@
+// app/axis_title.h - the axis title of a panel for the status bar.
+#ifndef QUORVEX_APP_AXIS_TITLE_H
+#define QUORVEX_APP_AXIS_TITLE_H
+
+#include <optional>
+#include <string>
+
+#include "model/workspace.h"
+
+namespace qv {
+
+// "ISI [s] vs. Spike number [-]" and the like, for the graph and plot type
+// of panel p; nullopt for the combinations that have no title.
+std::optional<std::string> AxisTitle(const Workspace& ws, int p);
+
+}  // namespace qv
+
+#endif  // QUORVEX_APP_AXIS_TITLE_H

@@ -1,0 +1,231 @@
+// app/availability.cpp - which commands the selected panel offers, and the channel buttons.
+#include "app/availability.h"
+
+#include <array>
+#include <initializer_list>
+
+#include "app/dispatch_rows.h"
+#include "model/code_tables.h"
+#include "model/limits.h"
+
+namespace qv {
+namespace {
+
+using Names = std::initializer_list<std::string_view>;
+
+void SetEnabled(ControlStates& s, Names names, bool enabled) {
+  for (std::string_view n : names) s[n].enabled = enabled;
+}
+
+// The plot items that only some sequences have.
+void DisableMaps(ControlStates& s) {
+  SetEnabled(s, {"m_recmap", "m_symmap", "m_y1y0", "m_phaseplot", "pt_recmapbut", "pt_symmapbut"},
+             false);
+}
+
+void PlotBaseline(ControlStates& s, const Workspace& ws) {
+  SetEnabled(
+      s, {"m_plotcartesian", "m_retmap", "m_histo", "m_3dretmap", "m_cmap", "m_recmap", "m_symmap"},
+      true);
+  SetEnabled(s, {"m_plotyt", "m_y1y0", "m_phaseplot"}, false);
+  s["m_ddf"].enabled = ws.ddf_open;
+  SetEnabled(s, {"pt_3dretmapbut", "pt_histobut", "pt_cmapbut", "pt_recmapbut", "pt_symmapbut"},
+             true);
+}
+
+void PostStimulusButtons(ControlStates& s, const Workspace& ws) {
+  SetEnabled(s,
+             {"isibut", "isicumbut", "isidevbut", "isiinstbut", "isihistobut", "isicumhistobut",
+              "bcpbut", "burstlengthbut", "sdffrenchbut", "sdfderivebut", "burstavbut",
+              "pt_3dretmapbut", "pt_histobut", "pt_cmapbut", "pt_recmapbut", "pt_symmapbut"},
+             !ws.post_stimulus_mode);
+  s["m_inw"].enabled = ws.post_stimulus_mode;
+  s["m_spta"].enabled = ws.inw_loaded;
+}
+
+void Animation(ControlStates& s, const Workspace& ws, int p, const Panel& pn) {
+  bool animate = p <= 4 && ws.data_loaded && IsOneOf(pn.plot_type, {pt::kYn, pt::kYt});
+  if (ws.options.two_panels_gif) animate = animate && (p == 1 || p == 3);
+  SetEnabled(s, {"animatebut", "m_animgo", "m_animfine"}, animate);
+  s["m_animburst"].enabled = animate && ws.voltage_min < ws.voltage_max &&
+                             ws.panel(p + 4).graph_type == gt::kVoltageTrace &&
+                             pn.graph_type == gt::kSdf;
+}
+
+void Markers(ControlStates& s, const Workspace& ws, const Panel& pn) {
+  const Channel& c = ws.channel(pn.c0);
+  const bool density = IsOneOf(pn.graph_type, {gt::kSdf, gt::kSdd});
+  const bool insert = density && c.marker_count < kMaxMarkers;
+  const bool remove = density && c.marker_count > 0;
+  s["m_insertmarker"].enabled = insert;
+  s["m_deletemarker"].enabled = remove;
+  s["m_insertgrayed"].enabled = density && c.grayed_count < kMaxGrayedSections;
+  SetEnabled(s, {"m_deletegrayed", "m_deleteallgrayed"}, c.grayed_count > 0);
+  s["m_applyforall"].enabled = insert || remove;
+  s["m_cutaftermarker"].enabled = c.marker_count > 0;
+  s["m_cutbeforemarker"].enabled = c.marker_count == 1;
+}
+
+void BurstItems(ControlStates& s, const Workspace& ws, int p, const Panel& pn) {
+  const int g = pn.graph_type;
+  SetEnabled(s, {"m_relativephase", "m_overlapping"}, IsWithin(g, 56, 58));
+  s["m_relphasesdf"].enabled = IsOneOf(g, {65, 66});
+  // The burst measures from the SDF need a kernel of fixed width.
+  SetEnabled(s, {"m_bcpsdf", "m_bfreqsdf"}, IsOneOf(pn.kernel, {1, 7, 9, 11}));
+  s["m_burstbar"].enabled = p > 4 && IsOneOf(ws.panel(p - 4).graph_type, {50, 56});
+  s["m_bphaseresponse"].enabled = IsOneOf(g, {7, 68});
+}
+
+void StimulusMarks(ControlStates& s, const Panel& pn) {
+  s["m_stimoriginal"].checked = pn.stimulus_display == 1;
+  s["m_stimderivative"].checked = pn.stimulus_display == 2;
+  s["m_stimintegrated"].checked = pn.stimulus_display == 3;
+  s["m_stimhide"].checked = pn.stimulus_display == 0;
+  s["m_spta"].checked = false;
+}
+
+void PostStimulusItems(ControlStates& s, const Workspace& ws, int p, const Panel& pn) {
+  const int g = pn.graph_type;
+  SetEnabled(s, {"pm_saveprec", "m_psprec"},
+             p >= 2 && g == gt::kPostStimulusScatter && ws.inw_loaded);
+  s["m_spevstat"].enabled = g == gt::kPostStimulusDensity;
+  s["pm_savelat"].enabled = g == gt::kPeristimulusLatency;
+  s["m_loadstdinw"].enabled = ws.post_stimulus_mode && !ws.last_waveform_path.empty();
+  s["m_remevs"].enabled = g == gt::kPostStimulusDensity && pn.plot_type == pt::kYn;
+}
+
+constexpr std::array<std::string_view, 6> kBinKernelNames = {"Rect", "Triang", "Gauss",
+                                                             "Hann", "Sinc",   "Alpha"};
+
+}  // namespace
+
+ControlStates UpdateMenus(const Workspace& ws) {
+  ControlStates s;
+  const int p = ws.selected_panel;
+  const Panel& pn = ws.panel(p);
+  const int g = pn.graph_type;
+  const bool zoomed_active = p > 4 && pn.zoom_active;
+  const int gq = p > 4 ? ws.panel(p - 4).graph_type : 0;
+
+  PlotBaseline(s, ws);
+  PostStimulusButtons(s, ws);
+  Animation(s, ws, p, pn);
+  s["pm_savebursts"].enabled = ws.options.show_cursors && g == gt::kVoltageTrace;
+  SetEnabled(s, {"m_plotyt", "pt_ytbut"}, IsOneOf(g, {1, 3, 19}) || IsWithin(g, 50, 64));
+  if (IsWithin(g, 10, 17)) {
+    SetEnabled(s, {"m_retmap", "m_3dretmap", "m_histo", "m_cmap"}, false);
+    DisableMaps(s);
+  }
+  if (IsOneOf(g, {2, 4})) {
+    DisableMaps(s);
+    SetEnabled(s, {"m_3dretmap", "pt_3dretmapbut"}, false);
+  }
+  SetEnabled(s,
+             {"m_fouramp", "m_fourphase", "m_fourpow", "m_fourlnpow", "m_sdfcorr", "sdffourierbut",
+              "sdfaucbut"},
+             zoomed_active && IsOneOf(gq, {1, 3, 30, 40}));
+  SetEnabled(s, {"m_burstaverage", "burstavbut"}, zoomed_active && IsOneOf(gq, {1, 19, 30, 40}));
+  Markers(s, ws, pn);
+  if (g == gt::kVoltageTrace || IsWithin(g, 50, 58)) {
+    SetEnabled(s, {"m_histo", "m_cmap", "pt_histobut", "pt_cmapbut"}, true);
+    DisableMaps(s);
+  }
+  if (g == 68) {
+    SetEnabled(s, {"m_histo", "m_cmap", "pt_histobut", "pt_cmapbut"}, false);
+    DisableMaps(s);
+  }
+  if (g == gt::kVoltageTrace)
+    SetEnabled(s, {"m_histo", "m_cmap", "pt_histobut", "pt_cmapbut"}, false);
+  BurstItems(s, ws, p, pn);
+  if (ws.burst_onsets_only) s[kBurstMenu].enabled = false;
+  StimulusMarks(s, pn);
+  PostStimulusItems(s, ws, p, pn);
+  return s;
+}
+
+ControlStates AnalysisMenus(const Workspace& ws) {
+  ControlStates s;
+  const bool analyses = ws.data_loaded && !ws.post_stimulus_mode;
+  SetEnabled(s, {kInterspikeMenu, kDensityMenu, kFourierMenu}, analyses);
+  s[kBurstMenu].enabled = analyses && !ws.burst_onsets_only;
+  s[kPostStimulusMenu].enabled = ws.data_loaded && ws.post_stimulus_mode;
+  s[kPlotMenu].enabled = ws.data_loaded;
+  return s;
+}
+
+bool C1RowUsable(const Panel& panel) {
+  const int g = panel.graph_type;
+  if (g == gt::kSdf) return panel.plot_type != pt::kYn;
+  if (IsOneOf(g, {1, 2, 7, 18, 50, 54}) || IsWithin(g, 56, 62) || IsWithin(g, 65, 68)) return true;
+  return (g == gt::kPostStimulusScatter && panel.plot_type == pt::kSpikeScatter) ||
+         (g == gt::kPeristimulusLatency && panel.plot_type == pt::kScatter2);
+}
+
+std::string ChannelButtonName(int row, int n) {
+  return "cbut" + std::to_string(row) + std::to_string(n);
+}
+
+ControlStates ShowChannelButtons(const Workspace& ws) {
+  ControlStates s;
+  const Panel& pn = ws.panel(ws.selected_panel);
+  const bool c1_usable = C1RowUsable(pn);
+  for (int n = 1; n <= kMaxChannels; ++n) {
+    const bool loaded = n <= ws.channel_count;
+    ControlState& b0 = s[ChannelButtonName(0, n)];
+    b0.enabled = loaded;
+    b0.pressed = b0.bold = pn.c0 == n;
+    ControlState& b1 = s[ChannelButtonName(1, n)];
+    b1.enabled = loaded && c1_usable;
+    b1.pressed = b1.bold = pn.c1 == n;
+  }
+  return s;
+}
+
+ControlStates SettingMarks(const Workspace& ws) {
+  const Options& o = ws.options;
+  ControlStates s;
+  const std::initializer_list<std::pair<std::string_view, bool>> marks = {
+      {"m_allowcolorsw", o.marked_highlighted},
+      {"m_separatecol", o.separate_coloured_epochs},
+      {"m_hidegrayed", o.hide_grayed},
+      {"m_showaps", o.show_aps},
+      {"m_cursors", o.show_cursors},
+      {"m_showaxes", o.show_axes},
+      {"m_onebyone", !o.stat_copy_set_range},
+      {"m_statlcolumn", o.stat_copy_column},
+      {"m_gifoutput", o.gif_output},
+      {"m_twopanelsgif", o.two_panels_gif},
+      {"m_lookforddf", o.use_ddf},
+      {"m_checkoversamp", o.check_oversampling},
+      {"m_subtractmean", o.subtract_mean},
+      {"m_hannwin", o.hanning_window},
+      {"m_normsdfcorr", o.normalized_correlation},
+  };
+  for (const auto& [name, on] : marks) s[name].checked = on;
+  s["isimaxsetbut"].pressed = o.isi_max_to_ihwd;
+  return s;
+}
+
+ControlStates SelectionControls(const Workspace& ws) {
+  ControlStates s;
+  const Panel& pn = ws.panel(ws.selected_panel);
+  s["rectgaussbut"].pressed = pn.standard_bin;
+  s["bintypebox"].text = std::string(BinKernelName(pn.bin_kernel));
+  const bool rotates = pn.plot_type == pt::kReturnMap3D;
+  s["left3dbut"].visible = rotates;
+  s["right3dbut"].visible = rotates;
+  return s;
+}
+
+std::string_view BinKernelName(int code) {
+  if (code < 1 || code > static_cast<int>(kBinKernelNames.size())) return {};
+  return kBinKernelNames[static_cast<std::size_t>(code - 1)];
+}
+
+int BinKernelOfName(std::string_view name) {
+  for (std::size_t i = 0; i < kBinKernelNames.size(); ++i)
+    if (kBinKernelNames[i] == name) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+}  // namespace qv

@@ -70,7 +70,11 @@ void BM_EventStatistics(benchmark::State& state) {
   }
   state.counters["events"] = ws->statistics[event_stat::kNmPk];
 }
-BENCHMARK(BM_EventStatistics)->ArgName("spikes_per_trial")->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EventStatistics)
+    ->ArgName("spikes_per_trial")
+    ->Arg(40)
+    ->Arg(400)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SpikeEventFileTable(benchmark::State& state) {
   auto ws = Trials(100, 40);

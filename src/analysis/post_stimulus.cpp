@@ -21,11 +21,13 @@ constexpr int kSpikeNumberVsTrial = 74;
 constexpr int kPeristimulusIsiHistogram = 75;
 
 void RequirePositive(double value, const char* what) {
-  if (!(value > 0.0)) throw ComputationError(std::string("Division by zero: ") + what + " is not above 0");
+  if (!(value > 0.0))
+    throw ComputationError(std::string("Division by zero: ") + what + " is not above 0");
 }
 
 void RequireFinite(double value, const char* what) {
-  if (!std::isfinite(value)) throw ComputationError(std::string("Invalid floating point operation: ") + what);
+  if (!std::isfinite(value))
+    throw ComputationError(std::string("Invalid floating point operation: ") + what);
 }
 
 // Samples of the loaded input waveform, which lives in panel 1's X series.
@@ -35,20 +37,23 @@ std::span<const double> InputSamples(const Workspace& ws) {
 }
 
 bool InsideTimes(double t, const StimulusRange& r) { return t >= r.first_time && t <= r.last_time; }
-bool InsideTrials(int trial, const StimulusRange& r) { return trial >= r.first_trial && trial <= r.last_trial; }
+bool InsideTrials(int trial, const StimulusRange& r) {
+  return trial >= r.first_trial && trial <= r.last_trial;
+}
 
 // A series of n values into the panel's Y series, refused before anything is
 // written when it does not fit.
 std::span<double> NewYSeries(Panel& pn, std::int64_t n) {
   if (n < 0 || static_cast<std::size_t>(n) > pn.y.capacity())
-    throw CapacityError("Range check error: " + std::to_string(n) + " values do not fit the Y series of " +
-                        std::to_string(pn.y.capacity()));
+    throw CapacityError("Range check error: " + std::to_string(n) +
+                        " values do not fit the Y series of " + std::to_string(pn.y.capacity()));
   pn.masked = false;
   return pn.y.span(0, n);
 }
 
 // A series of `count` values from 0 up to `largest`, shown over that range.
-void ShowFromZeroToLargest(Panel& pn, std::int32_t count, double largest, int graph_type, int plot_type) {
+void ShowFromZeroToLargest(Panel& pn, std::int32_t count, double largest, int graph_type,
+                           int plot_type) {
   pn.y_count = count;
   pn.y_min = 0.0;
   pn.y_max = largest;
@@ -75,7 +80,8 @@ StimulusRange FullStimulusRange(const Workspace& ws, int p) {
 
 std::int32_t TrialSpikeCount(const Channel& ch) { return std::min(ch.spikes.count, kTrialHalf); }
 
-CountedTrials::CountedTrials(const Channel& ch) : all_(ch.spikes.times.span(0, TrialSpikeCount(ch))) {
+CountedTrials::CountedTrials(const Channel& ch)
+    : all_(ch.spikes.times.span(0, TrialSpikeCount(ch))) {
   const auto n = static_cast<std::int32_t>(all_.size());
   starts_[0] = 0;
   if (n == 0) return;
@@ -98,8 +104,8 @@ void CountedTrials::Window(int trial, double lower, double upper, std::int32_t& 
   last = begin(trial) + static_cast<std::int32_t>(hi - t.begin());
 }
 
-std::int32_t CollectSpikes(Workspace& ws, int first_trial, int last_trial, int channel, double upper,
-                           double lower) {
+std::int32_t CollectSpikes(Workspace& ws, int first_trial, int last_trial, int channel,
+                           double upper, double lower) {
   const CountedTrials trials(ws.channel(channel));
   FixedArray<std::int32_t>& list = ws.index_list;
   std::int32_t n = 0;
@@ -168,7 +174,8 @@ void InputDerivative(Workspace& ws, int p) {
   // show 0; so do the edges of silent stretches.
   std::fill(y.begin(), y.end(), 0.0);
   for (std::int64_t i = 2; i <= n - 3; ++i) {
-    const bool silent = (w[i - 2] == 0.0 && w[i - 1] == 0.0) || (w[i + 1] == 0.0 && w[i + 2] == 0.0);
+    const bool silent =
+        (w[i - 2] == 0.0 && w[i - 1] == 0.0) || (w[i + 1] == 0.0 && w[i + 2] == 0.0);
     if (!silent) y[i] = (w[i + 1] - w[i - 1]) / (2.0 * dt);
     RequireFinite(y[i], "the time derivative of the input waveform");
   }
@@ -274,7 +281,8 @@ void Psth(Workspace& ws, int p, const StimulusRange& r) {
     for (int k = first_trial; k <= last_trial; ++k) {
       const std::span<const double> t = trials.times(k);
       std::int32_t& first = lo[static_cast<std::size_t>(k)];
-      const std::int32_t in_window = CountSpikesInWindow(first, hi[static_cast<std::size_t>(k)], t, s + h, s - h);
+      const std::int32_t in_window =
+          CountSpikesInWindow(first, hi[static_cast<std::size_t>(k)], t, s + h, s - h);
       if (rect) {
         sum += in_window;
       } else {
@@ -357,8 +365,9 @@ void PeristimulusLatency(Workspace& ws, int p, const StimulusRange& r) {
   // Panel 1's X series holds the input waveform; its upper part must not be
   // overwritten by stimulus times.
   if (p == 1 && ws.inw_loaded && ws.panel(1).x_count > kLatencyOffset)
-    throw CapacityError("The latencies of panel 1 would overwrite the input waveform beyond sample " +
-                        std::to_string(kLatencyOffset));
+    throw CapacityError(
+        "The latencies of panel 1 would overwrite the input waveform beyond sample " +
+        std::to_string(kLatencyOffset));
   pn.masked = false;
   std::int32_t count = 0;
   double largest = 0.0;
@@ -369,9 +378,12 @@ void PeristimulusLatency(Workspace& ws, int p, const StimulusRange& r) {
     const int trial = to.trials[j];
     const double t1 = to.spikes.times[j];
     if (!InsideTimes(t1, r) || !InsideTrials(trial, r)) continue;
-    while (k > 0 && (from.trials[k - 1] > trial || (from.trials[k - 1] == trial && from.spikes.times[k - 1] > t1)))
+    while (k > 0 && (from.trials[k - 1] > trial ||
+                     (from.trials[k - 1] == trial && from.spikes.times[k - 1] > t1)))
       --k;
-    while (k < n0 && (from.trials[k] < trial || (from.trials[k] == trial && from.spikes.times[k] <= t1))) ++k;
+    while (k < n0 &&
+           (from.trials[k] < trial || (from.trials[k] == trial && from.spikes.times[k] <= t1)))
+      ++k;
     if (k == 0 || from.trials[k - 1] != trial) continue;
     const double t0 = from.spikes.times[k - 1];
     const double latency = (t1 - t0) * 1000.0;

@@ -46,7 +46,9 @@ class CountedTrials {
   int count() const { return count_; }
   std::int32_t begin(int trial) const { return starts_[static_cast<std::size_t>(trial - 1)]; }
   std::int32_t end(int trial) const { return starts_[static_cast<std::size_t>(trial)]; }
-  std::span<const double> times(int trial) const { return all_.subspan(begin(trial), end(trial) - begin(trial)); }
+  std::span<const double> times(int trial) const {
+    return all_.subspan(begin(trial), end(trial) - begin(trial));
+  }
   // Spikes of trials beyond kMaxTrials, in no particular time order.
   std::int32_t tail_begin() const { return starts_[static_cast<std::size_t>(count_)]; }
   std::span<const double> all() const { return all_; }
@@ -66,8 +68,8 @@ class CountedTrials {
 // Writes the indexes of the channel's spikes with lower <= t <= upper in the
 // trials first..last (counted from the falls in time), in list order and
 // ended by -1, into ws.index_list and returns their number.
-std::int32_t CollectSpikes(Workspace& ws, int first_trial, int last_trial, int channel, double upper,
-                           double lower);
+std::int32_t CollectSpikes(Workspace& ws, int first_trial, int last_trial, int channel,
+                           double upper, double lower);
 
 // Spike scatter (70, plot type 10): refreshes E and the trial count of C0
 // (C1 becomes C0) and shows the stimulus in the panel's display form when an

@@ -49,7 +49,8 @@ WindowSpikes SpikesInWindow(const CountedTrials& trials, int first, int last, do
   const double mean = sum / w.count;
   double squares = 0.0;
   for (int k = first; k <= last; ++k)
-    for (std::int32_t i = from[static_cast<std::size_t>(k)]; i < to[static_cast<std::size_t>(k)]; ++i)
+    for (std::int32_t i = from[static_cast<std::size_t>(k)]; i < to[static_cast<std::size_t>(k)];
+         ++i)
       squares += (t[i] - mean) * (t[i] - mean);
   w.deviation = std::sqrt(squares / (w.count - 1));
   return w;
@@ -57,7 +58,8 @@ WindowSpikes SpikesInWindow(const CountedTrials& trials, int first, int last, do
 
 // Every spike of the channel inside [lower, upper], of any trial, gets `value`
 // as its precision.
-void SetPrecision(Channel& ch, const CountedTrials& trials, double lower, double upper, double value) {
+void SetPrecision(Channel& ch, const CountedTrials& trials, double lower, double upper,
+                  double value) {
   if (!HasPrecisionList(ch)) return;
   FixedArray<double>& list = ch.spikes.times;
   for (int k = 1; k <= trials.count(); ++k) {
@@ -71,7 +73,8 @@ void SetPrecision(Channel& ch, const CountedTrials& trials, double lower, double
 }
 
 void ClearEventValues(StatisticsValues& s) {
-  for (int row = event_stat::kNmEv; row <= event_stat::kOvsmp; ++row) s[static_cast<std::size_t>(row)] = 0.0;
+  for (int row = event_stat::kNmEv; row <= event_stat::kOvsmp; ++row)
+    s[static_cast<std::size_t>(row)] = 0.0;
 }
 
 }  // namespace
@@ -114,10 +117,12 @@ std::int32_t DetectEvents(Workspace& ws, int p, std::int32_t first, std::int32_t
   return kept;
 }
 
-void EventStatistics(Workspace& ws, int p, std::int32_t first, std::int32_t last, const StimulusRange& r) {
+void EventStatistics(Workspace& ws, int p, std::int32_t first, std::int32_t last,
+                     const StimulusRange& r) {
   StatisticsValues& s = ws.statistics;
   const int c0 = ws.panel(p).c0;
-  const std::int32_t spikes = CollectSpikes(ws, r.first_trial, r.last_trial, c0, r.last_time, r.first_time);
+  const std::int32_t spikes =
+      CollectSpikes(ws, r.first_trial, r.last_trial, c0, r.last_time, r.first_time);
   ClearEventValues(s);
   if (spikes == 0) return;
   const int trials_in_range = r.trials();
@@ -227,7 +232,8 @@ std::optional<SpikeEventTable> SpikeEventFileTable(Workspace& ws, int p) {
   table.first_centre = h + 1;
   table.last_centre = n - h;
   const std::size_t events = table.times.size();
-  const auto rows = static_cast<std::size_t>(std::max(0, table.last_centre - table.first_centre + 1));
+  const auto rows =
+      static_cast<std::size_t>(std::max(0, table.last_centre - table.first_centre + 1));
   table.jitter_ms.assign(rows * events, 0.0);
 
   const CountedTrials trials(ch);
@@ -240,7 +246,8 @@ std::optional<SpikeEventTable> SpikeEventFileTable(Workspace& ws, int p) {
       if (c + h > trials.count()) continue;
       const WindowSpikes w = SpikesInWindow(trials, c - h, c + h, peak - half, peak + half);
       if (w.count == spikes_needed && w.deviation > 0.0)
-        table.jitter_ms[static_cast<std::size_t>(c - table.first_centre) * events + e] = 1000.0 * w.deviation;
+        table.jitter_ms[static_cast<std::size_t>(c - table.first_centre) * events + e] =
+            1000.0 * w.deviation;
     }
   }
   return table;
@@ -257,7 +264,8 @@ int RemoveEventsBelowLimit(Workspace& ws, int p) {
   std::array<std::int32_t, 256> peaks{};
   int found = 0;
   for (int round = 0; round < ws.params.pknl && samples > 0; ++round) {
-    const auto top = static_cast<std::int32_t>(std::max_element(work.begin(), work.end()) - work.begin());
+    const auto top =
+        static_cast<std::int32_t>(std::max_element(work.begin(), work.end()) - work.begin());
     if (top < 1) break;
     peaks[static_cast<std::size_t>(found++)] = top;
     work[static_cast<std::size_t>(top)] = 0.0;

@@ -13,16 +13,16 @@ namespace qv {
 
 // Rows of the post-stimulus statistics list, as indexes into ws.statistics.
 namespace event_stat {
-inline constexpr int kMinT = 0;    // "Min.t": first time of the range
-inline constexpr int kMaxT = 1;    // "Max.t": last time of the range
-inline constexpr int kNmEv = 2;    // "NmEv.": spikes in accepted events
-inline constexpr int kNmSp = 3;    // "NmSp.": spikes in range
-inline constexpr int kNmPrS = 4;   // "NmPrS": trials x events that could hold a spike
-inline constexpr int kNmPk = 5;    // "NmPk": events found
-inline constexpr int kNmSpT = 6;   // "NmSpT": spikes per trial
-inline constexpr int kRelb = 7;    // "Relb.": reliability, percent
-inline constexpr int kPrec = 8;    // "Prec.": precision, ms
-inline constexpr int kOvsmp = 9;   // "Ovsmp": extra spikes of one trial in the last event
+inline constexpr int kMinT = 0;   // "Min.t": first time of the range
+inline constexpr int kMaxT = 1;   // "Max.t": last time of the range
+inline constexpr int kNmEv = 2;   // "NmEv.": spikes in accepted events
+inline constexpr int kNmSp = 3;   // "NmSp.": spikes in range
+inline constexpr int kNmPrS = 4;  // "NmPrS": trials x events that could hold a spike
+inline constexpr int kNmPk = 5;   // "NmPk": events found
+inline constexpr int kNmSpT = 6;  // "NmSpT": spikes per trial
+inline constexpr int kRelb = 7;   // "Relb.": reliability, percent
+inline constexpr int kPrec = 8;   // "Prec.": precision, ms
+inline constexpr int kOvsmp = 9;  // "Ovsmp": extra spikes of one trial in the last event
 }  // namespace event_stat
 
 // An event's window reaches this factor x PSWd / 2 to each side of its peak.
@@ -41,7 +41,8 @@ std::int32_t DetectEvents(Workspace& ws, int p, std::int32_t first, std::int32_t
 // precision entry of every spike of C0 inside its window. An event needs at
 // least floor(trials x "Spike number threshold" / 100) spikes; its precision
 // weighs by its spikes when "Precision weighed" is on.
-void EventStatistics(Workspace& ws, int p, std::int32_t first, std::int32_t last, const StimulusRange& r);
+void EventStatistics(Workspace& ws, int p, std::int32_t first, std::int32_t last,
+                     const StimulusRange& r);
 
 // Input amplitude against spike jitter (73) for the spikes of the first trial
 // of the range whose precision is known, after the PSTH and the event
@@ -54,8 +55,8 @@ void PrecisionVsInput(Workspace& ws, int p, const StimulusRange& r);
 // the spike-time deviation in ms of each event over trials c - NmEv/2 ..
 // c + NmEv/2 when every one of them has exactly one spike in it (0 otherwise).
 struct SpikeEventTable {
-  std::vector<double> times;      // s
-  std::vector<double> values;     // PSTH at the peak, 1/s
+  std::vector<double> times;   // s
+  std::vector<double> values;  // PSTH at the peak, 1/s
   int first_centre = 0;
   int last_centre = -1;
   std::vector<double> jitter_ms;  // row c - first_centre, column event

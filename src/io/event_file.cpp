@@ -17,7 +17,8 @@ constexpr std::string_view kNoValue = "        --";
 constexpr std::string_view kLineEnd = "\r\n";
 
 void AppendNumber(std::string& text, double x) {
-  if (!std::isfinite(x)) throw ComputationError("Invalid floating point operation: a spike event value is not a number");
+  if (!std::isfinite(x))
+    throw ComputationError("Invalid floating point operation: a spike event value is not a number");
   text += FormatFixed(x, kDecimals, kField);
 }
 
@@ -36,7 +37,8 @@ std::string SpikeEventFileText(std::span<const double> times, std::span<const do
   const std::size_t events = times.size();
   if (events == 0) return text;
   if (values.size() != events || jitter_ms.size() % events != 0)
-    throw CapacityError("spike event table: the rows do not match the " + std::to_string(events) + " events");
+    throw CapacityError("spike event table: the rows do not match the " + std::to_string(events) +
+                        " events");
   text += "EvTim     ";
   for (double t : times) AppendNumber(text, t);
   text += kLineEnd;

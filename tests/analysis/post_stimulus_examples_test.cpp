@@ -1,5 +1,4 @@
-// tests/analysis/post_stimulus_examples_test.cpp - the post-stimulus graphs and spike events of the
-// example trials, read as a user opens them.
+// tests/analysis/post_stimulus_examples_test.cpp - graphs and events of the example trials.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +31,8 @@ class ExampleTrials : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ws_ = std::make_unique<Workspace>().release();
-    ws_->ascii_import_path = ws_->data_file_path = std::string(QV_SOURCE_DIR) + "/examples/stim_trials.txt";
+    ws_->ascii_import_path = ws_->data_file_path =
+        std::string(QV_SOURCE_DIR) + "/examples/stim_trials.txt";
     bool loaded = false;
     ImportAsciiFile(*ws_, loaded);
     ASSERT_TRUE(loaded);
@@ -55,7 +55,8 @@ class ExampleTrials : public ::testing::Test {
   // Consecutive spikes of one trial: the intervals within trials.
   std::int32_t WithinTrialPairs() {
     std::int32_t n = 0;
-    for (std::int32_t i = 0; i + 1 < cell().spikes.count; ++i) n += cell().trials[i] == cell().trials[i + 1];
+    for (std::int32_t i = 0; i + 1 < cell().spikes.count; ++i)
+      n += cell().trials[i] == cell().trials[i + 1];
     return n;
   }
 
@@ -76,10 +77,12 @@ TEST_F(ExampleTrials, ScatterFindsThirtyTrialsInPostStimulusMode) {
 
 TEST_F(ExampleTrials, PsthHoldsTheSpikesPerTrialWithEveryKernel) {
   const double per_trial = static_cast<double>(cell().spikes.count) / cell().trial_count;
-  for (const int kernel : {density_kernel::kRect, density_kernel::kGauss, density_kernel::kHanning}) {
+  for (const int kernel :
+       {density_kernel::kRect, density_kernel::kGauss, density_kernel::kHanning}) {
     panel(2).kernel = kernel;
     Psth(ws(), 2, full(2));
-    EXPECT_EQ(panel(2).y_count, static_cast<std::int32_t>(std::floor(1.02 * cell().end_time / ws().params.psdt)));
+    EXPECT_EQ(panel(2).y_count,
+              static_cast<std::int32_t>(std::floor(1.02 * cell().end_time / ws().params.psdt)));
     const std::span<const double> y = panel(2).y.span(0, panel(2).y_count);
     const double area = std::accumulate(y.begin(), y.end(), 0.0) * ws().params.psdt;
     // The rectangle spans one sample more than its width on the grid; the
@@ -137,7 +140,8 @@ TEST_F(ExampleTrials, EventFileListsTheLockedEventsPerSlidingWindow) {
     const auto e = static_cast<std::size_t>(near - table->times.begin());
     std::vector<double> column;
     for (std::size_t row = 0; row * table->times.size() < table->jitter_ms.size(); ++row)
-      if (const double j = table->jitter_ms[row * table->times.size() + e]; j > 0.0) column.push_back(j);
+      if (const double j = table->jitter_ms[row * table->times.size() + e]; j > 0.0)
+        column.push_back(j);
     ASSERT_FALSE(column.empty()) << locked;
     const double cleanest = *std::min_element(column.begin(), column.end());
     EXPECT_GT(cleanest, 0.1) << locked;
@@ -187,7 +191,8 @@ TEST_F(ExampleTrials, AverageInputBeforeASpikeRisesAboveTheMean) {
   const std::int32_t m = panel(4).y_count;
   ASSERT_EQ(m, static_cast<std::int32_t>(std::floor(20.0 * ws().params.pswd / ws().inw_dt)));
   const Panel& input = ws().panel(1);
-  const double mean_input = std::accumulate(&input.x[0], &input.x[0] + input.x_count, 0.0) / input.x_count;
+  const double mean_input =
+      std::accumulate(&input.x[0], &input.x[0] + input.x_count, 0.0) / input.x_count;
   // The locked spikes follow the current's peaks by 5 ms.
   const double at_peak = panel(4).y[m / 2 - static_cast<std::int32_t>(0.005 / ws().inw_dt)];
   EXPECT_GT(at_peak, mean_input);

@@ -1,4 +1,5 @@
-// tests/analysis/post_stimulus_test.cpp - trials, PSTH, input forms, latency and spike-triggered average.
+// tests/analysis/post_stimulus_test.cpp - trials, PSTH, input forms, latency and spike-triggered
+// average.
 #include "analysis/post_stimulus.h"
 
 #include <gtest/gtest.h>
@@ -31,19 +32,17 @@ TEST_F(TrialTest, CollectSpikesCountsTrialsFromTheFallsInTime) {
   // The stored trial numbers play no part: each fall in time starts a trial.
   for (std::int32_t i = 0; i < 5; ++i) ws().channel(1).trials[i] = 0;
   const CollectCase cases[] = {
-      {1, 3, 0.0, 1.0, {0, 1, 2, 3, 4}},
-      {2, 2, 0.0, 1.0, {2}},
-      {3, 3, 0.0, 1.0, {3, 4}},
-      {1, 3, 0.009, 0.013, {0, 2, 3}},
-      {1, 3, 0.011, 0.012, {2, 3}},  // both edges belong to the window
-      {2, 3, 0.013, 0.025, {}},
-      {4, 9, 0.0, 1.0, {}},          // trials that do not exist
+      {1, 3, 0.0, 1.0, {0, 1, 2, 3, 4}}, {2, 2, 0.0, 1.0, {2}},        {3, 3, 0.0, 1.0, {3, 4}},
+      {1, 3, 0.009, 0.013, {0, 2, 3}},   {1, 3, 0.011, 0.012, {2, 3}},  // both edges belong to the
+                                                                        // window
+      {2, 3, 0.013, 0.025, {}},          {4, 9, 0.0, 1.0, {}},          // trials that do not exist
   };
   for (const CollectCase& c : cases) {
     const std::int32_t n = CollectSpikes(ws(), c.first_trial, c.last_trial, 1, c.upper, c.lower);
     std::vector<std::int32_t> got;
     for (std::int32_t i = 0; i < n; ++i) got.push_back(ws().index_list[i]);
-    EXPECT_EQ(got, c.indexes) << "trials " << c.first_trial << ".." << c.last_trial << ", " << c.lower;
+    EXPECT_EQ(got, c.indexes) << "trials " << c.first_trial << ".." << c.last_trial << ", "
+                              << c.lower;
     EXPECT_EQ(ws().index_list[n], -1);
   }
 }
@@ -175,8 +174,8 @@ TEST_F(TrialTest, LeakyIntegrationFiresOnlyAboveItsThreshold) {
   ws().params.ltau = 0.01;
   ws().params.lthr = 1.0;
   const IntegrationCase cases[] = {
-      {50.0, 1.0, false, 0.5},    // settles at 0.5, below the threshold 1
-      {-50.0, 0.5, false, -0.25}, // negative input counts at CoNl times its size
+      {50.0, 1.0, false, 0.5},     // settles at 0.5, below the threshold 1
+      {-50.0, 0.5, false, -0.25},  // negative input counts at CoNl times its size
       {150.0, 1.0, true, 0.0},
   };
   for (const IntegrationCase& c : cases) {
@@ -234,7 +233,8 @@ TEST_F(TrialTest, LatencyRunsFromTheLastSpikeOfTheSameTrial) {
   ASSERT_EQ(panel(7).y_count, 4);
   const std::vector<double> expected = {5.0, 5.0, 5.0, 10.0};
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(panel(7).y[k], expected[k], 1e-9) << k;
-  EXPECT_EQ(Values(panel(7).x, kLatencyOffset, 4), (std::vector<double>{0.010, 0.050, 0.020, 0.030}));
+  EXPECT_EQ(Values(panel(7).x, kLatencyOffset, 4),
+            (std::vector<double>{0.010, 0.050, 0.020, 0.030}));
   EXPECT_EQ(Values(ws().scratch, 0, 4), (std::vector<double>{1, 1, 2, 3}));
   EXPECT_EQ(Values(panel(7).y, kLatencyOffset, 4), (std::vector<double>{0, 0, 0, 7}));
   EXPECT_DOUBLE_EQ(panel(7).y_max, panel(7).y[3]);

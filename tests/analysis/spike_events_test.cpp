@@ -20,7 +20,8 @@ using testing::Trials;
 using testing::TrialTest;
 
 // A PSTH of zeros with a five-sample bump of each height at each index.
-void SetPsth(Panel& pn, std::int32_t samples, const std::vector<std::pair<std::int32_t, double>>& bumps) {
+void SetPsth(Panel& pn, std::int32_t samples,
+             const std::vector<std::pair<std::int32_t, double>>& bumps) {
   for (std::int32_t i = 0; i < samples; ++i) pn.y[i] = 0.0;
   for (const auto& [at, height] : bumps) {
     const double shape[] = {0.2, 0.6, 1.0, 0.6, 0.2};
@@ -198,7 +199,8 @@ TEST_F(TrialTest, EventFileSlidesAWindowOfNmEvTrials) {
   // Seven consecutive times 0.1 ms apart: S.D. 0.1 ms x sqrt(28 / 6).
   const double spread = 0.1 * std::sqrt(28.0 / 6.0);
   const std::vector<double> expected = {spread, 0.0, spread, 0.0, spread, 0.0, 0.0, 0.0};
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(table->jitter_ms[i], expected[i], 1e-9) << i;
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_NEAR(table->jitter_ms[i], expected[i], 1e-9) << i;
 
   ws().params.nmev = 9;
   EXPECT_EQ(SpikeEventFileTable(ws(), 2)->last_centre, 6);

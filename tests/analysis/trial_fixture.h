@@ -1,4 +1,5 @@
-// tests/analysis/trial_fixture.h - stimulus trials loaded into a workspace for the post-stimulus tests.
+// tests/analysis/trial_fixture.h - stimulus trials loaded into a workspace for the post-stimulus
+// tests.
 #ifndef QUORVEX_TESTS_ANALYSIS_TRIAL_FIXTURE_H
 #define QUORVEX_TESTS_ANALYSIS_TRIAL_FIXTURE_H
 
@@ -45,13 +46,15 @@ class TrialTest : public ::testing::Test {
   // An input waveform of `samples` values dt apart.
   void LoadWaveform(const std::vector<double>& samples, double dt) {
     Panel& input = ws_->panel(1);
-    for (std::size_t i = 0; i < samples.size(); ++i) input.x[static_cast<std::ptrdiff_t>(i)] = samples[i];
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      input.x[static_cast<std::ptrdiff_t>(i)] = samples[i];
     input.x_count = static_cast<std::int32_t>(samples.size());
     ws_->inw_dt = dt;
     ws_->inw_loaded = true;
   }
 
-  static std::vector<double> Values(const FixedArray<double>& a, std::int32_t first, std::int32_t count) {
+  static std::vector<double> Values(const FixedArray<double>& a, std::int32_t first,
+                                    std::int32_t count) {
     std::vector<double> v;
     for (std::int32_t i = first; i < first + count; ++i) v.push_back(a[i]);
     return v;

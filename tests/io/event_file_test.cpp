@@ -54,7 +54,8 @@ TEST(SpikeEventFile, ReplacesAnOldFileAndNeverWritesANonNumber) {
   EXPECT_EQ(Contents(path), "old");
 
   WriteSpikeEventFile(path, times, values, 4, std::vector<double>{2.0});
-  EXPECT_EQ(Contents(path), "EvTim         0.5000\r\nEvPSDF       10.0000\r\n\r\n         4    2.0000\r\n");
+  EXPECT_EQ(Contents(path),
+            "EvTim         0.5000\r\nEvPSDF       10.0000\r\n\r\n         4    2.0000\r\n");
   // The temporary file is gone.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }

@@ -143,6 +143,7 @@ void ResetDefaults(Workspace& ws) {
   ws.epoch_label_count = 0;
   ws.recent_files.fill(std::string());
   ws.recent_file_count = 0;
+  ws.spectral_area = 0.0;
   ws.statistics.fill(0.0);
   ws.statistics_first = ws.statistics_last = 0;
   ws.statistics_n0 = ws.statistics_n1 = 0.0;

@@ -216,6 +216,9 @@ struct Workspace {
   int epoch_label_count = 0;
   std::array<std::string, kRecentFileCount> recent_files;
   int recent_file_count = 0;
+  // Trapezoid integral over frequency of the last density amplitude
+  // spectrum; 0 after a density spectrum in another Fourier mode.
+  double spectral_area = 0.0;
   StatisticsValues statistics{};
   std::int32_t statistics_first = 0, statistics_last = 0;  // index range the values cover
   double statistics_n0 = 0.0, statistics_n1 = 0.0;  // the list's values N0 and N1

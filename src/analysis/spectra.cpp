@@ -1,0 +1,390 @@
+// analysis/spectra.cpp - Fourier spectra of intervals and densities, correlations, spectrogram.
+#include "analysis/spectra.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "analysis/density.h"
+#include "analysis/loop_progress.h"
+#include "analysis/spike_train.h"
+#include "model/code_tables.h"
+#include "model/errors.h"
+#include "model/text_format.h"
+
+namespace qv {
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// The sums are plain Fourier sums on a free frequency grid, so no fast
+// transform applies; what costs is the cosine and sine of every sample at
+// every frequency. The sum is evaluated instead by Goertzel's recurrence
+// s_n = u_n + 2 cos(phi) s_(n-1) - s_(n-2), one multiplication and two
+// additions per sample, whose last two states give sum u_n e^(-i phi n)
+// exactly in exact arithmetic. kLanes recurrences run side by side over
+// interleaved samples (lane l takes the samples l, l + kLanes, ..., with
+// phi = kLanes theta): their chains are independent, so the processor
+// overlaps them instead of waiting on one chain. The recurrence's rounding
+// grows with its length, and fastest where sin(phi) is small, so each lane
+// restarts every kStepsPerBlock steps; the blocks are combined with phase
+// factors from an exact cosine and sine of the block's first sample. That
+// bounds the error to a few thousand rounding steps of the block sums,
+// however long the series. (A rotating phasor, z_(n+1) = z_n e^(-i theta),
+// costs three times the arithmetic per sample; a chirp-z evaluation needs
+// buffers of twice the window and FFTs for every spectrum, for no gain at a
+// few hundred frequencies.)
+constexpr int kLanes = 16;
+constexpr std::size_t kStepsPerBlock = 32;
+
+// Two lanes in one register (SSE2 on x86-64, NEON on ARM). Spelled out,
+// because the compiler keeps sixteen scalar chains in scalar registers.
+using LanePair = double __attribute__((vector_size(2 * sizeof(double))));
+
+// cos(a) - i sin(a) times (re + i im).
+FourierTerms Turn(double a_cos, double a_sin, double re, double im) {
+  return {re * a_cos + im * a_sin, im * a_cos - re * a_sin};
+}
+
+int ZoomSource(int p) {
+  if (p <= kPanelCount / 2 || p > kPanelCount)
+    throw CapacityError("Range check error: panel " + std::to_string(p) +
+                        " is not a zoomed panel");
+  return p - kPanelCount / 2;
+}
+
+double PowerOf(const FourierTerms& t) { return t.re * t.re + t.im * t.im; }
+
+// The logarithm of a zero power and the phase at re = 0 have no finite value.
+void CheckFinite(int mode, const FourierTerms& t) {
+  if (mode == fourier_mode::kLnPower && !(PowerOf(t) > 0.0))
+    throw ComputationError("Invalid floating point operation: ln of a zero power");
+  if (mode == fourier_mode::kPhase && t.re == 0.0)
+    throw ComputationError("Division by zero: phase at a frequency with re = 0");
+}
+
+// The value of one bin in the panel's Fourier mode (1 .. 4).
+double ModeValue(int mode, const FourierTerms& t) {
+  CheckFinite(mode, t);
+  const double power = PowerOf(t);
+  switch (mode) {
+    case fourier_mode::kAmplitude:
+      return std::sqrt(power);
+    case fourier_mode::kPower:
+      return power;
+    case fourier_mode::kLnPower:
+      return std::log(power);
+    default:
+      return std::atan(t.im / t.re) * 360.0 / kTwoPi;
+  }
+}
+
+bool ModeWritesBins(int mode) { return mode >= fourier_mode::kAmplitude && mode <= fourier_mode::kPhase; }
+
+// floor(FrWd / Dfrq), the number of frequencies of a density spectrum.
+std::int32_t FrequencyCount(const Parameters& q) {
+  const double f = std::floor(q.frwd / q.dfrq);
+  if (!(f >= 0.0)) return 0;
+  if (f >= static_cast<double>(kSeriesCapacity))
+    throw CapacityError("Range check error: " + std::to_string(f) + " frequencies");
+  return static_cast<std::int32_t>(f);
+}
+
+// Samples first .. first + n - 1 of `density`, less their mean with
+// "Subtract mean" and weighted by the Hanning window, into the scratch list.
+// The weights do not depend on the frequency, so they are applied once.
+std::span<const double> ShapeSamples(Workspace& ws, const FixedArray<double>& density,
+                                     std::int32_t first, std::int32_t n) {
+  const std::span<const double> d = density.span(first, n);
+  const std::span<double> out = ws.scratch.span(0, n);
+  double mean = 0.0;
+  if (ws.options.subtract_mean && n > 0) {
+    double sum = 0.0;
+    for (const double v : d) sum += v;
+    mean = sum / n;
+  }
+  if (ws.options.hanning_window) {
+    const double centre = first + n / 2;
+    for (std::int32_t j = 0; j < n; ++j) {
+      const double c = std::cos((first + j - centre) * std::numbers::pi / n);
+      out[j] = c * c * std::numbers::pi / 2.0 * (d[j] - mean);
+    }
+  } else {
+    for (std::int32_t j = 0; j < n; ++j) out[j] = d[j] - mean;
+  }
+  return out;
+}
+
+bool AllZero(std::span<const double> v) {
+  return std::all_of(v.begin(), v.end(), [](double x) { return x == 0.0; });
+}
+
+// Phase step per sample of the density frequency k: omega SDDt.
+double DensityPhaseStep(const Parameters& q, std::int32_t k) {
+  return kTwoPi * (q.frmn + k * q.dfrq) * q.sddt;
+}
+
+}  // namespace
+
+FourierTerms FourierSum(std::span<const double> v, std::int64_t origin, double theta) {
+  // The lane offsets e^(i theta l) by repeated rotation: sixteen rounding
+  // steps at most, and no transcendental calls that short windows (the
+  // spectrogram's) would pay for at every frequency.
+  std::array<double, kLanes> lane_cos{}, lane_sin{};
+  const double step_cos = std::cos(theta), step_sin = std::sin(theta);
+  lane_cos[0] = 1.0;
+  for (int l = 1; l < kLanes; ++l) {
+    lane_cos[l] = lane_cos[l - 1] * step_cos - lane_sin[l - 1] * step_sin;
+    lane_sin[l] = lane_sin[l - 1] * step_cos + lane_cos[l - 1] * step_sin;
+  }
+  const double phi = theta * kLanes;
+  const double phi_cos = std::cos(phi), phi_sin = std::sin(phi);
+  const double full_back = phi * static_cast<double>(kStepsPerBlock - 1);
+  const double full_back_cos = std::cos(full_back), full_back_sin = std::sin(full_back);
+  const double twice_cos = 2.0 * phi_cos;
+  const double* d = v.data();
+  const std::size_t n = v.size();
+  double re = 0.0, im = 0.0;
+  std::size_t j = 0;
+  while (n - j >= kLanes) {
+    const std::size_t steps = std::min(kStepsPerBlock, (n - j) / kLanes);
+    std::array<LanePair, kLanes / 2> s1{}, s2{};
+    const double* b = d + j;
+    for (std::size_t m = 0; m < steps; ++m, b += kLanes) {
+      for (std::size_t q = 0; q < s1.size(); ++q) {
+        LanePair u;
+        std::memcpy(&u, b + 2 * q, sizeof u);
+        const LanePair s0 = u + twice_cos * s1[q] - s2[q];
+        s2[q] = s1[q];
+        s1[q] = s0;
+      }
+    }
+    // Lane l: y = s1 - e^(-i phi) s2 = sum of u_m e^(i phi (steps - 1 - m)),
+    // which e^(-i theta l) places at its first sample.
+    double lanes_re = 0.0, lanes_im = 0.0;
+    for (int l = 0; l < kLanes; ++l) {
+      const double a1 = s1[static_cast<std::size_t>(l / 2)][l % 2];
+      const double a2 = s2[static_cast<std::size_t>(l / 2)][l % 2];
+      const FourierTerms t = Turn(lane_cos[l], lane_sin[l], a1 - phi_cos * a2, phi_sin * a2);
+      lanes_re += t.re;
+      lanes_im += t.im;
+    }
+    const double back = phi * static_cast<double>(steps - 1);
+    const FourierTerms lanes =
+        steps == kStepsPerBlock ? Turn(full_back_cos, full_back_sin, lanes_re, lanes_im)
+                                : Turn(std::cos(back), std::sin(back), lanes_re, lanes_im);
+    const double a = theta * static_cast<double>(origin + static_cast<std::int64_t>(j));
+    const FourierTerms block = Turn(std::cos(a), std::sin(a), lanes.re, lanes.im);
+    re += block.re;
+    im += block.im;
+    j += steps * kLanes;
+  }
+  for (; j < n; ++j) {
+    const double a = theta * static_cast<double>(origin + static_cast<std::int64_t>(j));
+    re += d[j] * std::cos(a);
+    im -= d[j] * std::sin(a);
+  }
+  return {re, im};
+}
+
+bool IsiSpectrum(Workspace& ws, int p, std::int32_t first, std::int32_t last, Progress& progress) {
+  const Panel& source = ws.panel(ZoomSource(p));
+  Panel& pn = ws.panel(p);
+  const std::int32_t a = std::max<std::int32_t>(0, (last - first) / 2);
+  const std::span<double> bins = pn.y.span(0, a + 1);
+  const std::span<const double> intervals =
+      a > 0 ? source.y.span(first, last - first) : std::span<const double>();
+  std::fill(bins.begin(), bins.end(), 0.0);
+  pn.y_count = a;
+  pn.masked = false;
+
+  bool completed = true;
+  const int mode = pn.fourier_mode;
+  if (mode == fourier_mode::kAmplitude || mode == fourier_mode::kPower) {
+    LoopProgress steps(progress, a);
+    for (std::int32_t k = 1; k <= a; ++k) {
+      if (steps.Stop(k - 1)) {
+        completed = false;
+        break;
+      }
+      const double w = kTwoPi * k * (0.5 / a);
+      bins[k] = ModeValue(mode, FourierSum(intervals, first, w));
+    }
+  }
+  YRange(ws, p, true);
+  pn.display_first = a > 0 ? 0.5 / a : 0.0;
+  pn.display_last = 0.5;
+  return completed;
+}
+
+bool DensitySpectrum(Workspace& ws, int p, std::int32_t first, std::int32_t last,
+                     Progress& progress) {
+  const Panel& source = ws.panel(ZoomSource(p));
+  Panel& pn = ws.panel(p);
+  const Parameters& q = ws.params;
+  const std::int32_t count = FrequencyCount(q);
+  const std::span<double> bins = pn.y.span(0, count + 1);
+  const int mode = pn.fourier_mode;
+  const std::span<const double> shaped =
+      ShapeSamples(ws, source.y, first, std::max<std::int32_t>(0, last - first));
+  // A window without any signal (silence, or a constant less its mean) has
+  // zero sums at every frequency: refused before anything changes.
+  if (AllZero(shaped)) CheckFinite(mode, FourierTerms{});
+
+  std::fill(bins.begin(), bins.end(), 0.0);
+  pn.y_count = count;
+  pn.masked = false;
+  ws.spectral_area = 0.0;
+  bool completed = true;
+  const auto finish = [&] {
+    YRange(ws, p, true);
+    pn.display_first = q.frmn;
+    pn.display_last = q.frmn + q.frwd;
+  };
+  if (ModeWritesBins(mode)) {
+    LoopProgress steps(progress, count);
+    for (std::int32_t k = 0; k < count; ++k) {
+      if (steps.Stop(k)) {
+        completed = false;
+        break;
+      }
+      try {
+        bins[k] = ModeValue(mode, FourierSum(shaped, first, DensityPhaseStep(q, k)));
+      } catch (const ComputationError&) {
+        // The bins before this frequency are drawn as after a stop.
+        finish();
+        throw;
+      }
+    }
+  }
+  if (mode == fourier_mode::kAmplitude) {
+    double area = 0.0;
+    for (std::int32_t k = 0; k + 1 < count; ++k) area += (bins[k] + bins[k + 1]) * q.dfrq / 2.0;
+    ws.spectral_area = area;
+  }
+  finish();
+  return completed;
+}
+
+bool Correlation(Workspace& ws, int p, std::int32_t first, std::int32_t last, Progress& progress) {
+  const Panel& source = ws.panel(ZoomSource(p));
+  Panel& pn = ws.panel(p);
+  const std::int32_t length = std::max<std::int32_t>(0, last - first);
+  const std::int32_t half = length / 2;
+  const std::int32_t a = length / 4;
+  if (half == 0) throw ComputationError("Division by zero: a correlation needs two samples");
+  const std::int32_t d = 2 * a + 1;
+  // X is read at j + i for the window j = first + a .. first + 3a and the
+  // lags i = -a .. a, that is from first to first + 4a.
+  const std::span<const double> x = source.x.span(first, 4 * a + 1);
+  const std::span<const double> y = source.y.span(first + a, d);
+  const std::span<double> out = pn.y.span(0, d);
+  pn.y_count = half;
+  pn.masked = false;
+
+  const bool normalised = ws.options.normalized_correlation;
+  double sy = 0.0, syy = 0.0;
+  for (const double v : y) {
+    sy += v;
+    syy += v * v;
+  }
+  const double n = d;
+  const double y_spread = std::abs(n * syy - sy * sy);
+
+  bool completed = true;
+  LoopProgress steps(progress, d);
+  for (std::int32_t i = -a; i <= a; ++i) {
+    if (steps.Stop(i + a)) {
+      completed = false;
+      break;
+    }
+    const double* xs = x.data() + (a + i);
+    double sx = 0.0, sxx = 0.0, sxy = 0.0;
+    for (std::int32_t j = 0; j < d; ++j) {
+      sxy += xs[j] * y[j];
+      if (normalised) {
+        sx += xs[j];
+        sxx += xs[j] * xs[j];
+      }
+    }
+    double c;
+    if (!normalised) {
+      c = sxy / half;
+    } else {
+      const double h = n * sxy - sx * sy;
+      if (h == 0.0) {
+        c = 0.0;
+      } else {
+        const double denominator = std::sqrt(std::abs(n * sxx - sx * sx) * y_spread);
+        if (denominator == 0.0)
+          throw ComputationError("Division by zero: correlation of a constant window");
+        c = h / denominator;
+      }
+    }
+    out[a + i] = c;
+  }
+  YRange(ws, p, true);
+  pn.display_first = -a * ws.params.sddt;
+  pn.display_last = a * ws.params.sddt;
+  return completed;
+}
+
+std::string SpectrogramProgressText(double start) { return "WTim\t" + ShortValueText(start); }
+
+bool SdfSpectrogram(Workspace& ws, int p, Progress& progress) {
+  Panel& pn = ws.panel(p);
+  const Parameters& q = ws.params;
+  const double step = q.wdsp * ws.options.spectrogram_step;
+  if (!(step > 0.0) || !(q.sddt > 0.0))
+    throw ComputationError("Division by zero: the spectrogram windows do not advance");
+  const double frequencies = std::floor(q.frwd / q.dfrq);
+  // The windows cover the analysed time window, which the density spans and
+  // the spectrogram's time axis shows.
+  const double duration = ws.t1 - ws.t0;
+  const double windows = std::floor((duration - q.wdsp) / step);
+  if (!(windows <= kSpectrogramRows) || !(frequencies <= kSpectrogramColumns)) {
+    ws.calculation_succeeded = false;
+    return true;
+  }
+  const int w_count = windows > 0.0 ? static_cast<int>(windows) : 0;
+  const int f_count = frequencies > 0.0 ? static_cast<int>(frequencies) : 0;
+
+  pn.c1 = pn.c0;
+  pn.computed_first = pn.computed_second = pn.c0;
+  SpikeDensity(ws, p, density_kernel::kGauss);
+  // The density's unmasked copy in X is read, as the matrix overwrites Y.
+  const std::int32_t computed = pn.x_count + 1;
+  FloatMatrixView cells = pn.Spectrogram();
+  for (int i = 0; i < w_count; ++i)
+    for (int k = 0; k < f_count; ++k) cells.set(i, k, 0.0f);
+  pn.fourier_mode = fourier_mode::kAmplitude;
+  pn.graph_type = gt::kSdfSpectrogram;
+  pn.plot_type = pt::kSpectrogram;
+
+  bool completed = true;
+  double s = 0.0;
+  double e = q.wdsp;
+  for (int i = 0; i < w_count && e <= duration && completed; ++i) {
+    const int percent = 100 * i / w_count;
+    progress.Report(percent - percent % 5, SpectrogramProgressText(s));
+    const auto first = static_cast<std::int32_t>(std::floor(s / q.sddt));
+    const auto last = std::min(static_cast<std::int32_t>(std::floor(e / q.sddt)), computed);
+    const std::span<const double> shaped =
+        ShapeSamples(ws, pn.x, first, std::max<std::int32_t>(0, last - first));
+    for (int k = 0; k < f_count; ++k) {
+      if (progress.Cancelled()) {
+        completed = false;
+        break;
+      }
+      const FourierTerms t = FourierSum(shaped, first, DensityPhaseStep(q, k));
+      cells.set(i, k, static_cast<float>(std::sqrt(PowerOf(t))));
+    }
+    s += step;
+    e += step;
+  }
+  return completed;
+}
+
+}  // namespace qv

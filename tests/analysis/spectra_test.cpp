@@ -1,0 +1,324 @@
+// tests/analysis/spectra_test.cpp - interval and density spectra, correlations, spectrogram.
+#include "analysis/spectra.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "analysis/density.h"
+#include "interval_fixture.h"
+#include "model/code_tables.h"
+#include "model/errors.h"
+#include "progress_recorder.h"
+
+namespace qv {
+namespace {
+
+using testing::IntervalTest;
+using testing::ProgressRecorder;
+
+constexpr double kPi = std::numbers::pi;
+
+// Panel 5 transforms what panel 1 holds.
+class SpectrumTest : public IntervalTest {
+ protected:
+  // Panel 1's Y series gets f(i SDDt) for the samples i < n.
+  void Density(std::int32_t n, const std::function<double(double)>& f) {
+    Panel& src = panel(1);
+    for (std::int32_t i = 0; i < n; ++i) src.y[i] = f(i * ws().params.sddt);
+    src.y_count = n;
+  }
+  void Sequence(const std::vector<double>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+      panel(1).y[static_cast<std::ptrdiff_t>(i)] = values[i];
+    panel(1).y_count = static_cast<std::int32_t>(values.size());
+  }
+  std::int32_t PeakBin(int p = 5) {
+    const std::vector<double> y = Y(p);
+    return static_cast<std::int32_t>(std::max_element(y.begin(), y.end()) - y.begin());
+  }
+  NoProgress quiet_;
+};
+
+struct PeakCase {
+  double frmn, dfrq;
+  bool hanning;
+  std::int32_t bins, peak;
+};
+
+class SinePeakTest : public SpectrumTest, public ::testing::WithParamInterface<PeakCase> {};
+
+TEST_P(SinePeakTest, TwoHertzPeaksAtItsBin) {
+  const PeakCase& c = GetParam();
+  ws().params.frmn = c.frmn;
+  ws().params.dfrq = c.dfrq;
+  ws().options.hanning_window = c.hanning;
+  panel(5).fourier_mode = fourier_mode::kAmplitude;
+  Density(4000, [](double t) { return 10.0 + 4.0 * std::sin(2 * kPi * 2.0 * t); });
+  EXPECT_TRUE(DensitySpectrum(ws(), 5, 0, 4000, quiet_));
+  EXPECT_EQ(panel(5).y_count, c.bins);
+  EXPECT_EQ(PeakBin(), c.peak);
+  EXPECT_DOUBLE_EQ(panel(5).display_first, c.frmn);
+  EXPECT_DOUBLE_EQ(panel(5).display_last, c.frmn + 3.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, SinePeakTest,
+                         ::testing::Values(PeakCase{0.05, 0.005, false, 700, 390},
+                                           PeakCase{0.05, 0.005, true, 700, 390},
+                                           PeakCase{1.0, 0.01, false, 350, 100}));
+
+TEST_F(SpectrumTest, ConstantLessItsMeanIsZeroInAmplitudeAndPower) {
+  Density(1000, [](double) { return 10.0; });
+  for (const int mode : {fourier_mode::kAmplitude, fourier_mode::kPower}) {
+    panel(5).fourier_mode = mode;
+    DensitySpectrum(ws(), 5, 0, 1000, quiet_);
+    const std::vector<double> y = Y(5);
+    ASSERT_EQ(y.size(), 700u);
+    EXPECT_TRUE(std::all_of(y.begin(), y.end(), [](double v) { return v == 0.0; })) << mode;
+  }
+}
+
+TEST_F(SpectrumTest, LogAndPhaseOfZeroSumsAreRefusedBeforeAnythingChanges) {
+  Density(1000, [](double) { return 10.0; });
+  for (const int mode : {fourier_mode::kLnPower, fourier_mode::kPhase}) {
+    panel(5).fourier_mode = mode;
+    panel(5).y[0] = 7.0;
+    panel(5).y_count = 5;
+    EXPECT_THROW(DensitySpectrum(ws(), 5, 0, 1000, quiet_), ComputationError) << mode;
+    EXPECT_EQ(panel(5).y_count, 5);
+    EXPECT_EQ(panel(5).y[0], 7.0);
+  }
+}
+
+TEST_F(SpectrumTest, PhaseOfACosineIsZeroAndEveryPhaseWithinNinetyDegrees) {
+  panel(5).fourier_mode = fourier_mode::kPhase;
+  // Not a whole number of periods: no frequency of the grid has sums that
+  // vanish exactly, where the phase would be refused.
+  Density(3990, [](double t) { return 10.0 + 4.0 * std::cos(2 * kPi * 2.0 * t); });
+  DensitySpectrum(ws(), 5, 0, 3990, quiet_);
+  EXPECT_NEAR(panel(5).y[390], 0.0, 0.1);
+  for (const double v : Y(5)) {
+    EXPECT_GE(v, -90.0);
+    EXPECT_LE(v, 90.0);
+  }
+}
+
+TEST_F(SpectrumTest, SpectralAreaIsTheTrapezoidIntegralOfTheAmplitudeOnly) {
+  Density(2000, [](double t) { return 5.0 + std::sin(2 * kPi * 1.3 * t); });
+  panel(5).fourier_mode = fourier_mode::kAmplitude;
+  DensitySpectrum(ws(), 5, 0, 2000, quiet_);
+  double area = 0.0;
+  for (std::int32_t k = 0; k + 1 < panel(5).y_count; ++k)
+    area += (panel(5).y[k] + panel(5).y[k + 1]) * 0.005 / 2.0;
+  EXPECT_GT(area, 0.0);
+  EXPECT_DOUBLE_EQ(ws().spectral_area, area);
+  panel(5).fourier_mode = fourier_mode::kPower;
+  DensitySpectrum(ws(), 5, 0, 2000, quiet_);
+  EXPECT_EQ(ws().spectral_area, 0.0);
+}
+
+TEST_F(SpectrumTest, StoppingKeepsTheBinsComputedSoFar) {
+  Density(2000, [](double t) { return 5.0 + std::sin(2 * kPi * 1.3 * t); });
+  panel(5).fourier_mode = fourier_mode::kAmplitude;
+  ProgressRecorder progress(3);
+  EXPECT_FALSE(DensitySpectrum(ws(), 5, 0, 2000, progress));
+  EXPECT_EQ(progress.polls, 4);
+  for (std::ptrdiff_t k = 0; k < 3; ++k) EXPECT_GT(panel(5).y[k], 0.0) << k;
+  for (std::ptrdiff_t k = 3; k < 700; ++k) ASSERT_EQ(panel(5).y[k], 0.0) << k;
+}
+
+TEST_F(SpectrumTest, ProgressMovesInStepsOfFivePercentAndPollsEveryFrequency) {
+  Density(500, [](double t) { return 5.0 + std::sin(t); });
+  panel(5).fourier_mode = fourier_mode::kAmplitude;
+  ProgressRecorder progress;
+  DensitySpectrum(ws(), 5, 0, 500, progress);
+  EXPECT_EQ(progress.polls, 700);
+  ASSERT_EQ(progress.percents.size(), 20u);
+  for (std::size_t i = 0; i < progress.percents.size(); ++i)
+    EXPECT_EQ(progress.percents[i], static_cast<int>(5 * i));
+}
+
+TEST_F(SpectrumTest, OnlyZoomedPanelsHaveSpectra) {
+  Density(100, [](double) { return 1.0; });
+  EXPECT_THROW(DensitySpectrum(ws(), 1, 0, 100, quiet_), CapacityError);
+  EXPECT_THROW(IsiSpectrum(ws(), 4, 0, 100, quiet_), CapacityError);
+}
+
+TEST(FourierSumTest, AgreesWithTheDirectSumOverLongSeries) {
+  std::mt19937_64 rng(3);
+  std::uniform_real_distribution<double> value(-1.0, 3.0);
+  std::vector<double> v(50003);
+  for (double& x : v) x = value(rng);
+  const std::int64_t origin = 12345;
+  for (const double theta : {1e-4, 0.3, 2.9, kPi}) {
+    long double re = 0, im = 0, scale = 0;
+    for (std::size_t j = 0; j < v.size(); ++j) {
+      const long double a = static_cast<long double>(theta) * (origin + static_cast<std::int64_t>(j));
+      re += v[j] * std::cos(a);
+      im -= v[j] * std::sin(a);
+      scale += std::fabs(v[j]);
+    }
+    const FourierTerms t = FourierSum(v, origin, theta);
+    EXPECT_NEAR(t.re, static_cast<double>(re), 1e-12 * static_cast<double>(scale)) << theta;
+    EXPECT_NEAR(t.im, static_cast<double>(im), 1e-12 * static_cast<double>(scale)) << theta;
+  }
+}
+
+struct IsiCase {
+  int mode;
+  double top;  // Y[a] of the 1, 2, 1, 2 ... sequence
+};
+
+class IsiSpectrumTest : public SpectrumTest, public ::testing::WithParamInterface<IsiCase> {};
+
+TEST_P(IsiSpectrumTest, AlternatingIntervalsPeakAtHalfACyclePerInterval) {
+  std::vector<double> values(100);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = i % 2 == 0 ? 1.0 : 2.0;
+  Sequence(values);
+  panel(5).fourier_mode = GetParam().mode;
+  panel(5).y[0] = 9.0;
+  IsiSpectrum(ws(), 5, 0, 100, quiet_);
+  EXPECT_EQ(panel(5).y_count, 50);
+  EXPECT_EQ(panel(5).y[0], 0.0);
+  // The last bin lies just beyond the Y count.
+  EXPECT_NEAR(panel(5).y[50], GetParam().top, 1e-9);
+  for (std::ptrdiff_t k = 1; k < 50; ++k) EXPECT_NEAR(panel(5).y[k], 0.0, 1e-9) << k;
+  EXPECT_DOUBLE_EQ(panel(5).display_first, 0.01);
+  EXPECT_DOUBLE_EQ(panel(5).display_last, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, IsiSpectrumTest,
+                         ::testing::Values(IsiCase{fourier_mode::kAmplitude, 50.0},
+                                           IsiCase{fourier_mode::kPower, 2500.0},
+                                           IsiCase{fourier_mode::kLnPower, 0.0},
+                                           IsiCase{fourier_mode::kPhase, 0.0}));
+
+class CorrelationTest : public SpectrumTest {
+ protected:
+  // Y holds a rhythm; X the same rhythm `shift` samples later.
+  void Densities(std::int32_t n, std::int32_t shift) {
+    const auto f = [](std::int32_t i) { return 20.0 + 8.0 * std::sin(0.37 * i) + (i % 7); };
+    for (std::int32_t i = 0; i < n; ++i) {
+      panel(1).y[i] = f(i);
+      panel(1).x[i] = f(i - shift);
+    }
+    panel(1).y_count = panel(1).x_count = n;
+  }
+};
+
+TEST_F(CorrelationTest, HundredSamplesGiveLagsToTwentyFiveAndFiftyPoints) {
+  Densities(200, 0);
+  panel(5).y[50] = -1.0;
+  Correlation(ws(), 5, 10, 110, quiet_);
+  EXPECT_EQ(panel(5).y_count, 50);
+  EXPECT_DOUBLE_EQ(panel(5).display_first, -25 * ws().params.sddt);
+  EXPECT_DOUBLE_EQ(panel(5).display_last, 25 * ws().params.sddt);
+  double zero_lag = 0.0;
+  for (std::ptrdiff_t j = 35; j <= 85; ++j) zero_lag += panel(1).y[j] * panel(1).y[j];
+  EXPECT_DOUBLE_EQ(panel(5).y[25], zero_lag / 50.0);
+  EXPECT_GT(panel(5).y[50], 0.0);  // the 51st value, just beyond the count
+}
+
+TEST_F(CorrelationTest, NormalisedAutocorrelationIsOneAtLagZero) {
+  ws().options.normalized_correlation = true;
+  Densities(200, 0);
+  Correlation(ws(), 5, 10, 110, quiet_);
+  EXPECT_NEAR(panel(5).y[25], 1.0, 1e-12);
+  for (std::ptrdiff_t k = 0; k <= 50; ++k) EXPECT_LE(std::abs(panel(5).y[k]), 1.0 + 1e-12);
+}
+
+TEST_F(CorrelationTest, NormalisedCrossCorrelationPeaksAtTheDelay) {
+  ws().options.normalized_correlation = true;
+  Densities(200, 3);
+  Correlation(ws(), 5, 10, 110, quiet_);
+  EXPECT_NEAR(panel(5).y[25 + 3], 1.0, 1e-12);
+  EXPECT_EQ(PeakBin(), 25 + 3);
+}
+
+class SpectrogramTest : public SpectrumTest {
+ protected:
+  // A cell firing about 8 times per second for `duration` seconds.
+  void Recording(double duration) {
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> jitter(0.0, 0.1);
+    std::vector<double> t;
+    for (double s = 0.05; s < duration - 0.2; s += 0.125) t.push_back(s + jitter(rng));
+    t.push_back(duration);
+    Load({t});
+  }
+  FloatMatrixView Matrix(int p = 1) { return panel(p).Spectrogram(); }
+};
+
+TEST_F(SpectrogramTest, FourHundredSecondsInFortySecondWindowsGiveFortyFiveRows) {
+  ws().params.frwd = 1.0;  // 200 frequencies
+  Recording(400.0);
+  FloatMatrixView m = Matrix();
+  m.set(45, 0, 3.0f);
+  ProgressRecorder progress;
+  EXPECT_TRUE(SdfSpectrogram(ws(), 1, progress));
+  EXPECT_TRUE(ws().calculation_succeeded);
+  EXPECT_EQ(panel(1).graph_type, gt::kSdfSpectrogram);
+  EXPECT_EQ(panel(1).plot_type, pt::kSpectrogram);
+  EXPECT_EQ(panel(1).fourier_mode, fourier_mode::kAmplitude);
+  for (int i = 0; i < 45; ++i) EXPECT_GT(m.get(i, 0), 0.0f) << i;
+  EXPECT_EQ(m.get(45, 0), 3.0f);
+  ASSERT_EQ(progress.texts.size(), 45u);
+  EXPECT_EQ(progress.texts[0], SpectrogramProgressText(0.0));
+  EXPECT_EQ(progress.texts[0].substr(0, 5), "WTim\t");
+  EXPECT_EQ(progress.polls, 45 * 200);
+}
+
+TEST_F(SpectrogramTest, EachRowIsTheSpectrumOfItsWindow) {
+  ws().params.frwd = 1.0;
+  Recording(400.0);
+  // Window 3 starts at 3 x 8 s and ends 40 s later.
+  SpikeDensity(ws(), 2, 1);
+  panel(6).fourier_mode = fourier_mode::kAmplitude;
+  DensitySpectrum(ws(), 6, 960, 2560, quiet_);
+  SdfSpectrogram(ws(), 1, quiet_);
+  FloatMatrixView m = Matrix();
+  for (int k = 0; k < 200; ++k)
+    EXPECT_FLOAT_EQ(m.get(3, k), static_cast<float>(panel(6).y[k])) << k;
+}
+
+struct RefusedCase {
+  double duration, wdsp, frwd;
+};
+
+class SpectrogramLimitTest : public SpectrogramTest,
+                             public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(SpectrogramLimitTest, TooManyWindowsOrFrequenciesAreRefused) {
+  const RefusedCase& c = GetParam();
+  ws().params.wdsp = c.wdsp;
+  ws().params.frwd = c.frwd;
+  Recording(c.duration);
+  Matrix().set(0, 0, 3.0f);
+  SdfSpectrogram(ws(), 1, quiet_);
+  EXPECT_FALSE(ws().calculation_succeeded);
+  EXPECT_EQ(Matrix().get(0, 0), 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, SpectrogramLimitTest,
+                         ::testing::Values(RefusedCase{400.0, 40.0, 20.0},    // 4000 frequencies
+                                           RefusedCase{600.0, 10.0, 3.5}));  // 295 windows
+
+TEST_F(SpectrogramTest, StoppingKeepsTheRowsComputedSoFar) {
+  ws().params.frwd = 1.0;
+  Recording(400.0);
+  ProgressRecorder progress(200 * 2 + 5);
+  EXPECT_FALSE(SdfSpectrogram(ws(), 1, progress));
+  FloatMatrixView m = Matrix();
+  EXPECT_GT(m.get(1, 199), 0.0f);
+  EXPECT_GT(m.get(2, 4), 0.0f);
+  EXPECT_EQ(m.get(2, 5), 0.0f);
+  EXPECT_EQ(m.get(44, 0), 0.0f);
+}
+
+}  // namespace
+}  // namespace qv

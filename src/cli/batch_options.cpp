@@ -1,30 +1,210 @@
 // cli/batch_options.cpp - parses the options of quorvex-batch.
 #include "cli/batch_options.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <system_error>
+
 #include "app/program.h"
 
 namespace qv {
+namespace {
+
+// A whole decimal integer, nothing before or after it.
+std::optional<int> Integer(std::string_view s) {
+  int v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+std::vector<std::string_view> Split(std::string_view s, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t at = s.find(separator, start);
+    parts.push_back(
+        s.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    if (at == std::string_view::npos) return parts;
+    start = at + 1;
+  }
+}
+
+std::optional<std::vector<int>> Integers(std::string_view s, char separator) {
+  std::vector<int> values;
+  for (std::string_view part : Split(s, separator)) {
+    const std::optional<int> v = Integer(part);
+    if (!v) return std::nullopt;
+    values.push_back(*v);
+  }
+  return values;
+}
+
+bool ParsePanel(std::string_view s, PanelRequest& r) {
+  const auto v = Integers(s, ':');
+  if (!v || v->size() < 2 || v->size() > 6) return false;
+  r.panel = (*v)[0];
+  r.graph_type = (*v)[1];
+  if (v->size() > 2) r.plot_type = (*v)[2];
+  if (v->size() > 3) r.c0 = r.c1 = (*v)[3];
+  if (v->size() > 4) r.c1 = (*v)[4];
+  if (v->size() > 5) r.kernel = (*v)[5];
+  return true;
+}
+
+bool ParseBins(std::string_view s, BinRequest& r) {
+  std::vector<std::string_view> parts = Split(s, ':');
+  if (parts.size() == 3) {
+    if (parts[2] != "std") return false;
+    r.standard = true;
+    parts.pop_back();
+  }
+  if (parts.size() != 2) return false;
+  const auto n = Integer(parts[0]), k = Integer(parts[1]);
+  if (!n || !k) return false;
+  r.panel = *n;
+  r.kernel = *k;
+  return true;
+}
+
+bool ParseZoom(std::string_view s, ZoomRequest& r) {
+  const std::size_t colon = s.find(':');
+  if (colon == std::string_view::npos) return false;
+  const auto k = Integer(s.substr(0, colon));
+  const auto v = Integers(s.substr(colon + 1), ',');
+  if (!k || !v || v->size() != 4) return false;
+  r = {*k, (*v)[0], (*v)[1], (*v)[2], (*v)[3]};
+  return true;
+}
+
+bool ParseSize(std::string_view s, int& width, int& height) {
+  const auto v = Integers(s, 'x');
+  if (!v || v->size() != 2) return false;
+  width = (*v)[0];
+  height = (*v)[1];
+  return true;
+}
+
+// N=PATH, or N alone when the path may be left out.
+bool ParseOutput(std::string_view s, bool path_needed, OutputRequest& r) {
+  const std::size_t eq = s.find('=');
+  const std::string_view number = s.substr(0, eq);
+  if (number == "window") {
+    r.panel = 0;
+  } else {
+    const auto n = Integer(number);
+    if (!n) return false;
+    r.panel = *n;
+  }
+  if (eq == std::string_view::npos) return !path_needed;
+  r.path = std::string(s.substr(eq + 1));
+  return !r.path.empty();
+}
+
+bool HasValueSign(std::string_view s) {
+  const std::size_t eq = s.find('=');
+  return eq != std::string_view::npos && eq > 0;
+}
+
+}  // namespace
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
   BatchOptions o;
   bool help = false, version = false, info = false, options_ended = false;
   std::vector<std::string> files;
-  for (const std::string& arg : arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
     if (options_ended || arg.empty() || arg[0] != '-' || arg == "-") {
       files.push_back(arg);
-    } else if (arg == "--") {
+      continue;
+    }
+    if (arg == "--") {
       options_ended = true;
-    } else if (arg == "--help" || arg == "-h") {
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
       help = true;
-    } else if (arg == "--version") {
+      continue;
+    }
+    if (arg == "--version") {
       version = true;
-    } else if (arg == "--info") {
+      continue;
+    }
+    if (arg == "--info") {
       info = true;
-    } else if (arg == "--json") {
+      continue;
+    }
+    if (arg == "--json") {
       o.json = true;
-    } else {
+      continue;
+    }
+    // The options with a value.
+    std::string name = arg, value;
+    const std::size_t eq = arg.find('=');
+    bool have_value = false;
+    if (eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      have_value = true;
+    }
+    static const std::vector<std::string> kValued = {
+        "--workdir", "--size", "--arrangement", "--param",  "--option", "--panel",
+        "--bins",    "--zoom", "--stats",       "--series", "--export", "--png"};
+    if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
       o.error = "unknown option " + arg;
       return o;
+    }
+    if (!have_value) {
+      if (i + 1 >= arguments.size()) {
+        o.error = name + " needs a value";
+        return o;
+      }
+      value = arguments[++i];
+    }
+    auto bad = [&] {
+      o.error = "bad value for " + name + ": " + value;
+      return o;
+    };
+    if (name == "--workdir") {
+      if (value.empty()) return bad();
+      o.work_folder = value;
+    } else if (name == "--size") {
+      if (!ParseSize(value, o.width, o.height)) return bad();
+    } else if (name == "--arrangement") {
+      const auto n = Integer(value);
+      if (!n) return bad();
+      o.arrangement = *n;
+    } else if (name == "--param") {
+      if (!HasValueSign(value)) return bad();
+      o.params.push_back(value);
+    } else if (name == "--option") {
+      if (!HasValueSign(value)) return bad();
+      o.options.push_back(value);
+    } else if (name == "--panel") {
+      PanelRequest r;
+      if (!ParsePanel(value, r)) return bad();
+      o.panels.push_back(r);
+    } else if (name == "--bins") {
+      BinRequest r;
+      if (!ParseBins(value, r)) return bad();
+      o.bins.push_back(r);
+    } else if (name == "--zoom") {
+      ZoomRequest r;
+      if (!ParseZoom(value, r)) return bad();
+      o.zooms.push_back(r);
+    } else if (name == "--stats" || name == "--series") {
+      const auto n = Integer(value);
+      if (!n) return bad();
+      (name == "--stats" ? o.stats : o.series).push_back(*n);
+    } else if (name == "--export") {
+      OutputRequest r;
+      if (!ParseOutput(value, false, r) || r.panel == 0) return bad();
+      o.exports.push_back(r);
+    } else {
+      OutputRequest r;
+      if (!ParseOutput(value, true, r)) return bad();
+      o.pngs.push_back(r);
     }
   }
   if (help) return o;
@@ -32,13 +212,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     o.action = BatchAction::kVersion;
     return o;
   }
-  if (!info) {
-    o.error = o.json || !files.empty() ? "--info is needed" : "nothing to do";
-    return o;
-  }
-  o.action = BatchAction::kInfo;
+  o.action = info ? BatchAction::kInfo : BatchAction::kRun;
   if (files.size() != 1) {
-    o.error = files.empty() ? "--info needs a FILE" : "--info takes one FILE";
+    o.error = files.empty() ? (info ? "--info needs a FILE" : "nothing to do")
+                            : "only one FILE can be named";
     return o;
   }
   o.file = files.front();
@@ -46,15 +223,38 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string BatchUsage() {
-  return "Usage: quorvex-batch --info [--json] FILE\n"
+  return "Usage: quorvex-batch [--workdir DIR] [--size WxH] [--arrangement N]\n"
+         "                     [--param CODE=VALUE]... [--option NAME=on|off|VALUE]...\n"
+         "                     [--panel N:G[:P[:C0[:C1[:K]]]]]... [--bins N:KERNEL[:std]]...\n"
+         "                     [--zoom K:LEFT,TOP,RIGHT,BOTTOM]...\n"
+         "                     [--stats N]... [--series N]... [--export N[=PATH]]...\n"
+         "                     [--png N=PATH]... [--png window=PATH] [--json] FILE\n"
+         "       quorvex-batch --info [--json] FILE\n"
          "       quorvex-batch --help | --version\n"
-         "Reads FILE as Quorvex does and prints, per channel, its number, name, spike\n"
-         "count, first and last spike time and marker times (in seconds).\n"
-         "  --info     print the contents of FILE\n"
-         "  --json     print them as one JSON object\n"
-         "  --help     show this text\n"
-         "  --version  show the version\n"
-         "Exit status: 0 success, 2 FILE cannot be read, 64 wrong arguments.\n";
+         "Runs Quorvex on FILE without a window, in this order: the settings files of the\n"
+         "work folder, the panel layout for the window size, FILE, the parameters,\n"
+         "options, panels and bins, Recompute all, the zoom windows, then the outputs.\n"
+         "  --workdir DIR    the folder of QV4.INI, QV4.DS and QV4.FIL\n"
+         "  --size WxH       window width and client height (default 1280x960, at least\n"
+         "                   800x692)\n"
+         "  --arrangement N  panel arrangement 1..4\n"
+         "  --param          a parameter by its code, as the parameter dialog takes it\n"
+         "                   (IHWd=0.2)\n"
+         "  --option         a setting by its control name (skipzero=off, minspnum_edit=3)\n"
+         "  --panel          graph type, plot type, channels C0 and C1 (C1 follows C0 when\n"
+         "                   left out) and kernel of panel N\n"
+         "  --bins           bin kernel 1..6 of panel N, standard bins with :std\n"
+         "  --zoom           a zoom window drawn with the mouse in full panel K\n"
+         "  --stats N        select panel N and print its statistics list\n"
+         "  --series N       print the series of panel N as computed\n"
+         "  --export N       save the graph data of panel N in ASCII (to PATH when given)\n"
+         "                   and print the files written\n"
+         "  --png            write panel N, or the whole panel area, as a PNG picture\n"
+         "                   (without the texts of the axes)\n"
+         "  --info           print the contents of FILE\n"
+         "  --json           print every report as one JSON object per line\n"
+         "Exit status: 0 success; 2 a refused value, a file that cannot be read or a\n"
+         "failed computation (one line on stderr); 64 wrong arguments.\n";
 }
 
 std::string BatchVersion() { return "quorvex-batch " + std::string(kProgramVersion) + "\n"; }

@@ -2,28 +2,71 @@
 #ifndef QUORVEX_CLI_BATCH_OPTIONS_H
 #define QUORVEX_CLI_BATCH_OPTIONS_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace qv {
 
-// Exit statuses: scripts can tell a file that cannot be read from a call
-// that was written wrongly.
+// Exit statuses: scripts can tell a run that failed (a refused value, a file
+// that cannot be read, a failed computation) from a call that was written
+// wrongly.
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFileError = 2;
 inline constexpr int kExitUsage = 64;
 
-enum class BatchAction { kHelp, kVersion, kInfo };
+enum class BatchAction { kHelp, kVersion, kInfo, kRun };
+
+// --panel N:G[:P[:C0[:C1[:K]]]]; fields left out stay as they are, and C1
+// follows C0 when only C0 is given.
+struct PanelRequest {
+  int panel = 0;
+  int graph_type = 0;
+  std::optional<int> plot_type, c0, c1, kernel;
+};
+
+// --bins N:KERNEL[:std]
+struct BinRequest {
+  int panel = 0;
+  int kernel = 0;
+  bool standard = false;
+};
+
+// --zoom K:LEFT,TOP,RIGHT,BOTTOM, pixels of full panel K.
+struct ZoomRequest {
+  int panel = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// --export N[=PATH] and --png N=PATH (panel 0: the whole panel area).
+struct OutputRequest {
+  int panel = 0;
+  std::string path;
+};
 
 struct BatchOptions {
   BatchAction action = BatchAction::kHelp;
   bool json = false;
   std::string file;
   std::string error;  // what is wrong with the arguments; empty when they are sound
+
+  std::optional<std::string> work_folder;
+  int width = 1280, height = 960;  // form width and client height
+  std::optional<int> arrangement;
+  std::vector<std::string> params;   // CODE=VALUE
+  std::vector<std::string> options;  // NAME=VALUE
+  std::vector<PanelRequest> panels;
+  std::vector<BinRequest> bins;
+  std::vector<ZoomRequest> zooms;
+  std::vector<int> stats;
+  std::vector<int> series;
+  std::vector<OutputRequest> exports;
+  std::vector<OutputRequest> pngs;
 };
 
 // Parses the arguments after the program name. "--" ends the options, so a
-// file whose name begins with "-" can still be named.
+// file whose name begins with "-" can still be named. Options that take a
+// value take it from the next argument or after "=" ("--size=800x700").
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
 
 std::string BatchUsage();

@@ -1,10 +1,25 @@
 // cli/main.cpp - quorvex-batch: headless runs of the application logic.
+#include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/batch_info.h"
 #include "cli/batch_options.h"
+#include "cli/batch_run.h"
+
+namespace {
+
+// The work folder the desktop program uses, so that both read the same settings.
+std::string DefaultWorkFolder() {
+  QCoreApplication::setApplicationName("quorvex");
+  return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+      .toStdString();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const qv::BatchOptions options =
@@ -22,6 +37,9 @@ int main(int argc, char** argv) {
       return qv::kExitSuccess;
     case qv::BatchAction::kInfo:
       return qv::RunInfo(options.file, options.json, std::cout, std::cerr);
+    case qv::BatchAction::kRun:
+      return qv::RunBatch(options, options.work_folder ? "" : DefaultWorkFolder(), std::cout,
+                          std::cerr);
   }
   return qv::kExitUsage;
 }

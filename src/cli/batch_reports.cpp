@@ -1,0 +1,182 @@
+// cli/batch_reports.cpp - the statistics list and the series of a panel, as text or JSON.
+#include "cli/batch_reports.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "app/application.h"
+#include "cli/json_writer.h"
+#include "model/code_tables.h"
+#include "model/workspace.h"
+
+namespace qv {
+namespace {
+
+bool HoldsMatrix(int plot_type) {
+  return plot_type == pt::kColourMap || plot_type == pt::kRecurrenceMap ||
+         plot_type == pt::kSpectrogram;
+}
+
+struct MatrixSize {
+  int rows = 0, columns = 0;
+};
+
+// Maps of s x s cells keep s^2 in the Y count; the spectrogram keeps its
+// windows in the X count and its frequencies in the Y count.
+MatrixSize SizeOf(const Panel& pn) {
+  if (pn.plot_type == pt::kSpectrogram)
+    return {std::clamp(pn.x_count, 0, kSpectrogramRows),
+            std::clamp(pn.y_count, 0, kSpectrogramColumns)};
+  const int s = std::clamp(static_cast<int>(std::lround(std::sqrt(std::max(0, pn.y_count)))), 0,
+                           kColourMapSize);
+  return {s, s};
+}
+
+// The zoom window that belongs to panel p, if one is active.
+const ZoomWindow* WindowOf(const Workspace& ws, int p) {
+  const Panel& zoomed = ws.panel(p > 4 ? p : p + 4);
+  return zoomed.zoom_active ? &zoomed.zoom : nullptr;
+}
+
+std::string Number(double v) {
+  std::string s;
+  AppendJsonNumber(s, v);
+  return s;
+}
+
+template <typename Each>
+void Join(std::string& out, int n, const char* separator, Each&& each) {
+  for (int i = 0; i < n; ++i) {
+    if (i > 0) out += separator;
+    each(i);
+  }
+}
+
+void AppendMatrix(std::string& out, Panel& pn, bool json) {
+  const MatrixSize size = SizeOf(pn);
+  const FloatMatrixView m = pn.plot_type == pt::kSpectrogram ? pn.Spectrogram() : pn.ColourMap();
+  Join(out, size.rows, json ? ", " : "\n", [&](int r) {
+    if (json) out += "[";
+    Join(out, size.columns, json ? ", " : " ",
+         [&](int c) { out += Number(static_cast<double>(m.get(r, c))); });
+    if (json) out += "]";
+  });
+}
+
+}  // namespace
+
+std::string StatisticsReport(const Application& app, int p, bool json) {
+  const StatisticsList& list = app.statistics_list();
+  const StatisticsValues& values = app.ws().statistics;
+  std::string out;
+  if (json) {
+    out = "{\"panel\": " + std::to_string(p) + ", \"rows\": [";
+    Join(out, kStatisticsRows, ", ", [&](int r) {
+      const auto i = static_cast<std::size_t>(r);
+      out += "{\"label\": ";
+      AppendJsonString(out, list.labels[i]);
+      out += ", \"text\": ";
+      AppendJsonString(out, list.values[i]);
+      out += ", \"value\": " + Number(values[i]) + "}";
+    });
+    out += "]}\n";
+    return out;
+  }
+  out = "Panel " + std::to_string(p) + "\n";
+  for (std::size_t i = 0; i < list.labels.size(); ++i)
+    out += list.labels[i] + "\t" + list.values[i] + "\n";
+  return out;
+}
+
+std::string SeriesReport(const Workspace& ws, int p, bool json) {
+  // The matrix views are not const; the report only reads through them.
+  Panel& pn = const_cast<Workspace&>(ws).panel(p);
+  const bool matrix = HoldsMatrix(pn.plot_type);
+  const int x_count = std::clamp<int>(pn.x_count, 0, static_cast<int>(pn.x.capacity()));
+  const int y_count = std::clamp<int>(pn.y_count, 0, static_cast<int>(pn.y.capacity()));
+  const ZoomWindow* zoom = WindowOf(ws, p);
+
+  std::vector<std::pair<std::string, std::string>> fields = {
+      {"graph_type", std::to_string(pn.graph_type)},
+      {"plot_type", std::to_string(pn.plot_type)},
+      {"c0", std::to_string(pn.c0)},
+      {"c1", std::to_string(pn.c1)},
+      {"kernel", std::to_string(pn.kernel)},
+      {"x_count", std::to_string(pn.x_count)},
+      {"y_count", std::to_string(pn.y_count)},
+      {"y_min", Number(pn.y_min)},
+      {"y_max", Number(pn.y_max)},
+      {"x_min", Number(pn.x_min)},
+      {"x_max", Number(pn.x_max)},
+      {"display_first", Number(pn.display_first)},
+      {"display_last", Number(pn.display_last)},
+      {"calc_succeeded", ws.calculation_succeeded ? "true" : "false"},
+  };
+  std::string zoom_text = "null";
+  if (zoom != nullptr) {
+    zoom_text = json ? "{\"left\": " + std::to_string(zoom->left) +
+                           ", \"top\": " + std::to_string(zoom->top) +
+                           ", \"right\": " + std::to_string(zoom->right) +
+                           ", \"bottom\": " + std::to_string(zoom->bottom) +
+                           ", \"first\": " + std::to_string(zoom->first) +
+                           ", \"last\": " + std::to_string(zoom->last) + "}"
+                     : std::to_string(zoom->left) + "," + std::to_string(zoom->top) + "," +
+                           std::to_string(zoom->right) + "," + std::to_string(zoom->bottom) +
+                           " first " + std::to_string(zoom->first) + " last " +
+                           std::to_string(zoom->last);
+  }
+  fields.emplace_back("zoom", zoom_text);
+
+  std::string out;
+  if (json) {
+    out = "{\"panel\": " + std::to_string(p);
+    for (const auto& [name, value] : fields) out += ", \"" + name + "\": " + value;
+    out += ", \"x\": [";
+    Join(out, x_count, ", ", [&](int i) { out += Number(pn.x[i]); });
+    out += "], \"y\": ";
+    if (matrix) {
+      out += "null, \"matrix\": [";
+      AppendMatrix(out, pn, true);
+      out += "]";
+    } else {
+      out += "[";
+      Join(out, y_count, ", ", [&](int i) { out += Number(pn.y[i]); });
+      out += "]";
+    }
+    out += "}\n";
+    return out;
+  }
+  out = "Panel " + std::to_string(p) + "\n";
+  for (const auto& [name, value] : fields) out += name + ": " + value + "\n";
+  out += "x:";
+  for (int i = 0; i < x_count; ++i) out += " " + Number(pn.x[i]);
+  out += "\n";
+  if (matrix) {
+    out += "matrix:\n";
+    AppendMatrix(out, pn, false);
+    out += "\n";
+  } else {
+    out += "y:";
+    for (int i = 0; i < y_count; ++i) out += " " + Number(pn.y[i]);
+    out += "\n";
+  }
+  return out;
+}
+
+std::string ExportReport(int p, const std::vector<std::string>& files, bool json) {
+  std::string out;
+  if (!json) {
+    for (const std::string& f : files) out += f + "\n";
+    return out;
+  }
+  out = "{\"panel\": " + std::to_string(p) + ", \"files\": [";
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i > 0) out += ", ";
+    AppendJsonString(out, files[i]);
+  }
+  out += "]}\n";
+  return out;
+}
+
+}  // namespace qv

@@ -1,0 +1,33 @@
+// cli/batch_reports.h - the statistics list and the series of a panel, as text or JSON.
+#ifndef QUORVEX_CLI_BATCH_REPORTS_H
+#define QUORVEX_CLI_BATCH_REPORTS_H
+
+#include <string>
+#include <vector>
+
+namespace qv {
+
+class Application;
+struct Workspace;
+
+// The list as it shows after a selection: label and text of each row, and
+// the value behind it. Text: "label<TAB>text" per row under "Panel N".
+// JSON: {"panel": N, "rows": [{"label": "N", "text": "28023", "value": 28023}, ...]}.
+std::string StatisticsReport(const Application& app, int p, bool json);
+
+// What panel p holds for the renderers. Text: one "name: value" line per
+// field, then the X and Y series (and the rows of a map) with the values
+// blank-separated. JSON: graph_type, plot_type, c0, c1, kernel, x_count,
+// y_count, x, y, y_min, y_max, x_min, x_max, display_first, display_last,
+// calc_succeeded, zoom (null or {left, top, right, bottom, first, last}: the
+// window the panel shows, or for a full panel the one drawn on it), and for
+// colour maps, recurrence maps and spectrograms `matrix`, the rows of cells
+// (their `y` is null, as the cells take the place of the Y series).
+std::string SeriesReport(const Workspace& ws, int p, bool json);
+
+// The files an export wrote. JSON: {"panel": N, "files": [...]}.
+std::string ExportReport(int p, const std::vector<std::string>& files, bool json);
+
+}  // namespace qv
+
+#endif  // QUORVEX_CLI_BATCH_REPORTS_H

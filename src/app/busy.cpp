@@ -26,8 +26,15 @@ void ShowIdle(Application& app) { ShowState(app, false, kIdleText, kIdleJoke); }
 void ViewProgress::Report(int percent, std::string_view text) {
   app_.view().SetProgress(percent);
   if (text.empty()) return;
+  // "WTim<TAB>12.5": a label and its value.
   StatisticsList& list = app_.statistics_list();
-  list.values[0] = std::string(text);
+  const std::size_t tab = text.find('\t');
+  if (tab == std::string_view::npos) {
+    list.values[0] = std::string(text);
+  } else {
+    list.labels[0] = std::string(text.substr(0, tab));
+    list.values[0] = std::string(text.substr(tab + 1));
+  }
   app_.view().ShowStatistics(list);
 }
 

@@ -22,8 +22,8 @@ void ShowBusy(Application& app);
 void ShowIdle(Application& app);
 
 // Moves the progress bar and polls Escape for a long computation; a text
-// that comes with the progress (the spectrogram's window time) goes into the
-// first row of the statistics list.
+// that comes with the progress (the spectrogram's "WTim", a tab and the
+// window time) goes into the first row of the statistics list.
 class ViewProgress final : public Progress {
  public:
   explicit ViewProgress(Application& app) : app_(app) {}

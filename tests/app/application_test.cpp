@@ -46,9 +46,10 @@ TEST_F(AppTest, ProgressMovesTheBarAndPollsEscape) {
   ViewProgress progress(app);
   view.escape_answers = {false, true};
   progress.Report(25, "");
-  progress.Report(30, "WTim 12.5");
+  progress.Report(30, "WTim\t12.5");
   EXPECT_EQ(view.progress, (std::vector<int>{25, 30}));
-  EXPECT_EQ(app.statistics_list().values[0], "WTim 12.5");
+  EXPECT_EQ(view.statistics.labels[0], "WTim");
+  EXPECT_EQ(view.statistics.values[0], "12.5");
   EXPECT_FALSE(progress.Cancelled());
   EXPECT_TRUE(progress.Cancelled());
 }

@@ -252,22 +252,6 @@ void DensityPass(Workspace& ws, int p) {
 
 }  // namespace
 
-std::int32_t CountSpikesInWindow(std::int32_t& first, std::int32_t& last,
-                                 std::span<const double> times, double upper, double lower) {
-  const auto n = static_cast<std::int32_t>(times.size());
-  // A window that widened backwards (a wider adaptive window) takes in the
-  // spikes before `first` again; each step back is a spike of this window.
-  while (first > 0 && times[first - 1] >= lower) --first;
-  while (first < n && times[first] < lower) ++first;
-  if (last < first - 1) last = first - 1;
-  while (last + 1 < n && times[last + 1] <= upper) ++last;
-  // An upper edge that moved back (a narrower adaptive window) leaves `last`
-  // beyond it; those spikes are not in this window.
-  std::int32_t end = last;
-  while (end >= first && times[end] > upper) --end;
-  return end - first + 1;
-}
-
 double Exp3Integral(double h, double u) {
   const double s = h / 200.0;
   double sum = 0.0;

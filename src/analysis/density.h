@@ -34,8 +34,21 @@ inline constexpr int kExp3Adaptive = 14;
 // windows that move forward both indices only move forward, so a sweep costs
 // one pass over the list; a window that widens backwards steps `first` back
 // over spikes it then counts. Start a sweep with first = s, last = s - 1.
-std::int32_t CountSpikesInWindow(std::int32_t& first, std::int32_t& last,
-                                 std::span<const double> times, double upper, double lower);
+inline std::int32_t CountSpikesInWindow(std::int32_t& first, std::int32_t& last,
+                                        std::span<const double> times, double upper, double lower) {
+  const auto n = static_cast<std::int32_t>(times.size());
+  // A window that widened backwards (a wider adaptive window) takes in the
+  // spikes before `first` again; each step back is a spike of this window.
+  while (first > 0 && times[first - 1] >= lower) --first;
+  while (first < n && times[first] < lower) ++first;
+  if (last < first - 1) last = first - 1;
+  while (last + 1 < n && times[last + 1] <= upper) ++last;
+  // An upper edge that moved back (a narrower adaptive window) leaves `last`
+  // beyond it; those spikes are not in this window.
+  std::int32_t end = last;
+  while (end >= first && times[end] > upper) --end;
+  return end - first + 1;
+}
 
 // Exp3 normaliser: the area under exp(-u |x|^3) over -h..h, as 200 trapezoids
 // of step h / 200 from x = h / 400, doubled.

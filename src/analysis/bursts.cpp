@@ -2,6 +2,7 @@
 #include "analysis/bursts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 
@@ -44,12 +45,10 @@ double Ratio(double a, double b) {
 }
 
 // Spike indexes are kept in the scratch list as index + 0.1, so that reading
-// them back with floor is safe from rounding.
-void StoreIndex(Workspace& ws, std::int32_t at, std::int32_t index) {
-  ws.scratch[at] = static_cast<double>(index) + 0.1;
-}
+// them back is safe from rounding; the values are positive, so truncation
+// is their floor.
 std::int32_t LoadIndex(const Workspace& ws, std::int32_t at) {
-  return static_cast<std::int32_t>(std::floor(ws.scratch[at]));
+  return static_cast<std::int32_t>(ws.scratch[at]);
 }
 
 // The burst list of a panel after FindBursts.
@@ -65,50 +64,138 @@ struct BurstList {
   double cycle(std::int32_t b) const { return onset(b + 1) - onset(b); }
 };
 
-// A spike k (1 <= k <= count - 2) after an interval above b and before one
-// below b (at most b when `at_most`).
-bool IsOnset(std::span<const double> t, std::int32_t k, double b, bool at_most) {
-  const double q = t[k + 1] - t[k];
-  return t[k] - t[k - 1] > b && (at_most ? q <= b : q < b);
+// Which spikes the two-channel measures pair up, by the intervals before and
+// after them against the channel's threshold b.
+enum class Rule {
+  kOnsetAtMost,    // after an interval above b, before one of at most b
+  kOnset,          // after an interval above b, before one below b
+  kEnd,            // after an interval below b, before one above b
+  kLongAfter,      // before an interval above b
+  kNotShortAfter,  // before an interval of at least b
+};
+
+// Whether a spike matches, from the comparisons of the intervals before it
+// and after it with b (above, below).
+template <Rule R>
+bool Matches(bool above_before, bool below_before, bool above_after, bool below_after) {
+  if constexpr (R == Rule::kOnsetAtMost) return above_before & !above_after;
+  if constexpr (R == Rule::kOnset) return above_before & below_after;
+  if constexpr (R == Rule::kEnd) return below_before & above_after;
+  if constexpr (R == Rule::kLongAfter) return above_after;
+  (void)above_before;
+  (void)below_before;
+  (void)above_after;
+  return !below_after;
 }
 
-// Walks the onsets of a second train from its spike 1 forward, never back.
-struct OnsetCursor {
-  std::span<const double> t;
-  double b;
-  bool at_most;
-  std::int32_t k = 1;
-  bool found = false;
-  double time = 0.0;
-  std::int32_t index = 0;
+// Where the spike lists of the two-channel measures lie in the scratch list.
+// No two neighbouring spikes are both onsets (or both ends), so such a list
+// holds at most half a spike list; a list of burst ends may hold a whole one.
+constexpr std::int32_t kHalfList = static_cast<std::int32_t>(kSpikeCapacity / 2);
+constexpr std::int32_t kFullList = static_cast<std::int32_t>(kSpikeCapacity);
+constexpr std::int32_t kC0Onsets = 0;
+constexpr std::int32_t kC0Ends = kHalfList;
+constexpr std::int32_t kC1Onsets = kC0Ends + kFullList;
+constexpr std::int32_t kC1Ends = kC1Onsets + kHalfList;
+static_assert(kC1Ends + kFullList <= static_cast<std::int32_t>(kSeriesCapacity));
 
-  // Advances while the last onset found is not later than `o`; returns
-  // whether it now is.
-  bool LaterThan(double o) {
-    const auto n = static_cast<std::int32_t>(t.size());
-    while ((!found || time <= o) && k < n - 1) {
-      if (IsOnset(t, k, b, at_most)) {
-        found = true;
-        time = t[k];
-        index = k;
-      }
-      ++k;
+template <Rule R>
+constexpr std::int32_t ListCapacity() {
+  return R == Rule::kLongAfter || R == Rule::kNotShortAfter ? kFullList : kHalfList;
+}
+
+// The indexes of the spikes from..to (1 <= from, to <= count - 2) that match
+// the rule, in order, into `out`. Every spike is written and only the
+// matching ones are kept, so the sweep does not branch on the data; the
+// interval after a spike is the one before the next.
+// The indexes of the spikes from..to (1 <= from, to <= count - 2) that match
+// each rule, in order, into `out` from at[i]; one sweep fills all the lists.
+// Every spike is written and only the matching ones are kept, so the sweep
+// does not branch on the data; the interval after a spike is the one before
+// the next. A list of onsets or ends is written at most half a candidate
+// ahead of the sweep, so half a spike list holds it.
+template <Rule... R>
+std::array<std::span<const double>, sizeof...(R)> ListSpikes(
+    std::span<const double> t, std::int32_t from, std::int32_t to, double b,
+    FixedArray<double>& out, std::array<std::int32_t, sizeof...(R)> at) {
+  constexpr std::size_t kLists = sizeof...(R);
+  constexpr std::array<std::int32_t, kLists> kCapacities = {ListCapacity<R>()...};
+  const std::int32_t n = std::max<std::int32_t>(to - from + 1, 0);
+  std::array<std::span<double>, kLists> lists;
+  for (std::size_t i = 0; i < kLists; ++i) lists[i] = out.span(at[i], std::min(n, kCapacities[i]));
+  std::array<std::size_t, kLists> k{};
+  if (n > 0) {
+    bool above = t[from] - t[from - 1] > b;
+    bool below = t[from] - t[from - 1] < b;
+    for (std::int32_t j = from; j <= to; ++j) {
+      const double after = t[j + 1] - t[j];
+      const bool above_after = after > b;
+      const bool below_after = after < b;
+      std::size_t i = 0;
+      ((lists[i][k[i]] = j, k[i] += Matches<R>(above, below, above_after, below_after), ++i), ...);
+      above = above_after;
+      below = below_after;
     }
-    return found && time > o;
+  }
+  std::array<std::span<const double>, kLists> found;
+  for (std::size_t i = 0; i < kLists; ++i) found[i] = lists[i].first(k[i]);
+  return found;
+}
+
+template <Rule R>
+std::span<const double> ListSpikes(std::span<const double> t, std::int32_t from, std::int32_t to,
+                                   double b, FixedArray<double>& out, std::int32_t at) {
+  return ListSpikes<R>(t, from, to, b, out, std::array<std::int32_t, 1>{at})[0];
+}
+
+// The spikes of the second channel that a measure pairs with, walked
+// forward only: Next(o) gives the first one later than o.
+struct Partners {
+  std::span<const double> t;
+  std::span<const double> list;
+  std::size_t m = 0;
+
+  bool Next(double o) {
+    while (m < list.size() && t[static_cast<std::size_t>(list[m])] <= o) ++m;
+    return m < list.size();
+  }
+  std::int32_t index() const { return static_cast<std::int32_t>(list[m]); }
+  double time() const { return t[static_cast<std::size_t>(list[m])]; }
+};
+
+template <Rule R>
+Partners PartnersIn(Workspace& ws, std::span<const double> t, double b) {
+  const auto n = static_cast<std::int32_t>(t.size());
+  return {t, ListSpikes<R>(t, 1, n - 2, b, ws.scratch, kC1Onsets)};
+}
+
+// The end of a burst that starts at spike a: the first spike from a whose
+// following interval is long (by the rule), or the last spike of the list.
+// Asked for bursts in order, it walks the list of long intervals once.
+struct BurstEnds {
+  std::span<const double> list;
+  std::int32_t last;
+  std::size_t e = 0;
+
+  std::int32_t From(std::int32_t a) {
+    while (e < list.size() && list[e] < a) ++e;
+    return e < list.size() ? static_cast<std::int32_t>(list[e]) : last;
   }
 };
 
-// The first spike from `from` whose following interval reaches the threshold
-// (`above`: exceeds it), or the last spike of the list.
-std::int32_t BurstEnd(std::span<const double> t, std::int32_t from, double b, bool above) {
+// The onsets (rule O) of a whole train, from its spike 1 on, with the ends
+// (rule E) of the bursts they begin; one sweep finds both.
+struct BurstsOfTrain {
+  Partners onsets;
+  BurstEnds ends;
+};
+
+template <Rule O, Rule E>
+BurstsOfTrain BurstsIn(Workspace& ws, std::span<const double> t, double b, std::int32_t onsets_at,
+                       std::int32_t ends_at) {
   const auto n = static_cast<std::int32_t>(t.size());
-  std::int32_t i = from;
-  while (i < n - 1) {
-    const double q = t[i + 1] - t[i];
-    if (above ? q > b : q >= b) break;
-    ++i;
-  }
-  return i;
+  const auto [onsets, ends] = ListSpikes<O, E>(t, 1, n - 2, b, ws.scratch, {onsets_at, ends_at});
+  return {{t, onsets}, {ends, n - 1}};
 }
 
 struct MeanSd {
@@ -179,15 +266,16 @@ void BarPlotStatistics(Workspace& ws, int p, const BurstList& list, std::int32_t
     const Channel& other = ws.channel(pn.c1);
     const std::span<const double> t1 = other.spikes.view();
     const double b1 = other.burst_threshold;
-    OnsetCursor cursor{t1, b1, true};
-    // The delays of C1's onsets and ends go to the scratch list; the spike
-    // indexes there are not needed once the bursts are known.
+    BurstsOfTrain c1 =
+        BurstsIn<Rule::kOnsetAtMost, Rule::kLongAfter>(ws, t1, b1, kC1Onsets, kC1Ends);
+    // The delays of C1's onsets and ends go to the front of the scratch
+    // list; the spike indexes there are not needed once the bursts are known.
     std::int32_t d = 0;
     for (std::int32_t b = from; b <= to; ++b) {
       const double o = list.onset(b);
-      if (!cursor.LaterThan(o)) break;
-      const double onset_delay = cursor.time - o;
-      const double end_delay = t1[BurstEnd(t1, cursor.index, b1, true)] - o;
+      if (!c1.onsets.Next(o)) break;
+      const double onset_delay = c1.onsets.time() - o;
+      const double end_delay = t1[static_cast<std::size_t>(c1.ends.From(c1.onsets.index()))] - o;
       ws.scratch[d] = phases ? Ratio(onset_delay, list.cycle(b)) : onset_delay;
       ws.scratch[k + d] = phases ? Ratio(end_delay, list.cycle(b)) : end_delay;
       ++d;
@@ -204,20 +292,29 @@ void BarPlotStatistics(Workspace& ws, int p, const BurstList& list, std::int32_t
   for (std::int32_t v = 0; v < k; ++v) pn.x[v] = list.onset(from + v);
 }
 
-std::int32_t PhaseResponse(Workspace& ws, int p, const BurstList& list, std::int32_t n) {
+std::int32_t PhaseResponse(Workspace& ws, int p, std::int32_t n) {
   Panel& pn = ws.panel(p);
   const std::span<const double> stimuli = ws.channel(pn.c1).spikes.view();
   const std::int32_t cycles = ws.params.bend;
   if (cycles <= 0) throw ComputationError("the reference of the phase response has no cycles");
+  const std::span<const double> bursts = pn.x.span(0, 2 * n);
+  const auto onset = [&](std::int32_t b) { return bursts[static_cast<std::size_t>(2 * b)]; };
+  const std::span<double> y = pn.y.span(0, static_cast<std::ptrdiff_t>(stimuli.size()));
   std::int32_t k = 0;
   std::int32_t b = 0;
+  std::int32_t computed_for = -1;  // the burst whose response `value` holds
+  double value = 0.0;
   for (const double s : stimuli) {
-    while (b < n && list.onset(b) < s) ++b;
+    while (b < n && onset(b) < s) ++b;
     if (b == n) break;
     if (b < 2 || b - 1 - cycles < 0) continue;
-    const double perturbed = list.onset(b) - list.onset(b - 1);
-    const double reference = (list.onset(b - 1) - list.onset(b - 1 - cycles)) / cycles;
-    pn.y[k++] = perturbed - reference;
+    if (b != computed_for) {
+      const double perturbed = onset(b) - onset(b - 1);
+      const double reference = (onset(b - 1) - onset(b - 1 - cycles)) / cycles;
+      value = perturbed - reference;
+      computed_for = b;
+    }
+    y[k++] = value;
   }
   return k;
 }
@@ -283,18 +380,28 @@ std::int32_t FindBursts(Workspace& ws, int p) {
   const double b = ch.burst_threshold;
   const std::span<const double> t = ch.spikes.view();
 
+  // An interval of at least B is long. An onset follows a long interval and
+  // precedes a short one, an end the reverse; from the first onset on, every
+  // change between long and short is one or the other. Every spike is written
+  // and only onsets and ends are kept, so the sweep does not branch on the
+  // data; the interval after a spike is the one before the next.
+  const std::int32_t candidates = std::max<std::int32_t>(last - first - 1, 0);
+  const std::span<double> times = pn.x.span(0, candidates);
+  const std::span<double> indexes = ws.scratch.span(0, candidates);
+  std::int32_t j = first + 1;
+  bool long_before = j <= last - 1 && t[j] - t[j - 1] >= b;
+  for (; j <= last - 1; ++j) {
+    const bool long_after = t[j + 1] - t[j] >= b;
+    if (long_before && !long_after) break;  // the first onset
+    long_before = long_after;
+  }
   std::int32_t entries = 0;
-  bool onset_seen = false;
-  for (std::int32_t j = first + 1; j <= last - 1; ++j) {
-    const double before = t[j] - t[j - 1];
-    const double after = t[j + 1] - t[j];
-    const bool onset = before >= b && after < b;
-    const bool end = before < b && after >= b && onset_seen;
-    if (!onset && !end) continue;
-    onset_seen = onset_seen || onset;
-    pn.x[entries] = t[j];
-    StoreIndex(ws, entries, j);
-    ++entries;
+  for (; j <= last - 1; ++j) {
+    const bool long_after = t[j + 1] - t[j] >= b;
+    times[entries] = t[j];
+    indexes[entries] = static_cast<double>(j) + 0.1;
+    entries += long_before != long_after;
+    long_before = long_after;
   }
   std::int32_t n = entries / 2;  // an unfinished last burst is dropped
 
@@ -351,7 +458,7 @@ void BurstMeasures(Workspace& ws, int p, std::int32_t first, std::int32_t last) 
       BarPlotStatistics(ws, p, list, n, first, last, k);
       break;
     case kPhaseResponse:
-      k = PhaseResponse(ws, p, list, n);
+      k = PhaseResponse(ws, p, n);
       break;
     default:
       throw ComputationError("graph type " + std::to_string(g) + " is not a burst measure");
@@ -366,14 +473,14 @@ void BurstMeasures(Workspace& ws, int p, std::int32_t first, std::int32_t last) 
 void OnsetDelay(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
   const TwoTrains tr = TwoChannels(ws, p);
-  const std::span<const double> t = tr.t0;
-  OnsetCursor cursor{tr.t1, tr.b1, true};
+  Partners c1 = PartnersIn<Rule::kOnsetAtMost>(ws, tr.t1, tr.b1);
   std::int32_t k = 0;
-  for (std::int32_t j = tr.first + 1; j <= tr.last - 1; ++j) {
-    if (!IsOnset(t, j, tr.b0, true)) continue;
-    if (!cursor.LaterThan(t[j])) continue;
-    pn.y[k] = cursor.time - t[j];
-    pn.x[k] = t[j];
+  for (const double j : ListSpikes<Rule::kOnsetAtMost>(tr.t0, tr.first + 1, tr.last - 1, tr.b0,
+                                                       ws.scratch, kC0Onsets)) {
+    const double o = tr.t0[static_cast<std::size_t>(j)];
+    if (!c1.Next(o)) break;
+    pn.y[k] = c1.time() - o;
+    pn.x[k] = o;
     ++k;
   }
   FinishTwoChannel(ws, p, k, kOnsetDelay, true);
@@ -382,14 +489,14 @@ void OnsetDelay(Workspace& ws, int p) {
 void EndToOnsetDelay(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
   const TwoTrains tr = TwoChannels(ws, p);
-  const std::span<const double> t = tr.t0;
-  OnsetCursor cursor{tr.t1, tr.b1, false};
+  Partners c1 = PartnersIn<Rule::kOnset>(ws, tr.t1, tr.b1);
   std::int32_t k = 0;
-  for (std::int32_t j = tr.first + 1; j <= tr.last - 1; ++j) {
-    const bool end = t[j + 1] - t[j] > tr.b0 && t[j] - t[j - 1] < tr.b0;
-    if (!end || !cursor.LaterThan(t[j])) continue;
-    pn.y[k] = cursor.time - t[j];
-    pn.x[k] = cursor.time;
+  for (const double j :
+       ListSpikes<Rule::kEnd>(tr.t0, tr.first + 1, tr.last - 1, tr.b0, ws.scratch, kC0Onsets)) {
+    const double e = tr.t0[static_cast<std::size_t>(j)];
+    if (!c1.Next(e)) break;
+    pn.y[k] = c1.time() - e;
+    pn.x[k] = c1.time();
     ++k;
   }
   FinishTwoChannel(ws, p, k, kEndToOnsetDelay, true);
@@ -398,27 +505,27 @@ void EndToOnsetDelay(Workspace& ws, int p) {
 void RelativePhase(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
   const TwoTrains tr = TwoChannels(ws, p);
-  const std::span<const double> t = tr.t0;
   const bool negative = ws.options.allow_negative_phase;
-  OnsetCursor cursor{tr.t1, tr.b1, false};
+  Partners c1 = PartnersIn<Rule::kOnset>(ws, tr.t1, tr.b1);
   bool have_previous = false;
   bool have_c1 = false;
   double previous = 0.0;
   double c1_onset = 0.0;
   std::int32_t k = 0;
-  for (std::int32_t j = tr.first + 1; j <= tr.last - 1; ++j) {
-    if (!IsOnset(t, j, tr.b0, false)) continue;
+  for (const double j :
+       ListSpikes<Rule::kOnset>(tr.t0, tr.first + 1, tr.last - 1, tr.b0, ws.scratch, kC0Onsets)) {
+    const double o = tr.t0[static_cast<std::size_t>(j)];
     if (have_previous && have_c1) {
-      double phase = Ratio(c1_onset - previous, t[j] - previous);
+      double phase = Ratio(c1_onset - previous, o - previous);
       if (negative && phase > 0.5) phase -= 1.0;
       pn.y[k] = phase;
       pn.x[k] = previous;
       ++k;
     }
-    previous = t[j];
+    previous = o;
     have_previous = true;
-    have_c1 = cursor.LaterThan(previous);
-    c1_onset = cursor.time;
+    have_c1 = c1.Next(previous);
+    if (have_c1) c1_onset = c1.time();
   }
   FinishTwoChannel(ws, p, k, kRelativePhase, !negative);
 }
@@ -426,17 +533,24 @@ void RelativePhase(Workspace& ws, int p) {
 void SpikeNumberRatio(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
   const TwoTrains tr = TwoChannels(ws, p);
-  const std::span<const double> t = tr.t0;
-  OnsetCursor cursor{tr.t1, tr.b1, false};
+  BurstsOfTrain c0 =
+      BurstsIn<Rule::kOnset, Rule::kNotShortAfter>(ws, tr.t0, tr.b0, kC0Onsets, kC0Ends);
+  BurstsOfTrain c1 =
+      BurstsIn<Rule::kOnset, Rule::kNotShortAfter>(ws, tr.t1, tr.b1, kC1Onsets, kC1Ends);
+  // C0's onsets inside its analysis range.
+  const std::span<const double> all = c0.onsets.list;
+  const auto begin = std::lower_bound(all.begin(), all.end(), tr.first + 1.0);
+  const auto end = std::upper_bound(begin, all.end(), tr.last - 1.0);
   std::int32_t k = 0;
-  for (std::int32_t h = tr.first + 1; h <= tr.last - 1; ++h) {
-    if (!IsOnset(t, h, tr.b0, false)) continue;
-    if (!cursor.LaterThan(t[h])) continue;
-    const std::int32_t end0 = BurstEnd(t, h, tr.b0, false);
-    const std::int32_t a = cursor.index;
-    const std::int32_t end1 = BurstEnd(tr.t1, a, tr.b1, false);
+  for (auto it = begin; it != end; ++it) {
+    const auto h = static_cast<std::int32_t>(*it);
+    const double o = tr.t0[static_cast<std::size_t>(h)];
+    if (!c1.onsets.Next(o)) break;
+    const std::int32_t end0 = c0.ends.From(h);
+    const std::int32_t a = c1.onsets.index();
+    const std::int32_t end1 = c1.ends.From(a);
     pn.y[k] = static_cast<double>(end0 - h + 1) / static_cast<double>(end1 - a + 1);
-    pn.x[k] = t[h];
+    pn.x[k] = o;
     ++k;
   }
   FinishTwoChannel(ws, p, k, kSpikeNumberRatio, true);

@@ -171,6 +171,27 @@ TEST_F(TwoChannelBurstTest, MaskingTakesInTheOtherChannelsGrayedSectionsThroughI
   EXPECT_NEAR(panel().masked_y[0], 7.5, 1e-9);
 }
 
+// Full spike lists of two-spike bursts, one burst per second; with a
+// threshold of 0.5 s every other spike is an onset, the most a train can have.
+TEST_F(BurstTest, FullListsOfShortBurstsPairUp) {
+  std::vector<std::vector<double>> trains(2);
+  for (int c = 0; c < 2; ++c)
+    for (std::size_t i = 0; i < kSpikeCapacity; ++i)
+      trains[static_cast<std::size_t>(c)].push_back(0.5 * c + static_cast<double>(i / 2) +
+                                                    0.01 * static_cast<double>(i % 2));
+  Load(trains);
+  ws().channel(1).burst_threshold = ws().channel(2).burst_threshold = 0.5;
+  panel().c1 = 2;
+  OnsetDelay(ws(), 1);
+  // C0's onsets are its spikes 2, 4, ..., each followed by C1's 0.5 s later.
+  const std::int32_t pairs = static_cast<std::int32_t>(kSpikeCapacity / 2) - 1;
+  ASSERT_EQ(panel().y_count, pairs);
+  for (std::int32_t i = 0; i < pairs; ++i) ASSERT_NEAR(panel().y[i], 0.5, 1e-6) << i;
+  SpikeNumberRatio(ws(), 1);
+  ASSERT_EQ(panel().y_count, pairs);
+  for (std::int32_t i = 0; i < pairs; ++i) ASSERT_EQ(panel().y[i], 1.0) << i;
+}
+
 TEST_F(TwoChannelBurstTest, BarPlotKeepsMeansAndSpreadsOfTheBars) {
   Panel& z = ws().panel(5);
   z.graph_type = 67;

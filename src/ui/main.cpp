@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <cstdio>
-#include <memory>
 
+#include "app/application.h"
 #include "app/program.h"
 #include "app/work_folder.h"
-#include "model/workspace.h"
 #include "ui/command_line.h"
+#include "ui/icons.h"
 #include "ui/main_window.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("quorvex");
   QCoreApplication::setApplicationVersion(
       QString::fromUtf8(qv::kProgramVersion.data(), qv::kProgramVersion.size()));
+  QApplication::setApplicationDisplayName(
+      QString::fromUtf8(qv::kProgramTitle.data(), qv::kProgramTitle.size()));
+  QGuiApplication::setDesktopFileName("quorvex");
+  QApplication::setWindowIcon(qv::ProgramIcon());
 
   const qv::CommandLine command_line = qv::ParseCommandLine(QCoreApplication::arguments().mid(1));
   if (command_line.show_help) {
@@ -33,13 +37,17 @@ int main(int argc, char** argv) {
       QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
           .toStdString());
 
-  auto ws = std::make_unique<qv::Workspace>();
-  qv::TQV4Main window(*ws, work_folder.path);
+  // The application owns the one workspace, reset to its defaults; the
+  // window attaches itself as its view and makes the other forms.
+  qv::Application application;
+  qv::TQV4Main window(application);
+  window.StartUp(work_folder.path);
   window.show();
   if (!work_folder.error.empty())
     window.ShowMessage(std::string(qv::kProgramTitle),
                        "Settings cannot be kept: " + work_folder.error);
   if (!command_line.data_file.isEmpty())
     window.OpenStartupFile(QFile::encodeName(command_line.data_file).toStdString());
+  window.ShowSplash();
   return app.exec();
 }

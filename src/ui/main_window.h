@@ -4,42 +4,103 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/view.h"
 #include "model/limits.h"
 #include "model/workspace.h"
 
+class QComboBox;
+class QDialog;
 class QFrame;
 class QLabel;
+class QMenu;
+class QProgressBar;
+class QScrollBar;
+class QSpinBox;
 class QTableWidget;
+class QToolBar;
 class QToolButton;
 
 namespace qv {
 
+class Application;
+class HelpWindow;
 class PanelBox;
+class QtTextPainter;
+class TAboutbox;
+class TParamdialog;
+class Toptdialog;
+
+// Shows a dialog modally and returns its result code; the window uses
+// QDialog::exec, tests answer the dialog instead of waiting for a user.
+using DialogRunner = std::function<int(QDialog&)>;
 
 class TQV4Main : public QMainWindow, public View {
   Q_OBJECT
 
  public:
-  // `work_folder` holds the settings files; it is empty when it could not be made.
-  TQV4Main(Workspace& ws, std::string work_folder, QWidget* parent = nullptr);
+  // Attaches itself as the application's view; the forms of the program are
+  // made here, in the order main window, parameter dialog, about box,
+  // options dialog.
+  explicit TQV4Main(Application& app, QWidget* parent = nullptr);
+  ~TQV4Main() override;
 
+  // The start-up sequence: the settings files of `work_folder` (empty: none
+  // are read), the recent files in the File menu, the window geometry of the
+  // desktop file, the panel arrangement, the analysis menus disabled, panel 1
+  // selected and the caption. The window is shown by the caller.
+  void StartUp(const std::string& work_folder);
   // The file named on the command line, read once the window is shown.
   void OpenStartupFile(const std::string& path);
+  // After the command-line file: the about box as the start-up splash when
+  // no data file was read.
+  void ShowSplash();
 
+  // Opens a file as "Open data..." does after its dialog, as a drop does.
+  void OpenFile(const std::string& path);
+
+  void SetDialogRunner(DialogRunner runner) { run_dialog_ = std::move(runner); }
+  const DialogRunner& dialog_runner() const { return run_dialog_; }
+
+  Application& app() { return app_; }
   const std::string& work_folder() const { return work_folder_; }
+  PanelBox* panel_box(int p) const;
+  TParamdialog* param_dialog() const { return param_dialog_; }
+  Toptdialog* options_dialog() const { return options_dialog_; }
+  TAboutbox* about_box() const { return about_box_; }
+  HelpWindow* help_window() const { return help_window_; }
+  QtTextPainter& text_painter() { return *text_painter_; }
 
+  // The help window at one of its topics ("contents", "menus", "procedures").
+  void ShowHelpTopic(const std::string& topic);
+  // "Screen font": every panel writes with this font from now on.
+  void SetPanelFont(const QFont& font);
+  // The window laid out anew for its size (also after the arrangement changed).
+  void LayOut();
+
+  // View.
   void RepaintPanel(int panel) override;
   void SetStatusText(int field, const std::string& text) override;
   // Does not wait for the user: a load from the command line must not hold
   // up the start, and the window stays usable behind the message.
   void ShowMessage(const std::string& title, const std::string& text) override;
   void SetCaption(const std::string& caption) override;
+  void SetBusyCursor(bool busy) override;
+  void SetProgress(int percent) override;
+  bool EscapePressed() override;
+  void SetPanelLabel(int panel, const std::string& label, const std::string& channels) override;
+  void ShowStatistics(const StatisticsList& list) override;
+  void ShowParameters(const std::array<ParameterListRow, kParameterRows>& rows,
+                      int selected_row) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   struct PanelWidgets {
@@ -51,14 +112,27 @@ class TQV4Main : public QMainWindow, public View {
 
   void BuildPanels(QWidget* client);
   void BuildRightColumn(QWidget* client);
+  void BuildToolbar(QWidget* client);
   void BuildStatusBar();
-  void LayOut();
+  void BuildFileMenu();
+  void ShowRecentFiles();
   void ShowSelection();
+  // The channel names at the right end of a caption bar, as wide as they need.
+  void PlaceChannelLabel(int p);
+  void ResetTimeScaleControls();
   int CaptionHeight() const;
+  // Runs a user command at the application's boundary, then brings the
+  // selection colours up to date.
+  bool Run(const std::function<void()>& command);
+  void Shutdown();
 
+  Application& app_;
   Workspace& ws_;
   std::string work_folder_;
+  DialogRunner run_dialog_;
+  std::unique_ptr<QtTextPainter> text_painter_;
   QWidget* client_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
   std::array<PanelWidgets, kPanelCount> panels_{};
   QWidget* right_column_ = nullptr;
   QTableWidget* paramlist_ = nullptr;
@@ -66,7 +140,24 @@ class TQV4Main : public QMainWindow, public View {
   QToolButton* left3dbut_ = nullptr;
   QToolButton* right3dbut_ = nullptr;
   QLabel* program_label_ = nullptr;
+  QComboBox* bintypebox_ = nullptr;
+  QSpinBox* updown_ = nullptr;
+  QScrollBar* scrollbar_ = nullptr;
+  QProgressBar* calcprogress_ = nullptr;
   std::array<QLabel*, 4> status_fields_{};
+  QMenu* file_menu_ = nullptr;
+  std::array<QAction*, kRecentFileCount> recent_actions_{};
+  TParamdialog* param_dialog_ = nullptr;
+  TAboutbox* about_box_ = nullptr;
+  Toptdialog* options_dialog_ = nullptr;
+  HelpWindow* help_window_ = nullptr;
+
+  // The Escape poll of long computations: input is dropped while it runs,
+  // and an Escape among it is remembered.
+  bool polling_ = false;
+  bool escape_seen_ = false;
+  int busy_depth_ = 0;
+  bool shut_down_ = false;
 };
 
 }  // namespace qv

@@ -1,0 +1,50 @@
+// ui/qt_text_painter.cpp - draws the panels' text with Qt into a raster canvas's pixels.
+#include "ui/qt_text_painter.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include "ui/qt_colour.h"
+
+namespace qv {
+namespace {
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QFont DefaultPanelFont() {
+  QFont font("DejaVu Sans Mono");
+  font.setStyleHint(QFont::Monospace);
+  font.setPixelSize(10);
+  return font;
+}
+
+QtTextPainter::QtTextPainter(const QFont& font) : font_(font), metrics_(font) {}
+
+void QtTextPainter::SetFont(const QFont& font) {
+  font_ = font;
+  metrics_ = QFontMetrics(font_);
+}
+
+int QtTextPainter::TextWidth(std::string_view text) const {
+  return metrics_.horizontalAdvance(Text(text));
+}
+
+int QtTextPainter::TextHeight(std::string_view) const { return metrics_.height(); }
+
+void QtTextPainter::DrawText(const PixelBuffer& buffer, int x, int y, std::string_view text,
+                             Colour colour) {
+  if (buffer.pixels == nullptr || buffer.width <= 0 || buffer.height <= 0) return;
+  // The buffer's bytes are R, G, B, 0xFF: Qt's RGBX layout, so Qt paints in place.
+  QImage image(reinterpret_cast<uchar*>(buffer.pixels), buffer.width, buffer.height,
+               static_cast<qsizetype>(buffer.stride) * 4, QImage::Format_RGBX8888);
+  QPainter painter(&image);
+  painter.setFont(font_);
+  painter.setPen(ToQColor(colour));
+  painter.drawText(x, y + metrics_.ascent(), Text(text));
+}
+
+}  // namespace qv

@@ -1,0 +1,136 @@
+// tests/ui/panel_widgets_test.cpp - the panel image, its text, its mouse hooks; help and icons.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QWheelEvent>
+
+#include "render/raster_canvas.h"
+#include "ui/help_window.h"
+#include "ui/icons.h"
+#include "ui/panel_box.h"
+#include "ui/qt_text_painter.h"
+
+namespace qv {
+namespace {
+
+TEST(QtTextPainter, WritesInOneFixedWidthFontInsideItsBox) {
+  QtTextPainter text;
+  EXPECT_EQ(text.font().family(), "DejaVu Sans Mono");
+  EXPECT_EQ(text.TextWidth("MMMM"), text.TextWidth("iiii"));
+  EXPECT_GT(text.TextWidth("0.25"), 0);
+  RasterCanvas canvas(60, 20, kWhite);
+  canvas.SetTextPainter(&text);
+  canvas.SetFontColour(kBlack);
+  canvas.SetBrushStyle(BrushStyle::kClear);
+  canvas.TextOut(5, 3, "42");
+  const int w = text.TextWidth("42"), h = text.TextHeight("42");
+  int inked = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 60; ++x) {
+      if (canvas.Pixel(x, y) == kWhite) continue;
+      ++inked;
+      EXPECT_TRUE(x >= 5 && x < 5 + w && y >= 3 && y < 3 + h) << x << "," << y;
+    }
+  EXPECT_GT(inked, 5);
+  // Text past the edge is clipped, not written beyond the buffer.
+  canvas.TextOut(55, 15, "overflow");
+  QFont bigger = text.font();
+  bigger.setPixelSize(20);
+  text.SetFont(bigger);
+  EXPECT_GT(text.TextHeight("x"), 20);
+}
+
+TEST(PanelBox, KeepsItsPictureSoThatNotXorFiguresEraseCleanly) {
+  PanelBox box(5, nullptr);
+  box.resize(80, 50);
+  int draws = 0;
+  box.SetBackground(kWhite);
+  box.SetPainter([&](int panel, Canvas& canvas) {
+    EXPECT_EQ(panel, 5);
+    ++draws;
+    canvas.SetPenColour(kBlue);
+    canvas.MoveTo(0, 10);
+    canvas.LineTo(80, 10);
+  });
+  box.show();
+  QCoreApplication::processEvents();
+  box.Redraw();
+  const int draws_before = draws;
+  EXPECT_EQ(box.objectName(), "plotpan5");
+  EXPECT_EQ(box.canvas().width(), 80);
+  const QImage before = box.Picture();
+  EXPECT_EQ(before.pixelColor(3, 10), QColor(0, 0, 255));
+  RasterCanvas& c = box.canvas();
+  c.SetPenMode(PenMode::kNotXor);
+  c.SetBrushStyle(BrushStyle::kClear);
+  c.Rectangle(10, 5, 40, 30);
+  EXPECT_NE(box.Picture(), before);
+  c.Rectangle(10, 5, 40, 30);
+  EXPECT_EQ(box.Picture(), before);
+  // A repaint of the widget shows the picture; it does not draw the graph again.
+  box.repaint();
+  EXPECT_EQ(draws, draws_before);
+}
+
+TEST(PanelBox, HandsMouseAndWheelOnWithItsPanelNumber) {
+  PanelBox box(2, nullptr);
+  box.resize(100, 60);
+  box.show();
+  QSignalSpy pressed(&box, &PanelBox::mousePressed);
+  QSignalSpy released(&box, &PanelBox::mouseReleased);
+  QSignalSpy moved(&box, &PanelBox::mouseMoved);
+  QSignalSpy doubled(&box, &PanelBox::doubleClicked);
+  QSignalSpy wheel(&box, &PanelBox::wheelTurned);
+  QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(12, 34));
+  QTest::mouseMove(&box, QPoint(20, 40));
+  QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(20, 40));
+  QTest::mouseDClick(&box, Qt::LeftButton, {}, QPoint(20, 40));
+  ASSERT_GE(pressed.count(), 1);
+  EXPECT_EQ(pressed[0][0].toInt(), 2);
+  EXPECT_EQ(pressed[0][1].value<Qt::MouseButton>(), Qt::LeftButton);
+  EXPECT_EQ(pressed[0][2].toInt(), 12);
+  EXPECT_EQ(pressed[0][3].toInt(), 34);
+  ASSERT_GE(moved.count(), 1);
+  EXPECT_EQ(moved.last()[1].toInt(), 20);
+  ASSERT_GE(released.count(), 1);
+  EXPECT_EQ(doubled.count(), 1);
+  // Half notches add up to one.
+  for (int i = 0; i < 2; ++i) {
+    QWheelEvent e(QPointF(5, 5), box.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -60),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&box, &e);
+  }
+  ASSERT_EQ(wheel.count(), 1);
+  EXPECT_EQ(wheel[0][1].toInt(), -1);
+}
+
+TEST(HelpWindow, OpensTheGuideAtEachTopic) {
+  HelpWindow help;
+  for (const char* topic : {"contents", "menus", "procedures"}) {
+    help.ShowTopic(topic);
+    EXPECT_TRUE(help.isVisible());
+    const QString html = help.browser()->document()->toHtml();
+    EXPECT_TRUE(html.contains(QString("name=\"%1\"").arg(topic))) << topic;
+  }
+  EXPECT_TRUE(help.browser()->toPlainText().contains("zoom window"));
+}
+
+TEST(Icons, ToolbarButtonsAndTheProgramHavePaintedIcons) {
+  for (const char* name : {"openbut", "isibut", "pt_cmapbut", "sdfgaussbut", "animatebut"}) {
+    const QIcon icon = CommandIcon(name);
+    ASSERT_FALSE(icon.isNull()) << name;
+    const QImage image = icon.pixmap(20, 20).toImage();
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) opaque += image.pixelColor(x, y).alpha() > 0;
+    EXPECT_GT(opaque, 20) << name;
+  }
+  EXPECT_TRUE(CommandIcon("no_such_button").isNull());
+  EXPECT_EQ(ProgramPixmap(33).size(), QSize(33, 33));
+}
+
+}  // namespace
+}  // namespace qv

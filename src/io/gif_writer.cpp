@@ -1,0 +1,205 @@
+// io/gif_writer.cpp - animated GIF pictures, encoded frame by frame and saved whole.
+#include "io/gif_writer.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "io/binary_io.h"
+#include "model/errors.h"
+
+namespace qv {
+namespace {
+
+constexpr int kMaxColours = 256;
+constexpr int kMaxUnsigned16 = 65535;
+
+// A frame as palette indexes, with its palette padded to a power of two as
+// the file format needs.
+struct IndexedFrame {
+  std::vector<GifPixelType> indexes;
+  std::vector<GifColorType> colours;
+};
+
+// The colour of a pixel as R | G << 8 | B << 16, whatever the byte order.
+inline std::uint32_t ColourAt(const unsigned char* px) {
+  return px[0] | (static_cast<std::uint32_t>(px[1]) << 8) |
+         (static_cast<std::uint32_t>(px[2]) << 16);
+}
+
+const unsigned char* RowBytes(const GifPicture& p, int y) {
+  return reinterpret_cast<const unsigned char*>(p.pixels + static_cast<std::size_t>(y) * p.stride);
+}
+
+// Gives every colour of the frame its own palette entry; false when the frame
+// has more than 256 colours. Screen pictures have few colours in long runs,
+// so the previous pixel's colour is tried before the table.
+bool IndexExactly(const GifPicture& p, int w, int h, IndexedFrame& out) {
+  constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;  // never a 24-bit colour
+  constexpr int kSlotBits = 10;                  // 1024 slots for at most 256 colours
+  std::array<std::uint32_t, 1u << kSlotBits> keys;
+  std::array<GifPixelType, 1u << kSlotBits> values{};
+  keys.fill(kEmpty);
+  out.colours.clear();
+  std::uint32_t last = kEmpty;
+  GifPixelType last_index = 0;
+  GifPixelType* to = out.indexes.data();
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* px = RowBytes(p, y);
+    for (int x = 0; x < w; ++x, px += 4) {
+      const std::uint32_t c = ColourAt(px);
+      if (c != last) {
+        std::uint32_t slot = (c * 2654435761u) >> (32 - kSlotBits);
+        while (keys[slot] != kEmpty && keys[slot] != c) slot = (slot + 1) & ((1u << kSlotBits) - 1);
+        if (keys[slot] == kEmpty) {
+          if (out.colours.size() == kMaxColours) return false;
+          keys[slot] = c;
+          values[slot] = static_cast<GifPixelType>(out.colours.size());
+          out.colours.push_back({static_cast<GifByteType>(c & 0xFF),
+                                 static_cast<GifByteType>((c >> 8) & 0xFF),
+                                 static_cast<GifByteType>(c >> 16)});
+        }
+        last = c;
+        last_index = values[slot];
+      }
+      *to++ = last_index;
+    }
+  }
+  return true;
+}
+
+bool Quantise(const GifPicture& p, int w, int h, IndexedFrame& out) {
+  const std::size_t n = static_cast<std::size_t>(w) * h;
+  std::vector<GifByteType> r(n), g(n), b(n);
+  std::size_t i = 0;
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* px = RowBytes(p, y);
+    for (int x = 0; x < w; ++x, px += 4, ++i) {
+      r[i] = px[0];
+      g[i] = px[1];
+      b[i] = px[2];
+    }
+  }
+  int size = kMaxColours;
+  out.colours.assign(kMaxColours, GifColorType{0, 0, 0});
+  if (GifQuantizeBuffer(static_cast<unsigned>(w), static_cast<unsigned>(h), &size, r.data(),
+                        g.data(), b.data(), out.indexes.data(), out.colours.data()) != GIF_OK)
+    return false;
+  out.colours.resize(static_cast<std::size_t>(std::clamp(size, 1, kMaxColours)));
+  return true;
+}
+
+void PadPalette(std::vector<GifColorType>& colours) {
+  std::size_t size = 2;  // the smallest palette a GIF can have
+  while (size < colours.size()) size *= 2;
+  colours.resize(size, GifColorType{0, 0, 0});
+}
+
+struct MapDeleter {
+  void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
+};
+
+}  // namespace
+
+int GifFrameDelay(double delay_ms) {
+  const double tenth = delay_ms / 10.0;
+  if (!std::isfinite(tenth) || tenth <= 0.0) return 0;
+  if (tenth >= kMaxUnsigned16) return kMaxUnsigned16;
+  double whole = std::floor(tenth);
+  const double rest = tenth - whole;
+  if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+  return static_cast<int>(whole);
+}
+
+GifWriter::GifWriter(std::string path, int loop_count)
+    : path_(std::move(path)), loop_count_(std::clamp(loop_count, 0, kMaxUnsigned16)) {
+  int error = 0;
+  gif_ = EGifOpen(this, &GifWriter::Output, &error);
+  if (gif_ == nullptr) Fail(error);
+}
+
+GifWriter::~GifWriter() {
+  if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
+}
+
+int GifWriter::Output(GifFileType* gif, const unsigned char* bytes, int length) {
+  auto* self = static_cast<GifWriter*>(gif->UserData);
+  self->bytes_.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+  return length;
+}
+
+void GifWriter::Fail(int error_code) {
+  const char* text = GifErrorString(error_code);
+  throw IoError(path_, text != nullptr ? text : "the GIF encoder failed");
+}
+
+void GifWriter::AddFrame(const GifPicture& picture, int delay_cs) {
+  if (gif_ == nullptr) throw IoError(path_, "the picture is already saved");
+  if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0 ||
+      picture.stride < picture.width)
+    throw IoError(path_, "a frame has no pixels");
+  if (picture.width > kMaxUnsigned16 || picture.height > kMaxUnsigned16)
+    throw IoError(path_, "a frame is larger than a GIF picture can be");
+
+  if (frames_ == 0) {
+    width_ = picture.width;
+    height_ = picture.height;
+    EGifSetGifVersion(gif_, true);
+    if (EGifPutScreenDesc(gif_, width_, height_, 8, 0, nullptr) != GIF_OK) Fail(gif_->Error);
+    // Viewers look for the repetitions in the first extension before the
+    // first image.
+    const unsigned char loops[3] = {1, static_cast<unsigned char>(loop_count_ & 0xFF),
+                                    static_cast<unsigned char>(loop_count_ >> 8)};
+    if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
+        EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") != GIF_OK ||
+        EGifPutExtensionBlock(gif_, 3, loops) != GIF_OK || EGifPutExtensionTrailer(gif_) != GIF_OK)
+      Fail(gif_->Error);
+  }
+
+  const int w = std::min(picture.width, width_);
+  const int h = std::min(picture.height, height_);
+  IndexedFrame frame;
+  frame.indexes.resize(static_cast<std::size_t>(w) * h);
+  if (!IndexExactly(picture, w, h, frame) && !Quantise(picture, w, h, frame))
+    throw IoError(path_, "the colours of a frame cannot be reduced to 256");
+  PadPalette(frame.colours);
+  std::unique_ptr<ColorMapObject, MapDeleter> map(
+      GifMakeMapObject(static_cast<int>(frame.colours.size()), frame.colours.data()));
+  if (!map) Fail(E_GIF_ERR_NOT_ENOUGH_MEM);
+
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_DO_NOT;
+  control.UserInputFlag = false;
+  control.DelayTime = std::clamp(delay_cs, 0, kMaxUnsigned16);
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  const auto length = static_cast<int>(EGifGCBToExtension(&control, extension));
+  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, length, extension) != GIF_OK ||
+      EGifPutImageDesc(gif_, 0, 0, w, h, false, map.get()) != GIF_OK)
+    Fail(gif_->Error);
+  for (int y = 0; y < h; ++y)
+    if (EGifPutLine(gif_, frame.indexes.data() + static_cast<std::size_t>(y) * w, w) != GIF_OK)
+      Fail(gif_->Error);
+  ++frames_;
+}
+
+void GifWriter::Close() {
+  int error = 0;
+  const int result = EGifCloseFile(gif_, &error);
+  gif_ = nullptr;
+  if (result != GIF_OK) Fail(error);
+}
+
+void GifWriter::Save() {
+  if (frames_ == 0) throw IoError(path_, "the picture has no frames");
+  if (gif_ != nullptr) Close();
+  WriteFileAtomically(path_, bytes_);
+}
+
+}  // namespace qv

@@ -21,6 +21,18 @@ void ShowBusy(Application& app);
 // The normal cursor and "Idle" (one time in ten "Zzzzzz...").
 void ShowIdle(Application& app);
 
+// Show busy for the life of a scope, Show idle at its end.
+class BusyScope {
+ public:
+  explicit BusyScope(Application& app) : app_(app) { ShowBusy(app_); }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+  ~BusyScope() { ShowIdle(app_); }
+
+ private:
+  Application& app_;
+};
+
 // Moves the progress bar and polls Escape for a long computation; a text
 // that comes with the progress (the spectrogram's "WTim", a tab and the
 // window time) goes into the first row of the statistics list.

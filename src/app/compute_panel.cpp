@@ -8,15 +8,21 @@
 #include "analysis/entropy.h"
 #include "analysis/histograms.h"
 #include "analysis/intervals.h"
+#include "analysis/maps.h"
 #include "analysis/measure_histograms.h"
 #include "analysis/moving_moments.h"
+#include "analysis/post_stimulus.h"
+#include "analysis/spectra.h"
+#include "analysis/spike_events.h"
 #include "analysis/statistics.h"
 #include "analysis/voltage_trace.h"
 #include "app/application.h"
+#include "app/busy.h"
 #include "app/dispatch_rows.h"
 #include "app/dispatcher.h"
 #include "app/panel_backup.h"
 #include "app/panel_select.h"
+#include "app/range_readouts.h"
 #include "app/statistics_readouts.h"
 #include "model/code_tables.h"
 #include "model/ranges.h"
@@ -27,6 +33,12 @@ namespace {
 
 // The voltage trace of a full panel covers this many seconds from t0.
 constexpr double kVoltageTraceSpan = 3.0;
+
+constexpr int kSpikeTriggeredAverage = 72;
+constexpr int kPrecisionVsInput = 73;
+constexpr int kSpikeNumberPerTrial = 74;
+constexpr int kPeristimulusIsiHistogram = 75;
+constexpr int kPeristimulusLatency = gt::kPeristimulusLatency;
 
 // One computation of panel p: its local range and the range R that the
 // transforms after the sequence work on.
@@ -119,14 +131,30 @@ IntervalPlots PlotsOf(int g) {
   }
 }
 
+void Recurrence(Job& job) {
+  BusyScope busy(job.app);
+  RecurrenceMap(job.ws, job.p, job.local.first, RecurrenceLast(job.local.first, job.local.last));
+}
+
 void IntervalGraph(Job& job, int g) {
   const int pt = job.panel().plot_type;
   const IntervalPlots plots = PlotsOf(g);
   const bool histogram = plots.histogram && pt == pt::kHistogram;
-  if (!plots.Sequence(pt) && !histogram) return;  // maps: see the map transforms
+  const bool colour_map = plots.colour_map && pt == pt::kColourMap;
+  const bool recurrence = plots.recurrence_map && pt == pt::kRecurrenceMap;
+  if (!plots.Sequence(pt) && !histogram && !colour_map && !recurrence) return;
   IntervalSequence(job, g);
-  if (!histogram) return;
   const int computed = job.panel().graph_type;
+  if (colour_map) {
+    BusyScope busy(job.app);
+    SequenceColourMap(job.app, job.p, computed, job.first(), job.last());
+    return;
+  }
+  if (recurrence) {
+    Recurrence(job);
+    return;
+  }
+  if (!histogram) return;
   std::int32_t last = job.last();
   // A full deviation panel bins up to the spike count less IOrd, which the
   // sequence never reaches; the points past its end are not part of it.
@@ -139,11 +167,29 @@ void IntervalGraph(Job& job, int g) {
 
 // --- density family -------------------------------------------------------
 
+// The histogram, colour map and recurrence map of the density or its
+// derivative the panel holds.
 void DensityPlotTransforms(Job& job) {
   Panel& pn = job.panel();
+  const bool sdf = pn.graph_type == gt::kSdf;
   switch (pn.plot_type) {
     case pt::kHistogram:
-      SdfHistogram(job.ws, job.p, job.first(), job.last());
+      if (sdf)
+        SdfHistogram(job.ws, job.p, job.first(), job.last());
+      else
+        SddHistogram(job.ws, job.p, job.first(), job.last());
+      break;
+    case pt::kColourMap: {
+      BusyScope busy(job.app);
+      ViewProgress progress(job.app);
+      if (sdf)
+        SdfColourMap(job.ws, job.p, job.first(), job.last(), progress);
+      else
+        SddColourMap(job.ws, job.p, job.first(), job.last(), progress);
+      break;
+    }
+    case pt::kRecurrenceMap:
+      Recurrence(job);
       break;
     default:
       break;
@@ -176,7 +222,7 @@ void SddGraph(Job& job) {
   if (!FixedKernel(pn.kernel)) return;
   SpikeDensity(job.ws, job.p, pn.kernel);
   SdfDerivative(job.ws, job.p);
-  if (pn.plot_type == pt::kHistogram) SddHistogram(job.ws, job.p, job.first(), job.last());
+  DensityPlotTransforms(job);
 }
 
 void VoltageTraceGraph(Job& job) {
@@ -276,8 +322,13 @@ void BurstGraph(Job& job, int g) {
       return;  // 58 and the empty codes
   }
   const int computed = job.panel().graph_type;
-  if (job.panel().plot_type == pt::kHistogram && (IsWithin(computed, 50, 61) || computed == 64))
+  if (!IsWithin(computed, 50, 61) && computed != 64) return;
+  if (job.panel().plot_type == pt::kHistogram) {
     BurstMeasureHistogram(ws, p, job.first(), job.last());
+  } else if (job.panel().plot_type == pt::kColourMap) {
+    ViewProgress progress(job.app);
+    BurstMeasureColourMap(ws, p, job.first(), job.last(), progress);
+  }
 }
 
 // --- zoom-only analyses ---------------------------------------------------
@@ -309,6 +360,97 @@ void BurstAverageGraph(Job& job, int g) {
     case gt::kSdfBurstAverage:
       DensityBurstAverage(job.ws, job.p, first, last);
       ShowBurstAverageStatistics(job.app);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- spectra and correlations ----------------------------------------------
+
+void SpectrumReadouts(Job& job) {
+  HistogramEntropy(job.ws, job.p);
+  ShowEntropyRow(job.app);
+}
+
+void SpectralGraph(Job& job, int g) {
+  Workspace& ws = job.ws;
+  if (g == gt::kSdfSpectrogram) {
+    BusyScope busy(job.app);
+    ViewProgress progress(job.app);
+    SdfSpectrogram(ws, job.p, progress);
+    return;
+  }
+  // The others transform the range a zoom window selects.
+  if (!job.local.zoomed) return;
+  ViewProgress progress(job.app);
+  if (g == gt::kSdfAutocorrelation || g == gt::kSdfCrosscorrelation) {
+    Correlation(ws, job.p, job.local.first, job.local.last, progress);
+    return;
+  }
+  {
+    BusyScope busy(job.app);
+    if (g == gt::kIsiFourier)
+      IsiSpectrum(ws, job.p, job.local.first, job.local.last, progress);
+    else
+      DensitySpectrum(ws, job.p, job.local.first, job.local.last, progress);
+    SpectrumReadouts(job);
+  }
+  const Panel& selected = ws.panel(ws.selected_panel);
+  if (g == gt::kSdfFourier && ws.options.show_cursors && selected.graph_type == gt::kSdfFourier &&
+      IsOneOf(selected.fourier_mode, {fourier_mode::kAmplitude, fourier_mode::kPower}))
+    ShowSpectrumRange(job.app, ws.selected_panel);
+}
+
+// --- post-stimulus graphs -------------------------------------------------
+
+void PostStimulusGraph(Job& job, int g) {
+  Workspace& ws = job.ws;
+  const int p = job.p;
+  Panel& pn = job.panel();
+  const StimulusRange range = StimulusRangeOf(ws, p);
+  if (g == kPeristimulusLatency) pn.plot_type = pt::kSpikeScatter;
+  switch (g) {
+    case gt::kPostStimulusScatter:
+    case kPeristimulusLatency:
+      if (pn.plot_type == pt::kReturnMap2D) {
+        TrialReturnMap(ws, p, range);
+      } else if (pn.plot_type == pt::kSpikeScatter) {
+        if (job.single()) {
+          pn.graph_type = gt::kPostStimulusScatter;
+          SpikeScatter(ws, p);
+        } else {
+          pn.graph_type = kPeristimulusLatency;
+          pn.plot_type = pt::kScatter2;
+          PeristimulusLatency(ws, p, range);
+        }
+      }
+      break;
+    case gt::kPostStimulusDensity:
+      Psth(ws, p, range);
+      if (!job.local.zoomed) {
+        EventStatistics(ws, p, 0, pn.y_count - 1, range);
+        ShowEventStatistics(job.app);
+      }
+      break;
+    case kSpikeTriggeredAverage:
+      SpikeTriggeredAverage(ws, p, range);
+      break;
+    case kPrecisionVsInput:
+      Psth(ws, p, range);
+      pn.graph_type = kPrecisionVsInput;
+      EventStatistics(ws, p, 0, pn.y_count - 1, range);
+      PrecisionVsInput(ws, p, range);
+      ShowEventStatistics(job.app);
+      break;
+    case kSpikeNumberPerTrial:
+      SpikeNumberVsTrial(ws, p);
+      break;
+    case kPeristimulusIsiHistogram:
+      PeristimulusIsiHistogram(ws, p, range);
+      HistogramEntropy(ws, p);
+      ShowEntropyRow(job.app);
+      ShowPercentRow(job.app);
       break;
     default:
       break;
@@ -392,8 +534,19 @@ void Dispatch(Job& job) {
     case 47:
       VoltageTraceGraph(job);
       break;
+    case 5:
+    case 31:
+    case 32:
+    case 33:
+    case 43:
+    case 46:
+      SpectralGraph(job, g);
+      break;
     default:
-      if (IsWithin(g, 50, 68)) BurstGraph(job, g);
+      if (IsWithin(g, 50, 68))
+        BurstGraph(job, g);
+      else if (InPostStimulusFamily(g))
+        PostStimulusGraph(job, g);
       break;
   }
 }
@@ -437,6 +590,25 @@ bool SequenceHistogram(Workspace& ws, int p, int g, std::int32_t first, std::int
     default:
       return false;
   }
+}
+
+bool SequenceColourMap(Application& app, int p, int g, std::int32_t first, std::int32_t last) {
+  Workspace& ws = app.ws();
+  const bool cumulative = g == gt::kIsiCumulative || g == gt::kMsiCumulative;
+  const int mapped = cumulative ? gt::kIsiCumulative : g;
+  if (!IsOneOf(mapped, {1, 2, 3, 7, 19, 20, 26, 27, 30, 40}) && !IsWithin(mapped, 50, 66))
+    return false;
+  ws.panel(p).graph_type = mapped;
+  ViewProgress progress(app);
+  ComputeColourMap(ws, p, first, last, progress);
+  return true;
+}
+
+StimulusRange StimulusRangeOf(const Workspace& ws, int p) {
+  if (!ZoomActive(ws, p)) return FullStimulusRange(ws, p);
+  const TimeRange t = ZoomRasterRange(ws, p);
+  const TrialRange trials = ZoomTrialRange(ws, p);
+  return {t.first, t.last, trials.first, trials.last};
 }
 
 void HistogramReadouts(Application& app, int p) {

@@ -17,12 +17,11 @@ int PartnerPanel(int k);
 // another plot type.
 bool ZoomWindowsLinked(const Workspace& ws, int k);
 
-// A window dragged with the mouse in full panel k from (x0, y0) to (x1, y1)
-// and released, as the user draws a new one: the press must fall inside the
-// plot area of a Y/n, spike scatter or Y/t panel (otherwise nothing happens
-// and false is returned); the far corner is held to the plot area; the
-// window is normalised, closed when it is under 2 pixels wide or has no
-// height, and computed otherwise; a linked partner gets the same window.
+// A new window drawn with the mouse in full panel k: pressed at (x0, y0),
+// dragged to (x1, y1) and released, through the mouse handlers. The press
+// must fall inside the plot area of a Y/n, spike scatter or Y/t panel
+// (otherwise nothing happens and false is returned); a press inside the
+// window on show draws a new one rather than moving it.
 bool DrawZoomWindow(Application& app, int k, int x0, int y0, int x1, int y1);
 
 }  // namespace qv

@@ -4,10 +4,14 @@
 #include "analysis/bursts.h"
 #include "analysis/entropy.h"
 #include "analysis/intervals.h"
+#include "analysis/maps.h"
 #include "analysis/measure_histograms.h"
+#include "analysis/spectra.h"
+#include "analysis/spike_events.h"
 #include "analysis/statistics.h"
 #include "analysis/voltage_trace.h"
 #include "app/application.h"
+#include "app/busy.h"
 #include "app/dispatch_rows.h"
 #include "app/dispatcher.h"
 #include "app/panel_backup.h"
@@ -75,6 +79,9 @@ bool PostStimulusRules(Zoom& zm) {
     if ((zm.k == 2 || zm.k == 4) && zm.ws.panel(zm.k - 1).graph_type == gt::kPostStimulusScatter &&
         ZoomWindowsLinked(zm.ws, zm.k))
       zm.Recompute();
+    zm.Writes();
+    EventStatistics(zm.ws, zm.z, zm.range.first, zm.range.last, StimulusRangeOf(zm.ws, zm.z));
+    ShowEventStatistics(zm.app);
     RefreshPanel(zm.app, zm.z);
     return true;
   }
@@ -171,6 +178,24 @@ void ZoomVoltageTrace(Zoom& zm) {
   VoltageTrace(zm.ws, zm.z, zm.range.first * dt + zm.ws.t0, zm.range.last * dt + zm.ws.t0);
 }
 
+// A spectrum of the range, with its entropy when the source is selected.
+// While the window moves it waits, and z is not even refreshed.
+bool ZoomSpectrum(Zoom& zm, bool isi) {
+  if (zm.moving()) return false;
+  zm.Writes();
+  BusyScope busy(zm.app);
+  ViewProgress progress(zm.app);
+  if (isi)
+    IsiSpectrum(zm.ws, zm.z, zm.range.first, zm.range.last, progress);
+  else
+    DensitySpectrum(zm.ws, zm.z, zm.range.first, zm.range.last, progress);
+  if (zm.source_selected()) {
+    HistogramEntropy(zm.ws, zm.z);
+    ShowEntropyRow(zm.app);
+  }
+  return true;
+}
+
 // The analyses that run before the refresh of the sequence rows. Returns
 // false when z is not to be refreshed.
 bool SequenceRowTransforms(Zoom& zm) {
@@ -180,7 +205,14 @@ bool SequenceRowTransforms(Zoom& zm) {
   const int gz = zp.graph_type;
   if (!yn) return true;
   if (zp.plot_type == pt::kYn) {
-    if (gk == 1 && gz == gt::kIsiBurstAverage) {
+    if (gk == 1 && gz == gt::kIsiFourier) return ZoomSpectrum(zm, true);
+    if (gk == 30 && gz == gt::kSdfFourier) return ZoomSpectrum(zm, false);
+    if (gk == 40 && gz == gt::kSddFourier) return ZoomSpectrum(zm, false);
+    if (gk == 30 && (gz == gt::kSdfAutocorrelation || gz == gt::kSdfCrosscorrelation)) {
+      zm.Writes();
+      ViewProgress progress(zm.app);
+      Correlation(zm.ws, zm.z, zm.range.first, zm.range.last, progress);
+    } else if (gk == 1 && gz == gt::kIsiBurstAverage) {
       zm.Writes();
       IntervalBurstAverage(zm.ws, zm.z, zm.range.first, zm.range.last);
     } else if (gk == 19 && gz == gt::kIsiInstBurstAverage) {
@@ -248,6 +280,46 @@ bool ZoomHistogram(Zoom& zm) {
   return false;
 }
 
+// Pz = 5: the colour map of the range; left for the release while the
+// window moves. Returns whether one was computed.
+bool ZoomColourMap(Zoom& zm) {
+  const int gk = zm.source().graph_type;
+  const int pk = zm.source().plot_type;
+  const bool yn = pk == pt::kYn;
+  const bool sources =
+      (IsOneOf(gk, {1, 3, 19}) && (yn || pk == pt::kYt)) ||
+      (yn && (IsOneOf(gk, {7, 2, 18, 20, 26, 27, 30}) || IsWithin(gk, 50, 66) || gk == 68));
+  if (!sources || zm.moving()) return false;
+  zm.Writes();
+  BusyScope busy(zm.app);
+  const std::int32_t first = zm.range.first, last = zm.range.last;
+  if (IsWithin(gk, 50, 66) || gk == 68) {
+    ZoomBurstMeasure(zm, gk);
+    ViewProgress progress(zm.app);
+    BurstMeasureColourMap(zm.ws, zm.z, first, last, progress);
+  } else {
+    SequenceColourMap(zm.app, zm.z, gk, first, last);
+  }
+  if (zm.source_selected()) {
+    MapEntropy(zm.ws, zm.z);
+    ShowEntropyRow(zm.app);
+    if (gk == gt::kSdf) MapMutualInformation(zm.ws, zm.z);
+    ShowAreaRow(zm.app);
+  }
+  return true;
+}
+
+// Pz = 6: the recurrence map of the range, computed afresh from the
+// sequence, as the map takes the place of the series; left for the release
+// while the window moves.
+bool ZoomRecurrenceMap(Zoom& zm) {
+  const int gk = zm.source().graph_type;
+  const bool yn = zm.source().plot_type == pt::kYn;
+  if (!yn || !IsOneOf(gk, {1, 3, 7, 19, 26, 27, 30, 40}) || zm.moving()) return false;
+  zm.Recompute();
+  return true;
+}
+
 void Transform(Zoom& zm) {
   const int gk = zm.source().graph_type;
   const int pk = zm.source().plot_type;
@@ -259,6 +331,12 @@ void Transform(Zoom& zm) {
         if (zm.source_selected()) HistogramReadouts(zm.app, zm.z);
         refresh = true;
       }
+      break;
+    case pt::kColourMap:
+      refresh = ZoomColourMap(zm);
+      break;
+    case pt::kRecurrenceMap:
+      refresh = ZoomRecurrenceMap(zm);
       break;
     default:
       if (RefreshRow(gk, pk, zp.plot_type)) refresh = SequenceRowTransforms(zm);

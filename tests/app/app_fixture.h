@@ -31,6 +31,16 @@ inline std::vector<double> RegularTrain(int count, double interval) {
   return t;
 }
 
+// `trials` stimulus trials one after another, each with spikes at 50, 60,
+// 70 ... ms after its stimulus (shifted by 1 ms in every other trial): the
+// falls in time between trials are what marks post-stimulus data.
+inline std::vector<double> TrialTrain(int trials, int spikes = 8) {
+  std::vector<double> t;
+  for (int k = 0; k < trials; ++k)
+    for (int s = 0; s < spikes; ++s) t.push_back(0.05 + 0.01 * s + (k % 2) * 0.001);
+  return t;
+}
+
 // The window of the batch tool's default size, panels laid out, no data yet.
 class AppTest : public ::testing::Test {
  protected:

@@ -11,7 +11,14 @@ void AppTest::Load(const std::vector<std::vector<double>>& trains) {
     Channel& ch = w.channel(c);
     ch.name = std::string(1, static_cast<char>('A' + c - 1));
     ch.spikes.Clear();
-    for (double t : trains[static_cast<std::size_t>(c - 1)]) ch.spikes.Append(t);
+    // Trial numbers as an import without a trial column counts them: a new
+    // trial at every fall in time.
+    int trial = 1;
+    for (double t : trains[static_cast<std::size_t>(c - 1)]) {
+      if (ch.spikes.count > 0 && t < ch.spikes.times[ch.spikes.count - 1]) ++trial;
+      ch.trials[ch.spikes.count] = static_cast<std::uint16_t>(trial);
+      ch.spikes.Append(t);
+    }
   }
   w.data_loaded = true;
   w.data_file_path = "/tmp/quorvex-app-test.qvf";

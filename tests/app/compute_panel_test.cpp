@@ -10,6 +10,8 @@ namespace qv {
 namespace {
 
 using test_support::AppTest;
+using test_support::RegularTrain;
+using test_support::TrialTrain;
 
 struct Row {
   int graph_type;
@@ -69,7 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
         Row{4, 1, false, 1, 4, 1, false}, Row{0, 1, false, 1, 0, 1, false},
         Row{58, 1, false, 1, 58, 1, false}, Row{9, 1, false, 1, 9, 1, false},
         // zoom-only analyses compute nothing on a full panel
-        Row{23, 1, false, 1, 23, 1, false}, Row{35, 1, false, 1, 35, 1, false}));
+        Row{23, 1, false, 1, 23, 1, false}, Row{35, 1, false, 1, 35, 1, false},
+        Row{5, 1, false, 1, 5, 1, false}, Row{33, 1, false, 1, 33, 1, false},
+        Row{31, 1, false, 1, 31, 1, false}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, ComputePanelRows,
+    ::testing::Values(Row{1, 5, false, 1, 1, 5, true}, Row{1, 5, true, 1, 7, 5, true},
+                      Row{1, 6, false, 1, 1, 6, true}, Row{3, 6, false, 1, 3, 6, true},
+                      Row{2, 5, true, 1, 2, 5,
+                          true},  // the joint interval map whatever the channels
+                      Row{18, 5, true, 1, 18, 5, false}, Row{20, 6, false, 1, 20, 6, false},
+                      Row{19, 5, false, 1, 19, 5, true}, Row{30, 5, false, 1, 30, 5, true},
+                      Row{30, 6, false, 1, 30, 6, true}, Row{40, 5, false, 1, 40, 5, true},
+                      Row{40, 6, false, 1, 40, 6, true}, Row{51, 5, false, 1, 51, 5, true},
+                      Row{46, 12, false, 1, 46, 12, true}));
 
 INSTANTIATE_TEST_SUITE_P(
     Density, ComputePanelRows,
@@ -122,6 +138,21 @@ TEST_F(AppTest, SeriesStatisticsFollowASelectedYnPanel) {
   EXPECT_EQ(view.status[3], "Points: 239");
 }
 
+// The recurrence map of a full panel covers the points 0..300 of its sequence.
+TEST_F(AppTest, FullPanelRecurrenceMapCoversThreeHundredAndOnePoints) {
+  LoadTwoCells();
+  panel(1).graph_type = 1;
+  panel(1).plot_type = 6;
+  ASSERT_TRUE(app.RunCommand([&] { ComputePanel(app, 1); }));
+  // 60 bursts give 239 intervals; the lag of 1 leaves 238 points
+  EXPECT_EQ(panel(1).y_count, 238 * 238);
+  Load({RegularTrain(1000, 0.05)});
+  ASSERT_TRUE(app.RunCommand([&] { ComputePanel(app, 1); }));
+  EXPECT_EQ(panel(1).y_count, 301 * 301);
+  EXPECT_EQ(panel(1).display_last, 300.0);
+  EXPECT_EQ(view.status[0], "Idle");  // busy while it ran
+}
+
 // A computation that fails halfway keeps what the panel showed before: the
 // interval sequence is written, then its histogram of one value divides by
 // zero.
@@ -141,6 +172,58 @@ TEST_F(AppTest, FailedComputationKeepsThePreviousSeries) {
   pn.plot_type = 1;
   EXPECT_TRUE(app.RunCommand([&] { ComputePanel(app, 1); }));
   EXPECT_EQ(pn.y_count, 1);
+}
+
+struct TrialRow {
+  int graph_type, plot_type;
+  bool two_channels;
+  int graph_after, plot_after;
+  bool computes;
+};
+
+void PrintTo(const TrialRow& r, std::ostream* os) {
+  *os << "G" << r.graph_type << " P" << r.plot_type << (r.two_channels ? " two" : " single");
+}
+
+class PostStimulusRows : public AppTest, public ::testing::WithParamInterface<TrialRow> {};
+
+TEST_P(PostStimulusRows, ChooseTheTrialAnalysis) {
+  const TrialRow& r = GetParam();
+  Load({TrialTrain(20), TrialTrain(20, 4)});
+  ASSERT_TRUE(ws().post_stimulus_mode);
+  ASSERT_TRUE(app.RunCommand([&] { RecomputeAll(app); }));  // the scatter counts the trials
+  Panel& pn = panel(3);
+  pn.graph_type = r.graph_type;
+  pn.plot_type = r.plot_type;
+  pn.c1 = r.two_channels ? 2 : 1;
+  MarkSeries(3);
+  ASSERT_TRUE(app.RunCommand([&] { ComputePanel(app, 3); })) << view.messages.front();
+  EXPECT_EQ(pn.graph_type, r.graph_after);
+  EXPECT_EQ(pn.plot_type, r.plot_after);
+  EXPECT_EQ(!Marked(3), r.computes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PostStimulusRows,
+    ::testing::Values(TrialRow{70, 10, false, 70, 10, true}, TrialRow{70, 10, true, 76, 15, true},
+                      TrialRow{76, 1, false, 70, 10, true}, TrialRow{70, 2, false, 70, 2, true},
+                      TrialRow{70, 1, false, 70, 1, false}, TrialRow{71, 1, false, 71, 1, true},
+                      TrialRow{74, 14, false, 74, 14, true}, TrialRow{75, 4, false, 75, 4, true},
+                      // without an input waveform
+                      TrialRow{72, 1, false, 72, 1, false}, TrialRow{73, 14, false, 73, 14, true}));
+
+// The density of 20 trials with spikes 10 ms apart: a rectangular window of
+// 20 ms holds 2 or 3 spikes of each trial around the spike times.
+TEST_F(AppTest, PostStimulusDensityShowsItsEventStatistics) {
+  Load({TrialTrain(20)});
+  ASSERT_TRUE(app.RunCommand([&] { RecomputeAll(app); }));
+  EXPECT_EQ(panel(2).graph_type, 71);
+  EXPECT_EQ(ws().channel(1).trial_count, 20);
+  ws().selected_panel = 2;
+  ASSERT_TRUE(app.RunCommand([&] { ComputePanel(app, 2); }));
+  EXPECT_EQ(view.statistics.labels[0], "Min.t");
+  EXPECT_EQ(view.statistics.labels[2], "NmEv.");
+  EXPECT_EQ(ws().statistics[0], 0.0);  // the range starts at 0
 }
 
 }  // namespace

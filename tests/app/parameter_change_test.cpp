@@ -32,19 +32,24 @@ class ParameterChange : public AppTest {
   }
 };
 
-// ITau is drawn into a 2D return map but computed into a 3D one.
-TEST_F(ParameterChange, LagRecomputesA3DMapAndRepaintsA2DMap) {
+// ITau is drawn into a 2D return map but computed into a recurrence map
+// and a 3D return map.
+TEST_F(ParameterChange, LagRecomputesMapsAndRepaintsA2DMap) {
   panel(1).plot_type = 2;  // ISI, 2D return map
   panel(2).plot_type = 3;  // ISI Deviation, 3D return map
+  panel(3).graph_type = 1;
+  panel(3).plot_type = 6;  // ISI, recurrence map
   Apply(kITau);
   EXPECT_TRUE(Marked(1));
   EXPECT_EQ(view.RepaintCount(1), 1);
-  EXPECT_FALSE(Marked(2));
-  EXPECT_EQ(view.RepaintCount(2), 1);
+  for (int p : {2, 3}) {
+    EXPECT_FALSE(Marked(p)) << p;
+    EXPECT_EQ(view.RepaintCount(p), 1) << p;
+  }
   // panel 5 shows ISI as a 2D map too; the SDF panels do not use ITau
   EXPECT_TRUE(Marked(5));
   EXPECT_EQ(view.RepaintCount(5), 1);
-  for (int p : {3, 4, 8}) EXPECT_EQ(view.RepaintCount(p), 0) << p;
+  for (int p : {4, 8}) EXPECT_EQ(view.RepaintCount(p), 0) << p;
 }
 
 TEST_F(ParameterChange, HiddenPanelsAreSkipped) {

@@ -97,15 +97,16 @@ struct PostStimulusCase {
 class PostStimulusLayout : public AppTest,
                            public ::testing::WithParamInterface<PostStimulusCase> {};
 
-// The layout of the panels is decided before each is computed.
+// The layout of the panels is decided before each is computed; graph types
+// of trials stay (74 stays on panel 5).
 TEST_P(PostStimulusLayout, GivesEachPanelItsTrialAnalysis) {
   const PostStimulusCase& c = GetParam();
-  LoadTwoCells();
-  ws().post_stimulus_mode = true;
+  Load({test_support::TrialTrain(20)});
+  ASSERT_TRUE(ws().post_stimulus_mode);
   panel(c.panel).graph_type = c.graph_before;
   panel(c.panel).plot_type = 1;
   panel(c.panel).zoom_active = c.panel > 4;
-  ASSERT_TRUE(app.RunCommand([&] { RecomputeAll(app); }));
+  ASSERT_TRUE(app.RunCommand([&] { RecomputeAll(app); })) << view.messages.front();
   EXPECT_EQ(panel(c.panel).graph_type, c.graph_after);
   EXPECT_EQ(panel(c.panel).plot_type, c.plot_after);
   EXPECT_FALSE(panel(c.panel).zoom_active);
@@ -114,10 +115,11 @@ TEST_P(PostStimulusLayout, GivesEachPanelItsTrialAnalysis) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PostStimulusLayout,
     ::testing::Values(PostStimulusCase{2, 1, 71, 1}, PostStimulusCase{6, 1, 74, 14},
-                      PostStimulusCase{8, 30, 75, 10}, PostStimulusCase{1, 3, 70, 10},
+                      // laid out as a spike scatter, drawn as the histogram it computes
+                      PostStimulusCase{8, 30, 75, 4}, PostStimulusCase{1, 3, 70, 10},
                       PostStimulusCase{7, 50, 70, 10},
                       PostStimulusCase{3, 72, 70, 1},  // no input waveform
-                      PostStimulusCase{4, 73, 70, 1}, PostStimulusCase{5, 74, 74, 1}));
+                      PostStimulusCase{4, 73, 70, 1}, PostStimulusCase{5, 74, 74, 14}));
 
 TEST_F(AppTest, ResizingClosesZoomWindows) {
   LoadTwoCells();

@@ -30,6 +30,7 @@ class ZoomSteps : public AppTest, public ::testing::WithParamInterface<ZoomCase>
   void SetUp() override {
     LoadTwoCells();
     ws().options.zoom_windows_linked = false;
+    ws().params.shdt = 0.1;  // 500 cells a side for an SDF colour map
   }
 };
 
@@ -84,7 +85,74 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZoomSteps,
                              // ISI-CV of the range
                              ZoomCase{1, 1, 1, 25, 11, 1, false, 25, 11, 1, 1, true},
                              // a spectrogram takes the source's graph and plot type
-                             ZoomCase{3, 1, 1, 46, 12, 1, false, 3, 1, 1, 1, true}));
+                             ZoomCase{3, 1, 1, 46, 12, 1, false, 3, 1, 1, 1, true},
+                             // spectra, correlations and maps of the range
+                             ZoomCase{1, 1, 1, 5, 1, 1, false, 5, 1, 1, 1, true},
+                             ZoomCase{30, 1, 1, 33, 1, 1, false, 33, 1, 1, 1, true},
+                             ZoomCase{30, 1, 1, 31, 1, 1, false, 31, 1, 1, 1, true},
+                             ZoomCase{40, 1, 1, 43, 1, 1, false, 43, 1, 1, 1, true},
+                             ZoomCase{1, 1, 1, 1, 5, 1, false, 1, 5, 1, 1, true},
+                             ZoomCase{1, 1, 1, 1, 6, 1, false, 1, 6, 1, 1, true},
+                             ZoomCase{30, 1, 1, 30, 5, 1, false, 30, 5, 1, 1, true},
+                             // a Y/t source has no recurrence map
+                             ZoomCase{1, 13, 1, 1, 6, 1, false, 1, 6, 1, 1, false}));
+
+struct MovingCase {
+  int gk, gz, pz;
+};
+
+class WhileMoving : public AppTest, public ::testing::WithParamInterface<MovingCase> {};
+
+// The costly transforms wait for the release; a spectrum is not even
+// refreshed while the window moves.
+TEST_P(WhileMoving, CostlyTransformsWaitForTheRelease) {
+  const MovingCase& c = GetParam();
+  LoadTwoCells();
+  ws().options.zoom_windows_linked = false;
+  ws().params.shdt = 0.1;
+  ws().selected_panel = 1;
+  panel(1).graph_type = c.gk;
+  panel(1).plot_type = 1;
+  ASSERT_TRUE(app.RunCommand([&] { ComputePanel(app, 1); }));
+  panel(5).graph_type = c.gz;
+  panel(5).plot_type = c.pz;
+  panel(5).zoom = {200, 2, 600, 80, 0, 0};
+  ASSERT_TRUE(app.RunCommand([&] { ComputeZoomedPanel(app, 1); }));  // the first window
+  MarkSeries(5);
+  view.Forget();
+  app.set_zoom_moving(true);
+  panel(5).zoom = {220, 2, 620, 80, 0, 0};
+  ASSERT_TRUE(app.RunCommand([&] { ComputeZoomedPanel(app, 1); }));
+  EXPECT_TRUE(Marked(5));
+  if (c.pz == 1) {
+    EXPECT_EQ(view.RepaintCount(5), 0);
+  }
+  app.set_zoom_moving(false);
+  ASSERT_TRUE(app.RunCommand([&] { ComputeZoomedPanel(app, 1); }));
+  EXPECT_FALSE(Marked(5));
+  EXPECT_EQ(view.RepaintCount(5), 1);
+  EXPECT_EQ(view.statistics.labels[9], "Entr.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WhileMoving,
+                         ::testing::Values(MovingCase{1, 5, 1}, MovingCase{30, 33, 1},
+                                           MovingCase{40, 43, 1}, MovingCase{1, 1, 5},
+                                           MovingCase{1, 1, 6}, MovingCase{30, 30, 5}));
+
+// A zoomed recurrence map covers at most 758 points from the window's first.
+TEST_F(AppTest, ZoomedRecurrenceMapIsCutAt758Points) {
+  Load({test_support::RegularTrain(3000, 0.02)});
+  ws().options.zoom_windows_linked = false;
+  panel(5).graph_type = 1;
+  panel(5).plot_type = 6;
+  ASSERT_TRUE(app.RunCommand([&] { RecomputeAll(app); }));
+  panel(5).zoom = {40, 2, 1100, 80, 0, 0};
+  ASSERT_TRUE(app.RunCommand([&] { ComputeZoomedPanel(app, 1); }));
+  EXPECT_GT(panel(5).zoom.last - panel(5).zoom.first, 758);
+  EXPECT_EQ(panel(5).y_count, 758 * 758);
+  EXPECT_EQ(panel(5).display_first, panel(5).zoom.first);
+  EXPECT_EQ(panel(5).display_last, panel(5).zoom.first + 757);
+}
 
 // The index range the window converts to, and the statistics of the source
 // over it when the source is the selected panel.

@@ -517,7 +517,7 @@ void RelativePhase(Workspace& ws, int p) {
     const double o = tr.t0[static_cast<std::size_t>(j)];
     if (have_previous && have_c1) {
       double phase = Ratio(c1_onset - previous, o - previous);
-      if (negative && phase > 0.5) phase -= 1.0;
+      phase -= static_cast<double>(negative & (phase > 0.5));
       pn.y[k] = phase;
       pn.x[k] = previous;
       ++k;

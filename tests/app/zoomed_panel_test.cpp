@@ -165,7 +165,7 @@ TEST_F(AppTest, ZoomRangeAndItsStatistics) {
   const IndexRange r = ZoomIndexRange(ws(), 1);
   EXPECT_EQ(panel(5).zoom.first, r.first);
   EXPECT_EQ(panel(5).zoom.last, r.last);
-  // 239 intervals over 1174 - 30 pixels: (200 - 30) / (1144 / 238) = 35.4
+  // 239 intervals over 1176 - 30 pixels: (200 - 30) / (1146 / 238) = 35.3
   EXPECT_EQ(r.first, 35);
   EXPECT_EQ(r.last, 118);
   EXPECT_EQ(ws().statistics[stat::kN], 84.0);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/interaction_state.h"
 #include "app/panel_backup.h"
 #include "app/view.h"
 #include "model/parameter_rules.h"
@@ -75,6 +76,10 @@ class Application {
 
   PanelBackup& panel_backup() { return backup_; }
 
+  // The mouse, the time-scale controls, the folder scan and the statistics
+  // copy between one event and the next.
+  InteractionState& interaction() { return interaction_; }
+
  private:
   class SilentView;
 
@@ -90,6 +95,7 @@ class Application {
   int parameter_row_ = 1;
   bool busy_ = false;
   PanelBackup backup_;
+  InteractionState interaction_;
 };
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 
 #include "analysis/statistics.h"
 #include "app/application.h"
+#include "app/selection.h"
 #include "app/statistics_readouts.h"
 #include "model/code_tables.h"
 #include "model/parameter_rules.h"
@@ -74,6 +75,7 @@ void PanelSelect(Application& app, int p) {
   app.view().SetStatusText(1, title);
   app.view().SetStatusText(2, ws.inw_loaded ? "INW" : ws.ddf_open ? "DDF" : "");
   app.view().SetStatusText(3, PointsText(app, p));
+  ShowSelectionState(app);
 }
 
 void SelectAgain(Application& app) { PanelSelect(app, app.ws().selected_panel); }

@@ -3,11 +3,17 @@
 #define QUORVEX_APP_VIEW_H
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "model/colours.h"
 #include "model/parameter_table.h"
 
 namespace qv {
+
+class Canvas;
+class ControlStates;
+struct TimeScaleControls;
 
 inline constexpr int kStatisticsRows = 11;
 
@@ -44,6 +50,53 @@ class View {
   // The parameter list with the row (1..15) that is selected.
   virtual void ShowParameters(const std::array<ParameterListRow, kParameterRows>& /*rows*/,
                               int /*selected_row*/) {}
+
+  // Menu items, toolbar buttons, channel buttons and boxes by object name;
+  // only the aspects set in each state are meant.
+  virtual void ApplyControlStates(const ControlStates& /*states*/) {}
+  // The selected panel's caption bar in the active caption colours, the
+  // others in the inactive ones; the parameter list becomes the active control.
+  virtual void ShowSelectedPanel(int /*panel*/) {}
+  // The picture panel p shows, for the figures that the mouse moves over it
+  // in not-xor mode (zoom windows, cursors, new markers); nullptr when the
+  // view keeps none. RepaintPanel draws that picture anew at once.
+  virtual Canvas* PanelCanvas(int /*panel*/) { return nullptr; }
+  // Something was drawn on PanelCanvas(panel): show it.
+  virtual void PanelCanvasChanged(int /*panel*/) {}
+  // UpDown1 and ScrollBar1.
+  virtual void SetTimeScale(const TimeScaleControls& /*controls*/) {}
+  // Panels 3, 4, 7 and 8 shown for arrangements 1 and 2, hidden for 3 and 4,
+  // and the panel area laid out again.
+  virtual void SetPanelArrangement(int /*arrangement*/) {}
+
+  // The open dialog with a title and a filter index (1 "*.QVF;*.QVD", 2
+  // "*.DAT", 3 "*.TXT", 4 "*.ASC", 5 "*.INW"); nullopt when cancelled.
+  virtual std::optional<std::string> AskOpenFile(const std::string& /*title*/, int /*filter*/) {
+    return std::nullopt;
+  }
+  // The colour dialog, starting at `initial`; nullopt when cancelled.
+  virtual std::optional<Colour> AskColour(Colour /*initial*/) { return std::nullopt; }
+  // The font dialog; when confirmed all eight panels take the font.
+  virtual bool AskPanelFont() { return false; }
+  // The text entry dialog with a caption, a description line and the
+  // preset text; nullopt when cancelled.
+  virtual std::optional<std::string> AskText(const std::string& /*caption*/,
+                                             const std::string& /*description*/,
+                                             const std::string& /*text*/) {
+    return std::nullopt;
+  }
+  // The options dialog, on the "Animation" page when asked; its controls
+  // keep their states between openings. Returns whether it closed by "OK".
+  virtual bool ShowOptionsDialog(bool /*animation_page*/) { return false; }
+  virtual void ShowHelpTopic(const std::string& /*topic*/) {}
+  virtual void ShowAboutBox() {}
+  virtual void SetClipboardText(const std::string& /*text*/) {}
+  // The picture of panel p on the clipboard, at its size.
+  virtual void CopyPanelPicture(int /*panel*/) {}
+  // Left, top, width and height of the main window.
+  virtual std::array<int, 4> MainWindowBounds() { return {0, 0, 0, 0}; }
+  // The main window closes; the program's shutdown follows.
+  virtual void CloseWindow() {}
 };
 
 }  // namespace qv

@@ -4,10 +4,13 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/control_states.h"
+#include "app/time_scale.h"
 #include "app/view.h"
 #include "render/draw_panel.h"
 
@@ -66,6 +69,55 @@ class FakeView : public View {
     Record("ShowParameters " + std::to_string(selected_row));
   }
 
+  void ApplyControlStates(const ControlStates& states) override {
+    controls.Merge(states);
+    Record("ApplyControlStates");
+  }
+  void ShowSelectedPanel(int panel) override {
+    selected_shown = panel;
+    Record("ShowSelectedPanel " + std::to_string(panel));
+  }
+  void SetTimeScale(const TimeScaleControls& c) override {
+    time_scale = c;
+    Record("SetTimeScale " + std::to_string(c.resolution) + " " + std::to_string(c.position));
+  }
+  void SetPanelArrangement(int arrangement) override {
+    panel_arrangement = arrangement;
+    Record("SetPanelArrangement " + std::to_string(arrangement));
+  }
+  std::optional<std::string> AskOpenFile(const std::string& title, int filter) override {
+    Record("AskOpenFile " + std::to_string(filter) + " " + title);
+    return Next(open_answers);
+  }
+  std::optional<Colour> AskColour(Colour initial) override {
+    Record("AskColour " + std::to_string(initial));
+    return Next(colour_answers);
+  }
+  std::optional<std::string> AskText(const std::string& caption, const std::string& description,
+                                     const std::string& text) override {
+    Record("AskText " + caption + " | " + description + " | " + text);
+    return Next(text_answers);
+  }
+  bool ShowOptionsDialog(bool animation_page) override {
+    Record(std::string("ShowOptionsDialog") + (animation_page ? " animation" : ""));
+    return options_answer;
+  }
+  void ShowHelpTopic(const std::string& topic) override { Record("ShowHelpTopic " + topic); }
+  void ShowAboutBox() override { Record("ShowAboutBox"); }
+  void SetClipboardText(const std::string& text) override {
+    clipboard = text;
+    Record("SetClipboardText");
+  }
+  void CopyPanelPicture(int panel) override { Record("CopyPanelPicture " + std::to_string(panel)); }
+  void CloseWindow() override { Record("CloseWindow"); }
+
+  // Whether a call was recorded whose text starts with `prefix`.
+  bool Called(const std::string& prefix) const {
+    for (const std::string& c : calls)
+      if (c.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+
   // How often panel p was repainted.
   int RepaintCount(int p) const {
     int n = 0;
@@ -93,9 +145,26 @@ class FakeView : public View {
   int statistics_shown = 0;
   std::array<ParameterListRow, kParameterRows> parameters{};
   int parameter_row = 0;
+  ControlStates controls;  // the latest state of every control the application set
+  int selected_shown = 0;
+  TimeScaleControls time_scale;
+  int panel_arrangement = 0;
+  // Answers of the dialogs, front first; a dialog with no answer left is cancelled.
+  std::deque<std::optional<std::string>> open_answers;
+  std::deque<std::optional<Colour>> colour_answers;
+  std::deque<std::optional<std::string>> text_answers;
+  bool options_answer = false;
+  std::string clipboard;
 
  private:
   void Record(std::string line) { calls.push_back(std::move(line)); }
+  template <typename T>
+  static std::optional<T> Next(std::deque<std::optional<T>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    std::optional<T> a = std::move(answers.front());
+    answers.pop_front();
+    return a;
+  }
 };
 
 // A random source that hands out the given numbers in turn and then 0.5, so

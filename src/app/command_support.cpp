@@ -1,0 +1,41 @@
+// app/command_support.cpp - small steps that many command handlers share.
+#include "app/command_support.h"
+
+#include "app/application.h"
+#include "app/availability.h"
+#include "app/dispatcher.h"
+#include "app/time_scale.h"
+
+namespace qv {
+
+bool PanelHidden(const Workspace& ws, int p) {
+  const bool four_panels = ws.panel_arrangement == 3 || ws.panel_arrangement == 4;
+  return four_panels && (p == 3 || p == 4 || p == 7 || p == 8);
+}
+
+void RecomputeWhere(Application& app, const PanelTest& test) {
+  for (int p = 1; p <= kPanelCount; ++p) {
+    if (PanelHidden(app.ws(), p) || !test(app.ws().panel(p))) continue;
+    ComputePanel(app, p);
+    RefreshPanel(app, p);
+  }
+}
+
+void RepaintWhere(Application& app, const PanelTest& test) {
+  for (int p = 1; p <= kPanelCount; ++p)
+    if (!PanelHidden(app.ws(), p) && test(app.ws().panel(p))) app.view().RepaintPanel(p);
+}
+
+void ShowSettingMarks(Application& app) { app.view().ApplyControlStates(SettingMarks(app.ws())); }
+
+void ResetTimeScaleControls(Application& app) {
+  TimeScaleControls& c = app.interaction().time_scale;
+  ResetTimeScale(c);
+  app.view().SetTimeScale(c);
+}
+
+void ShowFileWritten(Application& app, const std::string& path) {
+  app.view().SetStatusText(0, "Saved " + path);
+}
+
+}  // namespace qv

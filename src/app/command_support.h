@@ -1,0 +1,35 @@
+// app/command_support.h - small steps that many command handlers share.
+#ifndef QUORVEX_APP_COMMAND_SUPPORT_H
+#define QUORVEX_APP_COMMAND_SUPPORT_H
+
+#include <functional>
+#include <string>
+
+#include "model/workspace.h"
+
+namespace qv {
+
+class Application;
+
+using PanelTest = std::function<bool(const Panel&)>;
+
+// Panels 3, 4, 7 and 8 are hidden in panel arrangements 3 and 4.
+bool PanelHidden(const Workspace& ws, int p);
+
+// Every visible panel that passes the test is computed and refreshed, or
+// only repainted.
+void RecomputeWhere(Application& app, const PanelTest& test);
+void RepaintWhere(Application& app, const PanelTest& test);
+
+// The check marks of the settings, after one of them was toggled.
+void ShowSettingMarks(Application& app);
+
+// UpDown1 at 0 and ScrollBar1 disabled, as after a load.
+void ResetTimeScaleControls(Application& app);
+
+// The first status field names a file the program has just written.
+void ShowFileWritten(Application& app, const std::string& path);
+
+}  // namespace qv
+
+#endif  // QUORVEX_APP_COMMAND_SUPPORT_H

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -27,22 +28,26 @@ struct IndexedFrame {
   std::vector<GifColorType> colours;
 };
 
-// The colour of a pixel as R | G << 8 | B << 16, whatever the byte order.
-inline std::uint32_t ColourAt(const unsigned char* px) {
-  return px[0] | (static_cast<std::uint32_t>(px[1]) << 8) |
-         (static_cast<std::uint32_t>(px[2]) << 16);
+// The colour bytes R, G, B of a pixel word, whatever the byte order: equal
+// colours give equal keys, the unused byte is left out.
+constexpr std::uint32_t kColourBytes =
+    std::endian::native == std::endian::little ? 0x00FFFFFFu : 0xFFFFFF00u;
+
+const std::uint32_t* Row(const GifPicture& p, int y) {
+  return p.pixels + static_cast<std::size_t>(y) * p.stride;
 }
 
-const unsigned char* RowBytes(const GifPicture& p, int y) {
-  return reinterpret_cast<const unsigned char*>(p.pixels + static_cast<std::size_t>(y) * p.stride);
+GifColorType ColourOf(const std::uint32_t* pixel) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(pixel);
+  return {bytes[0], bytes[1], bytes[2]};
 }
 
 // Gives every colour of the frame its own palette entry; false when the frame
 // has more than 256 colours. Screen pictures have few colours in long runs,
 // so the previous pixel's colour is tried before the table.
-bool IndexExactly(const GifPicture& p, int w, int h, IndexedFrame& out) {
-  constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;  // never a 24-bit colour
-  constexpr int kSlotBits = 10;                  // 1024 slots for at most 256 colours
+bool IndexExactly(const GifPicture& p, IndexedFrame& out) {
+  constexpr std::uint32_t kEmpty = ~kColourBytes;  // no pixel's key
+  constexpr int kSlotBits = 10;                    // 1024 slots for at most 256 colours
   std::array<std::uint32_t, 1u << kSlotBits> keys;
   std::array<GifPixelType, 1u << kSlotBits> values{};
   keys.fill(kEmpty);
@@ -50,10 +55,10 @@ bool IndexExactly(const GifPicture& p, int w, int h, IndexedFrame& out) {
   std::uint32_t last = kEmpty;
   GifPixelType last_index = 0;
   GifPixelType* to = out.indexes.data();
-  for (int y = 0; y < h; ++y) {
-    const unsigned char* px = RowBytes(p, y);
-    for (int x = 0; x < w; ++x, px += 4) {
-      const std::uint32_t c = ColourAt(px);
+  for (int y = 0; y < p.height; ++y) {
+    const std::uint32_t* px = Row(p, y);
+    for (int x = 0; x < p.width; ++x) {
+      const std::uint32_t c = px[x] & kColourBytes;
       if (c != last) {
         std::uint32_t slot = (c * 2654435761u) >> (32 - kSlotBits);
         while (keys[slot] != kEmpty && keys[slot] != c) slot = (slot + 1) & ((1u << kSlotBits) - 1);
@@ -61,9 +66,7 @@ bool IndexExactly(const GifPicture& p, int w, int h, IndexedFrame& out) {
           if (out.colours.size() == kMaxColours) return false;
           keys[slot] = c;
           values[slot] = static_cast<GifPixelType>(out.colours.size());
-          out.colours.push_back({static_cast<GifByteType>(c & 0xFF),
-                                 static_cast<GifByteType>((c >> 8) & 0xFF),
-                                 static_cast<GifByteType>(c >> 16)});
+          out.colours.push_back(ColourOf(px + x));
         }
         last = c;
         last_index = values[slot];
@@ -74,16 +77,18 @@ bool IndexExactly(const GifPicture& p, int w, int h, IndexedFrame& out) {
   return true;
 }
 
-bool Quantise(const GifPicture& p, int w, int h, IndexedFrame& out) {
+bool Quantise(const GifPicture& p, IndexedFrame& out) {
+  const int w = p.width, h = p.height;
   const std::size_t n = static_cast<std::size_t>(w) * h;
   std::vector<GifByteType> r(n), g(n), b(n);
   std::size_t i = 0;
   for (int y = 0; y < h; ++y) {
-    const unsigned char* px = RowBytes(p, y);
-    for (int x = 0; x < w; ++x, px += 4, ++i) {
-      r[i] = px[0];
-      g[i] = px[1];
-      b[i] = px[2];
+    const std::uint32_t* px = Row(p, y);
+    for (int x = 0; x < w; ++x, ++i) {
+      const GifColorType c = ColourOf(px + x);
+      r[i] = c.Red;
+      g[i] = c.Green;
+      b[i] = c.Blue;
     }
   }
   int size = kMaxColours;
@@ -162,11 +167,22 @@ void GifWriter::AddFrame(const GifPicture& picture, int delay_cs) {
       Fail(gif_->Error);
   }
 
-  const int w = std::min(picture.width, width_);
-  const int h = std::min(picture.height, height_);
+  // Only the rectangle that changed since the last frame is stored; the
+  // frames before it stay on show beneath. That is what keeps a sweep's
+  // frames cheap: most of a panel looks the same from step to step.
+  GifPicture clipped = picture;
+  clipped.width = std::min(picture.width, width_);
+  clipped.height = std::min(picture.height, height_);
+  const PixelRect changed = ChangedRectangle(clipped);
+  GifPicture part = clipped;
+  part.pixels = Row(clipped, changed.top) + changed.left;
+  part.width = changed.width;
+  part.height = changed.height;
+  Remember(part, changed);
+
   IndexedFrame frame;
-  frame.indexes.resize(static_cast<std::size_t>(w) * h);
-  if (!IndexExactly(picture, w, h, frame) && !Quantise(picture, w, h, frame))
+  frame.indexes.resize(static_cast<std::size_t>(part.width) * part.height);
+  if (!IndexExactly(part, frame) && !Quantise(part, frame))
     throw IoError(path_, "the colours of a frame cannot be reduced to 256");
   PadPalette(frame.colours);
   std::unique_ptr<ColorMapObject, MapDeleter> map(
@@ -181,12 +197,44 @@ void GifWriter::AddFrame(const GifPicture& picture, int delay_cs) {
   GifByteType extension[4];
   const auto length = static_cast<int>(EGifGCBToExtension(&control, extension));
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, length, extension) != GIF_OK ||
-      EGifPutImageDesc(gif_, 0, 0, w, h, false, map.get()) != GIF_OK)
+      EGifPutImageDesc(gif_, changed.left, changed.top, part.width, part.height, false,
+                       map.get()) != GIF_OK)
     Fail(gif_->Error);
-  for (int y = 0; y < h; ++y)
-    if (EGifPutLine(gif_, frame.indexes.data() + static_cast<std::size_t>(y) * w, w) != GIF_OK)
+  for (int y = 0; y < part.height; ++y)
+    if (EGifPutLine(gif_, frame.indexes.data() + static_cast<std::size_t>(y) * part.width,
+                    part.width) != GIF_OK)
       Fail(gif_->Error);
   ++frames_;
+}
+
+GifWriter::PixelRect GifWriter::ChangedRectangle(const GifPicture& p) const {
+  if (frames_ == 0) return {0, 0, p.width, p.height};
+  int left = p.width, right = -1, top = p.height, bottom = -1;
+  for (int y = 0; y < p.height; ++y) {
+    const std::uint32_t* now = Row(p, y);
+    const std::uint32_t* before = shown_.data() + static_cast<std::size_t>(y) * width_;
+    int first = 0;
+    while (first < p.width && (now[first] & kColourBytes) == before[first]) ++first;
+    if (first == p.width) continue;
+    int last = p.width - 1;
+    while ((now[last] & kColourBytes) == before[last]) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  // A frame like the last one still takes its turn on the screen.
+  if (bottom < 0) return {0, 0, 1, 1};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+void GifWriter::Remember(const GifPicture& part, const PixelRect& at) {
+  if (shown_.empty()) shown_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  for (int y = 0; y < part.height; ++y) {
+    const std::uint32_t* from = Row(part, y);
+    std::uint32_t* to = shown_.data() + static_cast<std::size_t>(at.top + y) * width_ + at.left;
+    for (int x = 0; x < part.width; ++x) to[x] = from[x] & kColourBytes;
+  }
 }
 
 void GifWriter::Close() {

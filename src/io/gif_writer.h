@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // giflib's encoder handle; its header stays out of the program's headers.
 struct GifFileType;
@@ -28,7 +29,8 @@ int GifFrameDelay(double delay_ms);
 // the picture is ready when the last one arrives; nothing reaches the disk
 // before Save, and an animation that is abandoned just drops its writer.
 // A frame with at most 256 colours keeps them exactly; a richer one is
-// reduced to 256 by giflib's quantiser.
+// reduced to 256 by giflib's quantiser. Each frame after the first stores
+// only the rectangle that changed, over the frames before it.
 class GifWriter {
  public:
   // `loop_count` goes into the looping extension of the first frame (0 lets
@@ -56,6 +58,14 @@ class GifWriter {
   void Save();
 
  private:
+  struct PixelRect {
+    int left, top, width, height;
+  };
+  // The smallest rectangle holding every pixel that differs from what the
+  // frames so far show; the whole picture for the first frame.
+  PixelRect ChangedRectangle(const GifPicture& picture) const;
+  void Remember(const GifPicture& part, const PixelRect& at);
+
   static int Output(GifFileType* gif, const unsigned char* bytes, int length);
   void Fail(int error_code);
   void Close();
@@ -67,6 +77,7 @@ class GifWriter {
   int frames_ = 0;
   int width_ = 0;
   int height_ = 0;
+  std::vector<std::uint32_t> shown_;  // the colours on show after the last frame
 };
 
 }  // namespace qv

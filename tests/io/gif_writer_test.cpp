@@ -5,26 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/errors.h"
+#include "support/gif_reader.h"
 #include "support/temp_folder.h"
 
 namespace qv {
 namespace {
 
-// Pixels R, G, B, X in memory order.
-std::uint32_t Rgb(unsigned r, unsigned g, unsigned b) {
-  std::uint32_t word;
-  const unsigned char bytes[4] = {static_cast<unsigned char>(r), static_cast<unsigned char>(g),
-                                  static_cast<unsigned char>(b), 0xFF};
-  std::memcpy(&word, bytes, 4);
-  return word;
-}
+using test_support::GifFile;
+using test_support::Rgb;
 
 struct Picture {
   int width, height;
@@ -33,49 +26,6 @@ struct Picture {
   std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
   GifPicture view() const { return {pixels.data(), width, height, width}; }
 };
-
-struct Closer {
-  void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
-};
-using ReadGif = std::unique_ptr<GifFileType, Closer>;
-
-ReadGif Slurp(const std::string& path) {
-  int error = 0;
-  ReadGif gif(DGifOpenFileName(path.c_str(), &error));
-  EXPECT_TRUE(gif) << GifErrorString(error);
-  if (gif) {
-    EXPECT_EQ(DGifSlurp(gif.get()), GIF_OK) << GifErrorString(gif->Error);
-  }
-  return gif;
-}
-
-int DelayOf(GifFileType* gif, int frame) {
-  GraphicsControlBlock gcb{};
-  EXPECT_EQ(DGifSavedExtensionToGCB(gif, frame, &gcb), GIF_OK);
-  return gcb.DelayTime;
-}
-
-// The loop count of the NETSCAPE2.0 extension before the first image, -1 without one.
-int LoopCountOf(GifFileType* gif) {
-  const SavedImage& first = gif->SavedImages[0];
-  for (int i = 0; i + 1 < first.ExtensionBlockCount; ++i) {
-    const ExtensionBlock& b = first.ExtensionBlocks[i];
-    if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
-        std::string(reinterpret_cast<char*>(b.Bytes), 11) == "NETSCAPE2.0") {
-      const ExtensionBlock& data = first.ExtensionBlocks[i + 1];
-      if (data.ByteCount != 3 || data.Bytes[0] != 1) return -1;
-      return data.Bytes[1] | (data.Bytes[2] << 8);
-    }
-  }
-  return -1;
-}
-
-std::uint32_t PixelOf(GifFileType* gif, int frame, int x, int y) {
-  const SavedImage& im = gif->SavedImages[frame];
-  const ColorMapObject* map = im.ImageDesc.ColorMap ? im.ImageDesc.ColorMap : gif->SColorMap;
-  const GifColorType c = map->Colors[im.RasterBits[y * im.ImageDesc.Width + x]];
-  return Rgb(c.Red, c.Green, c.Blue);
-}
 
 TEST(GifFrameDelay, IsATenthOfTheMillisecondsRoundedHalfToEven) {
   const std::pair<double, int> cases[] = {{50.0, 5},     {1.0, 0}, {40.0, 4},  {25.0, 2},
@@ -99,21 +49,18 @@ TEST(GifWriter, WritesEveryFrameWithItsDelayAndTheLoopCountOnce) {
     EXPECT_FALSE(std::filesystem::exists(path));  // nothing on disk before Save
     gif.Save();
   }
-  ReadGif gif = Slurp(path);
-  ASSERT_TRUE(gif);
-  EXPECT_EQ(gif->SWidth, 7);
-  EXPECT_EQ(gif->SHeight, 5);
-  ASSERT_EQ(gif->ImageCount, 3);
-  EXPECT_EQ(DelayOf(gif.get(), 0), 5);
-  EXPECT_EQ(DelayOf(gif.get(), 1), 0);
-  EXPECT_EQ(DelayOf(gif.get(), 2), 7);
-  EXPECT_EQ(LoopCountOf(gif.get()), 3);
-  for (int f = 1; f < 3; ++f)
-    for (int i = 0; i < gif->SavedImages[f].ExtensionBlockCount; ++i)
-      EXPECT_NE(gif->SavedImages[f].ExtensionBlocks[i].Function, APPLICATION_EXT_FUNC_CODE);
-  EXPECT_EQ(PixelOf(gif.get(), 0, 3, 2), Rgb(200, 10, 30));
-  EXPECT_EQ(PixelOf(gif.get(), 0, 0, 0), Rgb(255, 255, 255));
-  EXPECT_EQ(PixelOf(gif.get(), 1, 3, 2), Rgb(0, 0, 128));
+  GifFile gif(path);
+  ASSERT_TRUE(gif.ok());
+  EXPECT_EQ(gif.width(), 7);
+  EXPECT_EQ(gif.height(), 5);
+  ASSERT_EQ(gif.frames(), 3);
+  EXPECT_EQ(gif.Delay(0), 5);
+  EXPECT_EQ(gif.Delay(1), 0);
+  EXPECT_EQ(gif.Delay(2), 7);
+  EXPECT_EQ(gif.LoopCount(0), 3);
+  EXPECT_EQ(gif.LoopCount(1), -1);  // the loop extension comes once
+  EXPECT_EQ(gif.LoopCount(2), -1);
+  for (int f = 0; f < 3; ++f) EXPECT_EQ(gif.Picture(f), (f == 1 ? b : a).pixels) << f;
 }
 
 TEST(GifWriter, KeepsUpTo256ColoursExactlyAndQuantisesMore) {
@@ -128,13 +75,14 @@ TEST(GifWriter, KeepsUpTo256ColoursExactlyAndQuantisesMore) {
     GifWriter writer(path, 1);
     writer.AddFrame(p.view(), 4);
     writer.Save();
-    ReadGif gif = Slurp(path);
-    ASSERT_TRUE(gif);
-    const ColorMapObject* map = gif->SavedImages[0].ImageDesc.ColorMap;
+    GifFile gif(path);
+    ASSERT_TRUE(gif.ok());
+    const ColorMapObject* map = gif.frame(0).ImageDesc.ColorMap;
     ASSERT_NE(map, nullptr);
     EXPECT_LE(map->ColorCount, 256);
+    const std::vector<std::uint32_t> shown = gif.Picture(0);
     int exact = 0;
-    for (int i = 0; i < 64 * 64; ++i) exact += PixelOf(gif.get(), 0, i % 64, i / 64) == p.pixels[i];
+    for (int i = 0; i < 64 * 64; ++i) exact += shown[i] == p.pixels[i];
     if (colours <= 256)
       EXPECT_EQ(exact, 64 * 64) << colours;
     else
@@ -142,19 +90,39 @@ TEST(GifWriter, KeepsUpTo256ColoursExactlyAndQuantisesMore) {
   }
 }
 
-TEST(GifWriter, ClipsAFrameLargerThanTheFirst) {
+TEST(GifWriter, StoresOnlyWhatChangedAndClipsToTheFirstFrame) {
   test_support::TempFolder folder;
   const std::string path = folder.File("clip.gif");
+  Picture first(6, 5, Rgb(1, 2, 3));
+  Picture second = first;
+  second.at(2, 1) = Rgb(9, 9, 9);
+  second.at(4, 3) = Rgb(8, 8, 8);
+  Picture larger(9, 9, Rgb(1, 2, 3));
+  larger.at(2, 1) = Rgb(9, 9, 9);
+  larger.at(4, 3) = Rgb(8, 8, 8);
+  larger.at(5, 4) = Rgb(7, 7, 7);
+  larger.at(8, 8) = Rgb(6, 6, 6);  // off the picture
   GifWriter writer(path, 0);
-  writer.AddFrame(Picture(4, 3, Rgb(1, 2, 3)).view(), 1);
-  writer.AddFrame(Picture(9, 9, Rgb(4, 5, 6)).view(), 1);
+  writer.AddFrame(first.view(), 1);
+  writer.AddFrame(second.view(), 2);
+  writer.AddFrame(second.view(), 3);  // the same again
+  writer.AddFrame(larger.view(), 4);  // its corner pixel is the only change on the screen
   writer.Save();
-  ReadGif gif = Slurp(path);
-  ASSERT_TRUE(gif);
-  ASSERT_EQ(gif->ImageCount, 2);
-  EXPECT_EQ(gif->SavedImages[1].ImageDesc.Width, 4);
-  EXPECT_EQ(gif->SavedImages[1].ImageDesc.Height, 3);
-  EXPECT_EQ(LoopCountOf(gif.get()), 0);
+  GifFile gif(path);
+  ASSERT_TRUE(gif.ok());
+  ASSERT_EQ(gif.frames(), 4);
+  const GifImageDesc& d = gif.frame(1).ImageDesc;
+  EXPECT_EQ(std::vector<int>({d.Left, d.Top, d.Width, d.Height}), std::vector<int>({2, 1, 3, 3}));
+  EXPECT_EQ(gif.frame(2).ImageDesc.Width * gif.frame(2).ImageDesc.Height, 1);
+  EXPECT_EQ(gif.Delay(2), 3);
+  EXPECT_EQ(gif.Picture(1), second.pixels);
+  EXPECT_EQ(gif.Picture(2), second.pixels);
+  Picture shown = second;
+  shown.at(5, 4) = Rgb(7, 7, 7);
+  EXPECT_EQ(gif.Picture(3), shown.pixels);
+  EXPECT_EQ(gif.frame(3).ImageDesc.Left, 5);
+  EXPECT_EQ(gif.width(), 6);
+  EXPECT_EQ(gif.LoopCount(), 0);
 }
 
 TEST(GifWriter, AnAbandonedOrEmptyPictureWritesNoFile) {

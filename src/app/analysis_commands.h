@@ -1,0 +1,29 @@
+// app/analysis_commands.h - the handlers of the analysis and plot menus and their buttons.
+#ifndef QUORVEX_APP_ANALYSIS_COMMANDS_H
+#define QUORVEX_APP_ANALYSIS_COMMANDS_H
+
+#include <string_view>
+
+namespace qv {
+
+class Application;
+
+// Each handler serves the menu items and buttons of its group, told apart by
+// the control's object name, and acts on the selected panel. They return
+// false for names that are not theirs.
+bool Interspikepr(Application& app, std::string_view control);
+bool Plotpr(Application& app, std::string_view control);
+bool SDFpr(Application& app, std::string_view control);
+bool Fourierpr(Application& app, std::string_view control);
+bool Burstpr(Application& app, std::string_view control);
+bool Poststimulus(Application& app, std::string_view control);
+
+// `bintypebox`: the bin kernel of the chosen name ("Rect" .. "Alpha").
+void BinTypeChosen(Application& app, std::string_view name);
+
+// "&Line style" and the double click on a panel: points, line, steps.
+void ChangeDrawtyp(Application& app);
+
+}  // namespace qv
+
+#endif  // QUORVEX_APP_ANALYSIS_COMMANDS_H

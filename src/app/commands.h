@@ -1,0 +1,30 @@
+// app/commands.h - running a command by its control name.
+#ifndef QUORVEX_APP_COMMANDS_H
+#define QUORVEX_APP_COMMANDS_H
+
+#include <string_view>
+
+namespace qv {
+
+class Application;
+
+enum class CommandOutcome {
+  kDone,         // the command ran to its end
+  kFailed,       // a computation or file failed; the view showed why
+  kUnavailable,  // the control is disabled for the selected panel, or its menu is
+  kUnknown,      // no control has that name
+  kNotBuilt,     // a control of the window whose command this version lacks
+};
+
+// Whether the control can be used now: the states that the selected panel
+// and the loaded data give the items, buttons and whole menus.
+bool CommandAvailable(const Application& app, std::string_view control);
+
+// Runs the command of a menu item, toolbar button or pop-up item, as a click
+// on that control does: through its group's handler, at the command
+// boundary where a failure becomes one message.
+CommandOutcome ExecuteCommand(Application& app, std::string_view control);
+
+}  // namespace qv
+
+#endif  // QUORVEX_APP_COMMANDS_H

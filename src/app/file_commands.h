@@ -1,0 +1,39 @@
+// app/file_commands.h - the File menu: loading, stepping through a folder, importing, saving.
+#ifndef QUORVEX_APP_FILE_COMMANDS_H
+#define QUORVEX_APP_FILE_COMMANDS_H
+
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+class Application;
+
+inline constexpr char kOpenTitle[] = "Open data file";
+inline constexpr char kOpenJoke[] = "Well, look another one";
+inline constexpr char kImportTitle[] = "Import ASCII file";
+inline constexpr char kImportJoke[] = "O.K. who is next?";
+inline constexpr char kWaveformTitle[] = "Import INW file";
+
+// Filter indexes of the open dialog.
+inline constexpr int kNativeFilter = 1;
+inline constexpr int kAsciiFilter = 4;
+inline constexpr int kWaveformFilter = 5;
+
+// The File menu's handler; false for names that are not its own.
+bool Filepr(Application& app, std::string_view control);
+
+// Loads `path` as "Open" does after its dialog: the file joins the recent
+// list, is read, and the folder scan is positioned on it. Returns whether
+// the file was read.
+bool OpenFile(Application& app, const std::string& path);
+
+// "Open next file": the next file of the folder scan, if it is positioned.
+bool OpenNextFile(Application& app);
+
+// Recent file n (1..9). A file that no longer exists loads nothing.
+bool OpenRecentFile(Application& app, int n);
+
+}  // namespace qv
+
+#endif  // QUORVEX_APP_FILE_COMMANDS_H

@@ -1,0 +1,411 @@
+// app/options_commands.cpp - the Options and Help menus: markers, sections, settings, dialogs.
+#include "app/options_commands.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "analysis/spike_train.h"
+#include "app/application.h"
+#include "app/command_support.h"
+#include "app/dispatch_rows.h"
+#include "app/dispatcher.h"
+#include "app/panel_select.h"
+#include "app/parameter_change.h"
+#include "app/selection.h"
+#include "app/statistics_copy.h"
+#include "io/settings_files.h"
+#include "model/code_tables.h"
+#include "model/parameter_rules.h"
+#include "model/parameter_table.h"
+#include "render/overlays.h"
+
+namespace qv {
+namespace {
+
+// Sections lie 8 periods before and 6 after a stretch without bursts, and
+// those closer than 1.4 mean periods are one.
+constexpr double kSectionLead = 8.0;
+constexpr double kSectionTail = 6.0;
+constexpr double kMergeDistance = 1.4;
+constexpr int kSectionsMade = 256;
+
+int SelectedChannel(const Workspace& ws) { return ws.panel(ws.selected_panel).c0; }
+
+bool ShowsMarkedData(const Panel& pn) {
+  return IsWithin(pn.graph_type, 1, 3) || IsOneOf(pn.graph_type, {19, 20, 30, 40});
+}
+
+// Panels that draw markers, and those that leave grayed sections out.
+bool DrawsMarkers(const Panel& pn, int last_burst_type) {
+  return ShowsMarkedData(pn) || IsWithin(pn.graph_type, 50, last_burst_type);
+}
+bool SkipsGrayed(const Panel& pn) {
+  return IsOneOf(pn.graph_type, {1, 2, 3, 7, 19, 20, 30, 40}) || IsWithin(pn.graph_type, 50, 64);
+}
+
+// Figures drawn over the picture the panel shows, where the view keeps one.
+template <typename Draw>
+void DrawOver(Application& app, int p, Draw draw) {
+  if (Canvas* canvas = app.view().PanelCanvas(p)) {
+    draw(*canvas);
+    app.view().PanelCanvasChanged(p);
+  }
+}
+
+void InsertMarker(Application& app) {
+  Workspace& ws = app.ws();
+  const int p = ws.selected_panel;
+  Channel& c = ws.channel(SelectedChannel(ws));
+  if (c.marker_count >= kMaxMarkers) return;
+  ++c.marker_count;
+  c.marker(c.marker_count).time = c.end_time / 2.0;
+  MouseState& m = app.interaction().mouse;
+  m.marker_placing = true;
+  m.placing_channel = SelectedChannel(ws);
+  if (p <= 4) DrawOver(app, p, [&](Canvas& canvas) { DrawNewestMarker(ws, p, canvas); });
+  UpdateMenuStates(app);
+}
+
+void InsertSection(Application& app) {
+  Workspace& ws = app.ws();
+  const int p = ws.selected_panel;
+  Channel& c = ws.channel(SelectedChannel(ws));
+  if (c.grayed_count >= kMaxGrayedSections) return;
+  ++c.grayed_count;
+  c.section(c.grayed_count) = {c.end_time / 2.0, c.end_time / 2.0};
+  MouseState& m = app.interaction().mouse;
+  m.section_placing = true;
+  m.placing_end = false;
+  m.placing_channel = SelectedChannel(ws);
+  if (p <= 4) DrawOver(app, p, [&](Canvas& canvas) { DrawNewestGrayedEdge(ws, p, canvas, false); });
+  UpdateMenuStates(app);
+}
+
+void AfterSectionsChanged(Application& app) {
+  RecomputeWhere(app, SkipsGrayed);
+  UpdateMenuStates(app);
+}
+
+void CopyToAllChannels(Workspace& ws, bool markers) {
+  const Channel& from = ws.channel(SelectedChannel(ws));
+  for (int c = 1; c <= ws.channel_count; ++c) {
+    Channel& to = ws.channel(c);
+    if (&to == &from) continue;
+    if (markers) {
+      to.marker_count = from.marker_count;
+      to.markers = from.markers;
+    } else {
+      to.grayed_count = from.grayed_count;
+      to.grayed = from.grayed;
+    }
+  }
+}
+
+// The burst cycle periods of channel c: the last panel that shows them, or
+// the selected panel made to show them.
+bool AnomalySections(Application& app) {
+  Workspace& ws = app.ws();
+  const int c = SelectedChannel(ws);
+  int bp = 0;
+  for (int p = 1; p <= kPanelCount; ++p) {
+    const Panel& pn = ws.panel(p);
+    if (pn.c0 == c && pn.graph_type == 50 && pn.plot_type == pt::kYn) bp = p;
+  }
+  if (bp == 0) {
+    bp = ws.selected_panel;
+    ws.panel(bp).graph_type = 50;
+    ws.panel(bp).plot_type = pt::kYn;
+  }
+  ComputePanel(app, bp);
+  const Panel& pn = ws.panel(bp);
+  const int n = std::min(pn.y_count, pn.x_count);
+  return SearchAnomalies(ws, c, pn.y.span(0, n), pn.x.span(0, n));
+}
+
+void AfterSpikeEdit(Application& app) {
+  PrepareSpikeData(app.ws());
+  ResetTimeScaleControls(app);
+  RecomputeAll(app);
+}
+
+void ClearFullZoomWindows(Application& app) {
+  for (int k = 1; k <= 4; ++k) ClearZoom(app, k);
+}
+
+void ChooseColour(Application& app, Colour& colour, bool recompute) {
+  const std::optional<Colour> chosen = app.view().AskColour(colour);
+  if (!chosen) return;
+  colour = *chosen;
+  if (recompute) {
+    RecomputeAll(app);
+  } else {
+    for (int p = 1; p <= kPanelCount; ++p) app.view().RepaintPanel(p);
+  }
+}
+
+void Rotate(Application& app, int step) {
+  Panel& pn = app.ws().panel(app.ws().selected_panel);
+  pn.rotation_step = (pn.rotation_step + step + 12) % 12;
+  RefreshPanel(app, app.ws().selected_panel);
+}
+
+void ShowStatisticsCopy(Application& app) {
+  app.view().ShowStatistics(app.statistics_list());
+  ShowSettingMarks(app);
+}
+
+std::string InWorkFolder(const Application& app, const char* name) {
+  std::string path = app.work_folder();
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + name;
+}
+
+bool Toggle(Application& app, bool& setting) {
+  setting = !setting;
+  ShowSettingMarks(app);
+  return true;
+}
+
+}  // namespace
+
+bool RemoveSpikesAfterMarker(Workspace& ws, int c) {
+  Channel& ch = ws.channel(c);
+  if (ch.marker_count == 0) return false;
+  const double m = ch.marker(ch.marker_count).time;
+  SpikeTrain& s = ch.spikes;
+  std::int32_t i = 0;
+  while (i < s.count && !(s.times[i] > m)) ++i;
+  s.count = std::max(i - 1, 0);
+  --ch.marker_count;
+  return true;
+}
+
+bool RemoveSpikesBeforeMarker(Workspace& ws, int c) {
+  Channel& ch = ws.channel(c);
+  if (ch.marker_count == 0) return false;
+  const double m = ch.marker(1).time;
+  SpikeTrain& s = ch.spikes;
+  std::int32_t i = 0;
+  while (i < s.count && s.times[i] < m) ++i;
+  for (std::int32_t k = i; k < s.count; ++k) s.times[k - i] = s.times[k] - m;
+  s.count -= i;
+  --ch.marker_count;
+  return true;
+}
+
+bool SearchAnomalies(Workspace& ws, int c, std::span<const double> periods,
+                     std::span<const double> times) {
+  Channel& ch = ws.channel(c);
+  const int n = static_cast<int>(std::min(periods.size(), times.size()));
+  int made = 0;
+  if (n > 0) {
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += periods[static_cast<std::size_t>(i)];
+    const double mean = sum / n;
+    auto p = [&](int i) { return periods[static_cast<std::size_t>(i)]; };
+    auto x = [&](int i) { return times[static_cast<std::size_t>(i)]; };
+    auto missing = [&](int l) { return p(l) > p(l - 1) + p(l - 2); };
+    for (int l = 2; l < n - 1 && made < kSectionsMade;) {
+      if (!missing(l)) {
+        ++l;
+        continue;
+      }
+      const int a = l;
+      while (l < n - 1 && missing(l)) ++l;
+      const int b = l;
+      ch.grayed[static_cast<std::size_t>(made++)] = {x(a) - kSectionLead * p(a - 1),
+                                                     x(b) + kSectionTail * p(b)};
+      l = b + 1;
+    }
+    int kept = 0;
+    for (int k = 0; k < made; ++k) {
+      GrayedSection& into = ch.grayed[static_cast<std::size_t>(kept)];
+      into = ch.grayed[static_cast<std::size_t>(k)];
+      // A merged section keeps the later of the two ends, so that joining
+      // never uncovers what either section covered.
+      while (k + 1 < made &&
+             ch.grayed[static_cast<std::size_t>(k + 1)].start < into.end + kMergeDistance * mean) {
+        into.end = std::max(into.end, ch.grayed[static_cast<std::size_t>(k + 1)].end);
+        ++k;
+      }
+      ++kept;
+    }
+    made = kept;
+  }
+  ch.grayed_count = std::min(made, kMaxGrayedSections);
+  return ch.grayed_count > 0;
+}
+
+void SetParameterCommand(Application& app) {
+  Workspace& ws = app.ws();
+  const int g = ws.panel(ws.selected_panel).graph_type;
+  const int row = app.parameter_row();
+  const int id = ParameterIdOfRow(g, row);
+  const ParameterPrompt prompt = ParameterPromptFor(ws.params, id);
+  if (!prompt.editable) return;
+  const std::optional<std::string> text =
+      app.view().AskText("Enter the parameter", prompt.description, prompt.value);
+  if (!text) return;
+  if (!AcceptParameterText(ws.params, id, *text).changed) return;
+  ws.parameter_id = id;
+  app.view().ShowParameters(ParameterListRows(ws.params, g), row);
+  ApplyParameterChange(app);
+}
+
+void RenameChannel(Application& app) {
+  Workspace& ws = app.ws();
+  Channel& c = ws.channel(SelectedChannel(ws));
+  const std::optional<std::string> name = app.view().AskText(
+      "Rename channel", "Name of the cell and experimental protocol, etc.", c.name);
+  if (!name) return;
+  c.name = name->substr(0, kRenamedChannelLength);
+  for (int p = 1; p <= kPanelCount; ++p) RefreshPanel(app, p);
+}
+
+void StatlistDblClick(Application& app, int row) {
+  const std::string text =
+      StatisticsClipboardText(app.ws(), app.interaction().statistics_copy, row);
+  if (!text.empty()) app.view().SetClipboardText(text);
+}
+
+void StatlistMouseDown(Application& app, int row, bool right_button) {
+  if (StatisticsListClick(app.ws(), app.interaction().statistics_copy, app.statistics_list(), row,
+                          right_button))
+    ShowStatisticsCopy(app);
+}
+
+bool Optionspr(Application& app, std::string_view control) {
+  Workspace& ws = app.ws();
+  Options& o = ws.options;
+  const int p = ws.selected_panel;
+  const int c = SelectedChannel(ws);
+  Channel& ch = ws.channel(c);
+  if (control == "m_insertmarker") {
+    InsertMarker(app);
+  } else if (control == "m_deletemarker") {
+    if (ch.marker_count > 0) --ch.marker_count;
+    RepaintWhere(app, [](const Panel& pn) { return DrawsMarkers(pn, 56); });
+    UpdateMenuStates(app);
+  } else if (control == "m_applyforall") {
+    CopyToAllChannels(ws, true);
+    RepaintWhere(app, [](const Panel& pn) { return DrawsMarkers(pn, 64); });
+  } else if (control == "m_allowcolorsw") {
+    Toggle(app, o.marked_highlighted);
+    RepaintWhere(app, [](const Panel& pn) {
+      return ShowsMarkedData(pn) && IsOneOf(pn.plot_type, {pt::kReturnMap2D, pt::kY1Y0});
+    });
+  } else if (control == "m_separatecol") {
+    Toggle(app, o.separate_coloured_epochs);
+    RepaintWhere(app, [](const Panel& pn) {
+      return ShowsMarkedData(pn) && IsOneOf(pn.plot_type, {pt::kYn, pt::kReturnMap2D, pt::kY1Y0});
+    });
+  } else if (control == "m_cutaftermarker") {
+    if (RemoveSpikesAfterMarker(ws, c)) AfterSpikeEdit(app);
+  } else if (control == "m_cutbeforemarker") {
+    if (RemoveSpikesBeforeMarker(ws, c)) AfterSpikeEdit(app);
+  } else if (control == "m_insertgrayed") {
+    o.hide_grayed = false;
+    ShowSettingMarks(app);
+    InsertSection(app);
+  } else if (control == "m_deletegrayed" || control == "m_deleteallgrayed") {
+    o.hide_grayed = false;
+    ShowSettingMarks(app);
+    ch.grayed_count = control == "m_deletegrayed" ? std::max(ch.grayed_count - 1, 0) : 0;
+    AfterSectionsChanged(app);
+  } else if (control == "m_grayedallchannels") {
+    o.hide_grayed = false;
+    ShowSettingMarks(app);
+    CopyToAllChannels(ws, false);
+    RecomputeAll(app);
+  } else if (control == "m_searchbursts") {
+    o.hide_grayed = false;
+    ShowSettingMarks(app);
+    if (AnomalySections(app)) RecomputeAll(app);
+  } else if (control == "m_hidegrayed") {
+    Toggle(app, o.hide_grayed);
+    RecomputeAll(app);
+  } else if (control == "m_setparam" || control == "pm_changepar" || control == "ppm_setparam") {
+    SetParameterCommand(app);
+  } else if (control == "m_rearrpan" || control == "panelrearrbut") {
+    ws.panel_arrangement = ws.panel_arrangement % 4 + 1;
+    app.view().SetPanelArrangement(ws.panel_arrangement);
+  } else if (control == "m_renamech" || control == "pm_renamech") {
+    RenameChannel(app);
+  } else if (control == "m_showaps") {
+    Toggle(app, o.show_aps);
+    for (int z = 5; z <= 8; ++z) {
+      const Panel& zp = ws.panel(z);
+      if (zp.zoom_active && zp.graph_type == gt::kSdf && zp.plot_type == pt::kYn)
+        RefreshPanel(app, z);
+    }
+  } else if (control == "m_cursors") {
+    Toggle(app, o.show_cursors);
+    // The zoomed panels' renderers draw the cursors while they are shown.
+    for (int z = 5; z <= 8; ++z) app.view().RepaintPanel(z);
+  } else if (control == "m_showaxes") {
+    Toggle(app, o.show_axes);
+    RecomputeAll(app);
+  } else if (control == "isimaxsetbut") {
+    Toggle(app, o.isi_max_to_ihwd);
+    RecomputeWhere(app, [](const Panel& pn) {
+      return IsOneOf(pn.graph_type, {1, 3, 7, 26, 27}) &&
+             IsOneOf(pn.plot_type, {pt::kYn, pt::kReturnMap2D, pt::kYt});
+    });
+  } else if (control == "right3dbut") {
+    Rotate(app, 1);
+  } else if (control == "left3dbut") {
+    Rotate(app, -1);
+  } else if (control == "m_screenfont") {
+    if (app.view().AskPanelFont())
+      for (int q = 1; q <= kPanelCount; ++q) app.view().RepaintPanel(q);
+  } else if (control == "pm_backcolor") {
+    ChooseColour(app, ws.background_colour, false);
+  } else if (control == "pm_axiscolor") {
+    ChooseColour(app, ws.axis_colour, true);
+  } else if (control == "m_allopt" || control == "m_animparams") {
+    ClearFullZoomWindows(app);
+    const bool animation = control == "m_animparams";
+    if (app.view().ShowOptionsDialog(animation) && !animation) RecomputeAll(app);
+  } else if (control == "m_setrange") {
+    StartRangeSelection(ws, app.interaction().statistics_copy, app.statistics_list());
+    ShowStatisticsCopy(app);
+  } else if (control == "m_onebyone") {
+    Toggle(app, o.stat_copy_set_range);
+  } else if (control == "m_statlcolumn") {
+    Toggle(app, o.stat_copy_column);
+  } else if (control == "m_savecolors") {
+    const std::array<int, 4> b = app.view().MainWindowBounds();
+    WriteDesktopFile(ws, WindowGeometry{b[0], b[1], b[2], b[3]}, app.work_folder());
+    ShowFileWritten(app, InWorkFolder(app, kDesktopFileName));
+  } else if (control == "m_saveini") {
+    WriteSettingsFile(ws.params, app.work_folder());
+    ShowFileWritten(app, InWorkFolder(app, kSettingsFileName));
+  } else if (control == "m_copygraph") {
+    app.view().CopyPanelPicture(p);
+  } else if (control == "m_gifoutput") {
+    Toggle(app, o.gif_output);
+  } else if (control == "m_twopanelsgif") {
+    Toggle(app, o.two_panels_gif);
+    UpdateMenuStates(app);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool Helppr(Application& app, std::string_view control) {
+  if (control == "m_helpindex")
+    app.view().ShowHelpTopic("contents");
+  else if (control == "m_helpmenus")
+    app.view().ShowHelpTopic("menus");
+  else if (control == "m_helpproc")
+    app.view().ShowHelpTopic("procedures");
+  else if (control == "m_about")
+    app.view().ShowAboutBox();
+  else
+    return false;
+  return true;
+}
+
+}  // namespace qv

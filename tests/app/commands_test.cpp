@@ -1,0 +1,345 @@
+// tests/app/commands_test.cpp - commands, keys, channel buttons and file commands through the view.
+#include "app/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "app/app_fixture.h"
+#include "app/file_commands.h"
+#include "app/keys.h"
+#include "app/mouse_wiring.h"
+#include "app/options_commands.h"
+#include "app/panel_select.h"
+#include "app/selection.h"
+#include "support/sample_data.h"
+#include "support/temp_folder.h"
+
+namespace qv {
+namespace {
+
+using test_support::AppTest;
+using test_support::TempFolder;
+
+class Commands : public AppTest {
+ protected:
+  void SetUp() override { LoadTwoCells(); }
+  void Train(int c, std::vector<double> t) {
+    SpikeTrain& s = ws().channel(c).spikes;
+    s.Clear();
+    for (double v : t) s.Append(v);
+  }
+  std::vector<double> Spikes(int c) {
+    const auto v = ws().channel(c).spikes.view();
+    return {v.begin(), v.end()};
+  }
+  CommandOutcome Run(const char* name) { return ExecuteCommand(app, name); }
+};
+
+struct NextCase {
+  int arrangement;
+  std::vector<int> visits;
+};
+class NextPanelKey : public Commands, public ::testing::WithParamInterface<NextCase> {};
+
+TEST_P(NextPanelKey, SkipsTheHiddenPanels) {
+  ws().panel_arrangement = GetParam().arrangement;
+  std::vector<int> visited;
+  for (std::size_t i = 0; i < GetParam().visits.size(); ++i) {
+    FormKeyPress(app, 'p');
+    visited.push_back(ws().selected_panel);
+  }
+  EXPECT_EQ(visited, GetParam().visits);
+  EXPECT_EQ(view.selected_shown, visited.back());
+}
+INSTANTIATE_TEST_SUITE_P(Arrangements, NextPanelKey,
+                         ::testing::Values(NextCase{1, {2, 3, 4, 5, 6, 7, 8, 1}},
+                                           NextCase{3, {2, 5, 6, 1, 2, 5, 6, 1}}));
+
+TEST_F(Commands, SelectingAPanelShowsItsMenusAndChannelButtons) {
+  panel(4).graph_type = 47;
+  PanelSelect(app, 4);
+  EXPECT_EQ(view.controls.Enabled("m_histo"), false);
+  EXPECT_EQ(view.controls.Enabled("cbut04"), false);  // three channels loaded
+  EXPECT_EQ(view.controls.Pressed("cbut01"), true);
+  EXPECT_EQ(view.controls.Text("bintypebox"), "Triang");
+}
+
+TEST_F(Commands, C0ButtonOnAnSdfYnPanelAlsoSetsC1) {
+  panel(3).graph_type = 30;
+  panel(3).plot_type = 1;
+  PanelSelect(app, 3);
+  CellbutPress(app, 0, 2);
+  EXPECT_EQ(panel(3).c0, 2);
+  EXPECT_EQ(panel(3).c1, 2);
+  EXPECT_EQ(view.controls.Pressed("cbut12"), true);
+}
+
+TEST_F(Commands, C0ButtonOnAnIsiPanelLeavesC1AndMakesItAnMsiPanel) {
+  PanelSelect(app, 1);
+  ASSERT_EQ(panel(1).graph_type, 1);
+  CellbutPress(app, 0, 2);
+  EXPECT_EQ(panel(1).c0, 2);
+  EXPECT_EQ(panel(1).c1, 1);
+  EXPECT_EQ(panel(1).graph_type, 7);
+}
+
+TEST_F(Commands, TheChannelThePanelHasAlreadyOnlyStaysPressed) {
+  PanelSelect(app, 1);
+  MarkSeries(1);
+  CellbutPress(app, 0, 1);
+  EXPECT_TRUE(Marked(1));
+  CellbutPress(app, 0, 5);  // not loaded
+  EXPECT_EQ(panel(1).c0, 1);
+}
+
+TEST_F(Commands, DigitKeyShowsTheChannelInEveryPanel) {
+  FormKeyPress(app, '3');
+  for (int p = 1; p <= 8; ++p) EXPECT_EQ(panel(p).c0, 3) << p;
+  FormKeyPress(app, '4');  // not loaded
+  EXPECT_EQ(panel(1).c0, 3);
+}
+
+TEST_F(Commands, KFiveTimesReturnsToRectWithoutAlpha) {
+  PanelSelect(app, 1);
+  panel(1).bin_kernel = 1;
+  std::vector<int> kernels;
+  for (int i = 0; i < 5; ++i) {
+    FormKeyPress(app, 'k');
+    kernels.push_back(panel(1).bin_kernel);
+  }
+  EXPECT_EQ(kernels, (std::vector<int>{2, 3, 4, 5, 1}));
+}
+
+TEST_F(Commands, PlusStepsTheSelectedParameterAndRecomputesWhatUsesIt) {
+  PanelSelect(app, 3);  // SDF: row 1 is SDWd
+  MarkSeries(3);
+  FormKeyPress(app, '+');
+  EXPECT_GT(ws().params.sdwd, 0.25);
+  EXPECT_FALSE(Marked(3));
+  EXPECT_NE(view.parameters[0].value, ".25");
+}
+
+TEST_F(Commands, TimeScaleOfAHundredSecondsByEighths) {
+  Load({test_support::RegularTrain(100, 1.0)});
+  ASSERT_DOUBLE_EQ(ws().recording_duration, 100.0);
+  TimeScaleResolution(app, 3);
+  EXPECT_DOUBLE_EQ(ws().window_width, 12.5);
+  EXPECT_TRUE(view.time_scale.position_enabled);
+  TimeScalePosition(app, 50);
+  EXPECT_DOUBLE_EQ(ws().t0, 43.75);
+  EXPECT_DOUBLE_EQ(ws().t1, 56.25);
+}
+
+TEST_F(Commands, RemoveAfterMarkerTakesTheSpikeBeforeItToo) {
+  Train(1, {1, 2, 3, 4, 5});
+  ws().channel(1).marker_count = 1;
+  ws().channel(1).marker(1).time = 3.5;
+  PanelSelect(app, 3);
+  ASSERT_EQ(Run("m_cutaftermarker"), CommandOutcome::kDone);
+  EXPECT_EQ(Spikes(1), (std::vector<double>{1, 2}));
+  EXPECT_EQ(ws().channel(1).marker_count, 0);
+  EXPECT_FALSE(view.time_scale.position_enabled);
+}
+
+TEST_F(Commands, RemoveBeforeMarkerStartsTheTimeAxisAtIt) {
+  Train(1, {1, 2, 3, 4, 5});
+  ws().channel(1).marker_count = 1;
+  ws().channel(1).marker(1).time = 2.5;
+  PanelSelect(app, 3);
+  ASSERT_EQ(Run("m_cutbeforemarker"), CommandOutcome::kDone);
+  EXPECT_EQ(Spikes(1), (std::vector<double>{0.5, 1.5, 2.5}));
+  // Used up: without a marker the command is not offered.
+  EXPECT_EQ(Run("m_cutbeforemarker"), CommandOutcome::kUnavailable);
+}
+
+TEST(SearchAnomalies, OneMissingBurstGivesOneSection) {
+  auto ws = std::make_unique<Workspace>();
+  const std::vector<double> periods = {1, 1, 1, 3, 1, 1};
+  const std::vector<double> times = {0, 1, 2, 3, 6, 7};
+  ASSERT_TRUE(SearchAnomalies(*ws, 1, periods, times));
+  EXPECT_EQ(ws->channel(1).grayed_count, 1);
+  EXPECT_DOUBLE_EQ(ws->channel(1).section(1).start, -5.0);
+  EXPECT_DOUBLE_EQ(ws->channel(1).section(1).end, 12.0);
+}
+
+TEST(SearchAnomalies, CloseSectionsAreMergedAndRegularBurstsGiveNone) {
+  auto ws = std::make_unique<Workspace>();
+  // Two gaps 2 s apart with a mean period near 1.5: one section.
+  const std::vector<double> periods = {1, 1, 1, 3, 1, 1, 3, 1, 1};
+  const std::vector<double> times = {0, 1, 2, 3, 6, 7, 8, 11, 12};
+  ASSERT_TRUE(SearchAnomalies(*ws, 1, periods, times));
+  EXPECT_EQ(ws->channel(1).grayed_count, 1);
+  EXPECT_DOUBLE_EQ(ws->channel(1).section(1).end, 17.0);
+  const std::vector<double> regular(10, 1.0), at = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  EXPECT_FALSE(SearchAnomalies(*ws, 1, regular, at));
+  EXPECT_EQ(ws->channel(1).grayed_count, 0);
+}
+
+TEST_F(Commands, RearrangeFourTimesReturnsToTheFirstArrangement) {
+  std::vector<int> seen;
+  for (int i = 0; i < 4; ++i) {
+    Run("m_rearrpan");
+    seen.push_back(view.panel_arrangement);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{2, 3, 4, 1}));
+}
+
+TEST_F(Commands, ReturnMapOfAnIsiYnPanelDoesNotRecompute) {
+  PanelSelect(app, 1);
+  MarkSeries(1);
+  ASSERT_EQ(Run("m_retmap"), CommandOutcome::kDone);
+  EXPECT_EQ(panel(1).plot_type, 2);
+  EXPECT_TRUE(Marked(1));
+  ASSERT_EQ(Run("m_histo"), CommandOutcome::kDone);
+  EXPECT_FALSE(Marked(1));
+}
+
+TEST_F(Commands, AddingASpikeAtZeroTwiceAddsOne) {
+  PanelSelect(app, 1);
+  const int before = ws().channel(1).spikes.count;
+  Run("m_addspike0");
+  Run("m_addspike0");
+  EXPECT_EQ(ws().channel(1).spikes.count, before + 1);
+  EXPECT_EQ(ws().channel(1).spikes.times[0], 0.0);
+}
+
+TEST_F(Commands, DensityCommandsSetTheKernelAndNeedTheirMenu) {
+  PanelSelect(app, 3);
+  Run("m_sdfrect");
+  EXPECT_EQ(panel(3).graph_type, 30);
+  EXPECT_EQ(panel(3).kernel, 3);
+  PanelSelect(app, 1);  // ISI: "Reciprocal" changes only the plot type
+  panel(1).plot_type = 2;
+  Run("m_adaptrec");
+  EXPECT_EQ(panel(1).kernel, 1);
+  EXPECT_EQ(panel(1).plot_type, 1);
+  ws().post_stimulus_mode = true;
+  EXPECT_EQ(Run("m_sdfgauss"), CommandOutcome::kUnavailable);  // its menu is off
+}
+
+TEST_F(Commands, SetParameterStoresATypedValueAndRenameCutsTheName) {
+  PanelSelect(app, 3);
+  view.text_answers = {std::string("0.5"), std::string(40, 'x')};
+  ASSERT_EQ(Run("m_setparam"), CommandOutcome::kDone);
+  EXPECT_TRUE(
+      view.Called("AskText Enter the parameter | SDWd: Window width for spike density "
+                  "function [s] | .25"));
+  EXPECT_DOUBLE_EQ(ws().params.sdwd, 0.5);
+  Run("m_renamech");
+  EXPECT_EQ(ws().channel(1).name, std::string(32, 'x'));
+  EXPECT_EQ(view.labels[0].second.substr(0, 32), std::string(32, 'x'));
+}
+
+TEST_F(Commands, OptionsDialogClosedByOkRecomputesOnlyForMoreOptions) {
+  MarkSeries(1);
+  view.options_answer = true;
+  Run("m_animparams");
+  EXPECT_TRUE(view.Called("ShowOptionsDialog animation"));
+  EXPECT_TRUE(Marked(1));
+  Run("m_allopt");
+  EXPECT_FALSE(Marked(1));
+}
+
+TEST_F(Commands, HelpAndToggles) {
+  Run("m_helpmenus");
+  EXPECT_TRUE(view.Called("ShowHelpTopic menus"));
+  Run("m_twopanelsgif");
+  EXPECT_FALSE(ws().options.two_panels_gif);
+  EXPECT_EQ(view.controls.Checked("m_twopanelsgif"), false);
+  EXPECT_EQ(ExecuteCommand(app, "no_such_control"), CommandOutcome::kUnknown);
+  EXPECT_EQ(Run("m_printgraph"), CommandOutcome::kUnavailable);
+}
+
+TEST_F(Commands, EnterWritesAStatisticsLineWithTheComment) {
+  TempFolder folder;
+  app.set_work_folder(folder.path().string());
+  ws().statistics[0] = 0.0;
+  FormKeyPress(app, kEnterKey);
+  EXPECT_FALSE(std::filesystem::exists(folder.File("QV4_Stat.txt")));
+  Run("m_isi");  // the ISI panel computed and selected shows its statistics
+  ASSERT_GT(ws().statistics[0], 0.0);
+  ws().options.save_comment = true;
+  view.text_answers = {std::string("first cell")};
+  FormKeyPress(app, kEnterKey);
+  std::ifstream in(folder.File("QV4_Stat.txt"));
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("first cell"), std::string::npos);
+  EXPECT_NE(view.status[0].find("QV4_Stat.txt"), std::string::npos);
+}
+
+TEST_F(Commands, DoubleClickOnTheStatisticsCopiesTheValue) {
+  Run("m_isi");
+  StatlistDblClick(app, 3);
+  EXPECT_EQ(view.clipboard.size(), 12u);
+  Run("m_setrange");
+  StatlistMouseDown(app, 0, false);
+  StatlistMouseDown(app, 3, false);
+  StatlistMouseDown(app, 0, true);
+  StatlistDblClick(app, 7);
+  EXPECT_EQ(view.clipboard.size(), 25u);  // two values and a tab
+}
+
+TEST_F(Commands, ZoomWindowsOfLinkedPanelsFollowADrag) {
+  ws().options.zoom_windows_linked = true;
+  panel(2).graph_type = 1;
+  DragOnPanel(app, 1, 100, 10, 300, 60);
+  EXPECT_TRUE(panel(5).zoom_active);
+  EXPECT_TRUE(panel(6).zoom_active);
+  EXPECT_EQ(panel(6).zoom.right, 300);
+  DragOnPanel(app, 1, 400, 10, 401, 60);  // narrower than two pixels
+  EXPECT_FALSE(panel(5).zoom_active);
+  EXPECT_FALSE(panel(6).zoom_active);
+}
+
+class FileCommands : public AppTest {
+ protected:
+  TempFolder folder;
+};
+
+TEST_F(FileCommands, OpenNextStepsToTheNextFileOfTheSameExtension) {
+  for (const char* n : {"rec1", "rec2"})
+    std::filesystem::rename(
+        test_support::WriteSampleFile(folder.File(std::string(n) + ".qvf"),
+                                      {{"A", test_support::RegularTrain(50, 0.1), {}}}),
+        folder.File(std::string(n) + ".QVF"));
+  std::ofstream(folder.File("rec3.DAT")) << "not read";
+  std::vector<std::string> order;
+  for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+    if (e.path().extension() == ".QVF") order.push_back(e.path().filename().string());
+  ASSERT_EQ(order.size(), 2u);
+
+  view.open_answers = {folder.File(order[0])};
+  ASSERT_EQ(ExecuteCommand(app, "m_open"), CommandOutcome::kDone);
+  ASSERT_TRUE(ws().data_loaded);
+  EXPECT_TRUE(view.Called("AskOpenFile 1 "));
+  ASSERT_TRUE(OpenNextFile(app));
+  EXPECT_EQ(ws().data_file_path, folder.File(order[1]));
+  EXPECT_EQ(ws().recent_files[0], folder.File(order[1]));
+  EXPECT_FALSE(OpenNextFile(app));
+  EXPECT_FALSE(app.interaction().scan.positioned());
+}
+
+TEST_F(FileCommands, TenOpenedFilesKeepTheNineLatestAndAMissingRecentFileLoadsNothing) {
+  for (int i = 1; i <= 10; ++i) OpenFile(app, folder.File("gone" + std::to_string(i) + ".qvf"));
+  EXPECT_EQ(ws().recent_file_count, 9);
+  EXPECT_EQ(view.controls.Text("m_filelist1"), "&1 gone10.qvf");
+  EXPECT_FALSE(OpenRecentFile(app, 1));
+  EXPECT_EQ(ws().recent_files[0], folder.File("gone10.qvf"));
+  EXPECT_FALSE(ws().data_loaded);
+}
+
+TEST_F(FileCommands, AFailedImportSaysSo) {
+  std::ofstream(folder.File("empty.txt")) << "no spikes here\n";
+  view.open_answers = {folder.File("empty.txt")};
+  ExecuteCommand(app, "m_import");
+  EXPECT_TRUE(view.Called("AskOpenFile 4 "));
+  ASSERT_FALSE(view.messages.empty());
+  EXPECT_EQ(view.messages.back(), "Could not import data");
+  EXPECT_EQ(ws().recent_file_count, 0);
+}
+
+}  // namespace
+}  // namespace qv

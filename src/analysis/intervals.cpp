@@ -96,21 +96,46 @@ std::int32_t VisitIsi(const Workspace& ws, const Panel& pn, Range r, bool with_f
   return VisitIntervals(ch.spikes, r, q.iord, with_final, sink);
 }
 
-// Writes the ISI sequence into X and Y; returns its count.
-std::int32_t WriteIsi(Workspace& ws, Panel& pn, Range r) {
-  if (ws.params.bpos > 0) {
-    return VisitIsi(ws, pn, r, true, [&pn](std::int32_t k, double x, double y) {
-      pn.x[k] = x;
-      pn.y[k] = y;
-    });
-  }
-  const std::int32_t written = std::max(0, r.last - r.first - ws.params.iord + 1);
-  const std::span<double> xs = pn.x.span(0, written);
-  const std::span<double> ys = pn.y.span(0, written);
-  return VisitIsi(ws, pn, r, true, [xs, ys](std::int32_t k, double x, double y) {
-    xs[static_cast<std::size_t>(k)] = x;
-    ys[static_cast<std::size_t>(k)] = y;
+// Writes the burst-position form into X and Y; returns its count.
+std::int32_t WriteBurstPositions(Workspace& ws, Panel& pn, Range r) {
+  return VisitIsi(ws, pn, r, true, [&pn](std::int32_t k, double x, double y) {
+    pn.x[k] = x;
+    pn.y[k] = y;
   });
+}
+
+// Writes the standard form into X, Y and the masked copy in one pass, and
+// takes the Y range (with zero) of each block while it is still in cache:
+// the sequence is as long as the spike list, so a second and third pass
+// would each stream it from memory again. Returns the count.
+std::int32_t WriteStandardIsi(const Workspace& ws, Panel& pn, Range r) {
+  const int iord = ws.params.iord;
+  const std::int32_t counted = std::max(0, r.last - r.first - iord);
+  const std::int32_t written = r.last - r.first - iord >= 0 ? counted + 1 : 0;
+  SeriesRange range(true);
+  if (written > 0) {
+    const std::span<const double> t = ws.channel(pn.c0).spikes.times.span(r.first, written + iord);
+    const std::span<double> xs = pn.x.span(0, written);
+    const std::span<double> ys = pn.y.span(0, written);
+    const std::span<double> masked = pn.masked_y.span(0, counted);
+    constexpr std::size_t kBlock = 512;  // a multiple of 4, as SeriesRange wants
+    const auto n = static_cast<std::size_t>(counted);
+    for (std::size_t b = 0; b < n; b += kBlock) {
+      const std::size_t e = std::min(n, b + kBlock);
+      for (std::size_t k = b; k < e; ++k) {
+        const double d = t[k + iord] - t[k];
+        xs[k] = t[k];
+        ys[k] = d;
+        masked[k] = d;
+      }
+      range.Take(ys.subspan(b, e - b));
+    }
+    // The interval that ends at the closing spike is written, not counted.
+    xs[n] = t[n];
+    ys[n] = t[n + iord] - t[n];
+  }
+  range.Finish(pn.y_min, pn.y_max);
+  return counted;
 }
 
 // Refuses, before anything is written, an ISI sequence whose reciprocal
@@ -204,10 +229,16 @@ void IsiSequence(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
   SetSingleChannel(pn);
   const Range r = SequenceRange(ws, p);
-  pn.x_count = pn.y_count = WriteIsi(ws, pn, r);
-  YRange(ws, p, true);
+  const bool standard = ws.params.bpos <= 0;
+  pn.x_count = pn.y_count = standard ? WriteStandardIsi(ws, pn, r) : WriteBurstPositions(ws, pn, r);
+  if (!standard) YRange(ws, p, true);
   if (ws.options.isi_max_to_ihwd) FixYRange(pn, ws.params.ihmn, ws.params.ihmn + ws.params.ihwd);
-  MaskGrayedSections(ws, p, p);
+  if (standard) {
+    pn.masked = true;
+    BlankGrayedSections(ws, p, p);
+  } else {
+    MaskGrayedSections(ws, p, p);
+  }
   pn.display_first = r.first;
   pn.display_last = r.last - 1;
   pn.graph_type = gt::kIsi;

@@ -2,6 +2,7 @@
 #include "analysis/spike_train.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "model/code_tables.h"
@@ -44,28 +45,14 @@ bool HoldsTrials(const SpikeTrain& s) {
   return false;
 }
 
+// Two lanes of the range in one register (SSE2 on x86-64, NEON on ARM).
+using LanePair = double __attribute__((vector_size(2 * sizeof(double))));
+
 void Range(FixedArray<double>& values, std::int32_t count, bool include_zero, double& lo,
            double& hi) {
-  // Four independent minima and maxima let the loop run at memory speed
-  // instead of waiting on one comparison chain; the result is the same.
-  double l[4], h[4];
-  std::fill(l, l + 4, include_zero ? 0.0 : 1.0e30);
-  std::fill(h, h + 4, include_zero ? 0.0 : -1.0e30);
-  std::span<const double> v = values.span(0, count);
-  std::size_t i = 0;
-  for (; i + 4 <= v.size(); i += 4) {
-    for (int k = 0; k < 4; ++k) {
-      l[k] = std::min(l[k], v[i + k]);
-      h[k] = std::max(h[k], v[i + k]);
-    }
-  }
-  for (; i < v.size(); ++i) {
-    l[0] = std::min(l[0], v[i]);
-    h[0] = std::max(h[0], v[i]);
-  }
-  lo = std::min(std::min(l[0], l[1]), std::min(l[2], l[3]));
-  hi = std::max(std::max(h[0], h[1]), std::max(h[2], h[3]));
-  if (hi == 0.0) hi = 1.0;
+  SeriesRange range(include_zero);
+  range.Take(values.span(0, count));
+  range.Finish(lo, hi);
 }
 
 void RefuseFullList(const SpikeTrain& s, int c) {
@@ -105,6 +92,42 @@ void PrepareSpikeData(Workspace& ws) {
   }
 }
 
+SeriesRange::SeriesRange(bool include_zero) {
+  lo_.fill(include_zero ? 0.0 : 1.0e30);
+  hi_.fill(include_zero ? 0.0 : -1.0e30);
+}
+
+void SeriesRange::Take(std::span<const double> values) {
+  // Lanes 0, 1 and 2, 3 in one register each; the comparisons are those of
+  // std::min and std::max, lane by lane.
+  LanePair lo_01 = {lo_[0], lo_[1]}, lo_23 = {lo_[2], lo_[3]};
+  LanePair hi_01 = {hi_[0], hi_[1]}, hi_23 = {hi_[2], hi_[3]};
+  const double* v = values.data();
+  const std::size_t n = values.size();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    LanePair a, b;
+    std::memcpy(&a, v + i, sizeof a);
+    std::memcpy(&b, v + i + 2, sizeof b);
+    lo_01 = a < lo_01 ? a : lo_01;
+    lo_23 = b < lo_23 ? b : lo_23;
+    hi_01 = hi_01 < a ? a : hi_01;
+    hi_23 = hi_23 < b ? b : hi_23;
+  }
+  lo_ = {lo_01[0], lo_01[1], lo_23[0], lo_23[1]};
+  hi_ = {hi_01[0], hi_01[1], hi_23[0], hi_23[1]};
+  for (; i < n; ++i) {
+    lo_[0] = std::min(lo_[0], v[i]);
+    hi_[0] = std::max(hi_[0], v[i]);
+  }
+}
+
+void SeriesRange::Finish(double& lo, double& hi) const {
+  lo = std::min(std::min(lo_[0], lo_[1]), std::min(lo_[2], lo_[3]));
+  hi = std::max(std::max(hi_[0], hi_[1]), std::max(hi_[2], hi_[3]));
+  if (hi == 0.0) hi = 1.0;
+}
+
 void MaskGrayedSections(Workspace& ws, int p, int other) {
   Panel& pn = ws.panel(p);
   const std::int32_t n = pn.y_count;
@@ -112,7 +135,14 @@ void MaskGrayedSections(Workspace& ws, int p, int other) {
   std::span<double> masked = pn.masked_y.span(0, n);
   std::copy(y.begin(), y.end(), masked.begin());
   pn.masked = true;
+  BlankGrayedSections(ws, p, other);
+}
+
+void BlankGrayedSections(Workspace& ws, int p, int other) {
+  Panel& pn = ws.panel(p);
   if (ws.options.hide_grayed) return;
+  const std::int32_t n = pn.y_count;
+  std::span<double> masked = pn.masked_y.span(0, n);
   std::span<const double> x = pn.x.span(0, n);
   // One pass per channel: sections come in time order and X ascends.
   auto blank = [&](const Channel& ch) {

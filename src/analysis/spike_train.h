@@ -2,7 +2,9 @@
 #ifndef QUORVEX_ANALYSIS_SPIKE_TRAIN_H
 #define QUORVEX_ANALYSIS_SPIKE_TRAIN_H
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 #include "analysis/progress.h"
 #include "model/workspace.h"
@@ -33,10 +35,31 @@ void PrepareSpikeData(Workspace& ws);
 // `other` is not p), unless grayed sections are hidden.
 void MaskGrayedSections(Workspace& ws, int p, int other);
 
+// The blanking of MaskGrayedSections alone, for a routine that has written
+// the masked copy of its Y series itself (and set the masked flag).
+void BlankGrayedSections(Workspace& ws, int p, int other);
+
 // Minimum and maximum of the Y (X) series of panel p, from 0 with
 // include_zero; a maximum of exactly 0 becomes 1.
 void YRange(Workspace& ws, int p, bool include_zero);
 void XRange(Workspace& ws, int p, bool include_zero);
+
+// The minimum and maximum that YRange finds, gathered piece by piece, so that
+// a routine can take each stretch of its series while it is still in cache.
+// Every piece but the last must hold a multiple of 4 values.
+class SeriesRange {
+ public:
+  explicit SeriesRange(bool include_zero);
+  void Take(std::span<const double> values);
+  // A maximum of exactly 0 becomes 1.
+  void Finish(double& lo, double& hi) const;
+
+ private:
+  // Four independent minima and maxima (value i goes to lane i mod 4, the
+  // values after the last whole group of 4 to lane 0) let the loop run at
+  // memory speed instead of waiting on one comparison chain.
+  std::array<double, 4> lo_, hi_;
+};
 
 // Deletes from panel p's C0 every spike closer than the oversampling limit to
 // the spike kept before it; the first spike of a close group stays. Reports

@@ -1,19 +1,29 @@
 // ui/main_window.cpp - builds the main window, lays it out for its size and implements the view.
 #include "ui/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -24,14 +34,30 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <tuple>
 
+#include "app/analysis_commands.h"
 #include "app/application.h"
+#include "app/availability.h"
+#include "app/command_table.h"
+#include "app/commands.h"
+#include "app/control_states.h"
 #include "app/dispatcher.h"
+#include "app/file_commands.h"
+#include "app/keys.h"
 #include "app/loader.h"
+#include "app/mouse.h"
+#include "app/mouse_wiring.h"
+#include "app/options_commands.h"
 #include "app/panel_select.h"
+#include "app/parameter_change.h"
 #include "app/program.h"
+#include "app/recent_files.h"
+#include "app/selection.h"
 #include "app/startup.h"
+#include "app/time_scale.h"
 #include "app/window_layout.h"
 #include "io/ddf_file.h"
 #include "io/settings_files.h"
@@ -83,6 +109,9 @@ QTableWidget* Grid(const char* name, const char* hint, int rows, int label_width
   grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setStyleSheet("QTableWidget::item { padding: 0px 1px; }");
+  grid->setTextElideMode(Qt::ElideNone);
+  grid->setWordWrap(false);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setFocusPolicy(Qt::StrongFocus);
@@ -129,6 +158,12 @@ bool IsUserInput(QEvent::Type type) {
   }
 }
 
+MouseButton ButtonOf(Qt::MouseButton b) {
+  return b == Qt::LeftButton     ? MouseButton::kLeft
+         : b == Qt::MiddleButton ? MouseButton::kMiddle
+                                 : MouseButton::kRight;
+}
+
 }  // namespace
 
 TQV4Main::TQV4Main(Application& app, QWidget* parent)
@@ -149,7 +184,9 @@ TQV4Main::TQV4Main(Application& app, QWidget* parent)
   BuildPanels(client_);
   BuildRightColumn(client_);
   BuildStatusBar();
-  BuildFileMenu();
+  BuildCommands();
+  ConnectPanels();
+  ConnectRightColumn();
   client_->installEventFilter(this);
   // Key preview: the window sees every key before the control that has the
   // focus, and the Escape poll sees all input of the program.
@@ -162,7 +199,7 @@ TQV4Main::TQV4Main(Application& app, QWidget* parent)
   help_window_ = new HelpWindow(this);
 
   app_.AttachView(*this);
-  resize(1000, 720);
+  resize(1180, 760);
   SetCaption(std::string(kProgramTitle));
 }
 
@@ -191,6 +228,9 @@ void TQV4Main::StartUp(const std::string& work_folder) {
   for (PanelWidgets& pw : panels_) pw.box->SetBackground(ws_.background_colour);
   LayOut();
   for (int p = 1; p <= kPanelCount; ++p) RepaintPanel(p);
+  // No data yet: the analysis menus wait for a file.
+  ApplyControlStates(AnalysisMenus(ws_));
+  ApplyControlStates(SettingMarks(ws_));
   SetCaption(std::string(kProgramTitle));
   paramlist_->setFocus();
   if (!result.warnings.empty()) {
@@ -203,7 +243,7 @@ void TQV4Main::StartUp(const std::string& work_folder) {
 void TQV4Main::BuildToolbar(QWidget* client) {
   toolbar_ = new QToolBar(client);
   toolbar_->setObjectName("ToolBar1");
-  toolbar_->setIconSize(QSize(20, 20));
+  toolbar_->setIconSize(QSize(18, 18));
   toolbar_->setMovable(false);
   toolbar_->setFloatable(false);
 
@@ -231,7 +271,7 @@ void TQV4Main::BuildToolbar(QWidget* client) {
   scrollbar_->setMinimumWidth(120);
   scrollbar_->setFocusPolicy(Qt::NoFocus);
 
-  toolbar_->addWidget(bintypebox_);
+  // The command buttons and the bin kernel box go before the time-scale controls.
   toolbar_->addSeparator();
   toolbar_->addWidget(updown_);
   toolbar_->addWidget(scrollbar_);
@@ -308,7 +348,7 @@ void TQV4Main::BuildRightColumn(QWidget* client) {
   y += 18;
 
   add_header("Statistics");
-  statlist_ = Grid("statlist", "Statistics on zoomed data", kStatlistRows, 46, right_column_);
+  statlist_ = Grid("statlist", "Statistics on zoomed data", kStatlistRows, 42, right_column_);
   statlist_->move(0, y);
   y += statlist_->height() + 3;
 
@@ -360,34 +400,168 @@ void TQV4Main::BuildStatusBar() {
   bar->addPermanentWidget(calcprogress_);
 }
 
-void TQV4Main::BuildFileMenu() {
-  file_menu_ = menuBar()->addMenu("&File");
-  file_menu_->setObjectName("mm_file");
-  for (int k = 1; k <= kRecentFileCount; ++k) {
-    QAction* a = file_menu_->addAction(QString("&%1 ").arg(k));
-    a->setObjectName(QString("m_filelist%1").arg(k));
-    a->setVisible(false);
-    connect(a, &QAction::triggered, this, [this, k] {
-      if (k <= ws_.recent_file_count) OpenFile(ws_.recent_files[static_cast<std::size_t>(k - 1)]);
-    });
-    recent_actions_[static_cast<std::size_t>(k - 1)] = a;
+void TQV4Main::BuildCommands() {
+  std::map<std::string_view, QMenu*, std::less<>> menus;
+  for (const MenuRow& m : MenuTable()) {
+    auto* menu = new QMenu(QString::fromUtf8(m.caption.data(), qsizetype(m.caption.size())), this);
+    menu->setObjectName(QString::fromUtf8(m.name.data(), qsizetype(m.name.size())));
+    menus[m.name] = menu;
+    if (m.parent.empty()) menuBar()->addMenu(menu);
   }
-  file_menu_->addSeparator();
-  QAction* exit = file_menu_->addAction("E&xit");
-  exit->setObjectName("m_exit");
-  connect(exit, &QAction::triggered, this, &QWidget::close);
+  // A submenu hangs in its parent where its first item appears.
+  std::map<std::string_view, bool, std::less<>> placed;
+  plotpopup_ = new QMenu(this);
+  plotpopup_->setObjectName("plotpopup");
+  parampopup_ = new QMenu(this);
+  parampopup_->setObjectName("parampopup");
+  int toolbar_position = 0;
+  for (const CommandRow& row : CommandTable()) {
+    switch (row.place) {
+      case CommandPlace::kMenu: {
+        QMenu* menu = nullptr;
+        std::string_view path = row.menu;
+        while (!path.empty()) {
+          const std::size_t slash = path.find('/');
+          const std::string_view name = path.substr(0, slash);
+          QMenu* next = menus.at(name);
+          if (menu != nullptr && !placed[name]) {
+            menu->addMenu(next);
+            placed[name] = true;
+          }
+          menu = next;
+          path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        }
+        if (menu != nullptr) AddCommand(menu, row);
+        break;
+      }
+      case CommandPlace::kToolbar:
+        if (row.name == "bintypebox") {
+          // The bin kernel box stands among the buttons, where the table puts it.
+          toolbar_->insertWidget(toolbar_->actions().value(toolbar_position), bintypebox_);
+        } else {
+          QAction* a = AddCommand(nullptr, row);
+          toolbar_->insertAction(toolbar_->actions().value(toolbar_position), a);
+          if (QWidget* button = toolbar_->widgetForAction(a))
+            button->setObjectName(a->objectName());
+        }
+        ++toolbar_position;
+        break;
+      case CommandPlace::kPanelPopup:
+        AddCommand(plotpopup_, row);
+        break;
+      case CommandPlace::kListPopup:
+        AddCommand(parampopup_, row);
+        break;
+      case CommandPlace::kPanelColumn:
+        break;  // the rotation buttons of the right-hand column
+    }
+  }
+  // Designed as disabled, and no rule ever enables them.
+  for (const CommandRow& row : CommandTable())
+    if (!row.usable)
+      for (QAction* a :
+           findChildren<QAction*>(QString::fromUtf8(row.name.data(), qsizetype(row.name.size()))))
+        a->setEnabled(false);
 }
 
-void TQV4Main::ShowRecentFiles() {
-  for (int k = 1; k <= kRecentFileCount; ++k) {
-    QAction* a = recent_actions_[static_cast<std::size_t>(k - 1)];
-    const bool shown = k <= ws_.recent_file_count;
-    if (shown)
-      a->setText(QFile::decodeName(
-          RecentFileCaption(k, ws_.recent_files[static_cast<std::size_t>(k - 1)]).c_str()));
-    a->setVisible(shown);
+QAction* TQV4Main::AddCommand(QWidget* where, const CommandRow& row) {
+  const QString name = QString::fromUtf8(row.name.data(), qsizetype(row.name.size()));
+  auto* a = new QAction(QString::fromUtf8(row.caption.data(), qsizetype(row.caption.size())), this);
+  a->setObjectName(name);
+  if (!row.shortcut.empty()) {
+    const QString keys = QString::fromUtf8(row.shortcut.data(), qsizetype(row.shortcut.size()));
+    // A pop-up item only names the key of its menu twin; two live shortcuts
+    // on one key would make Qt ignore both.
+    if (row.place == CommandPlace::kMenu)
+      a->setShortcut(QKeySequence(keys));
+    else
+      a->setText(a->text() + "\t" + keys);
+  }
+  if (!row.hint.empty())
+    a->setToolTip(QString::fromUtf8(row.hint.data(), qsizetype(row.hint.size())));
+  if (row.place == CommandPlace::kToolbar) {
+    a->setIcon(CommandIcon(name));
+    if (a->icon().isNull()) a->setText(name);
+  }
+  a->setCheckable(row.checkable);
+  const std::string command(row.name);
+  connect(a, &QAction::triggered, this, [this, command] { Command(command); });
+  if (where != nullptr) where->addAction(a);
+  return a;
+}
+
+void TQV4Main::Command(std::string_view name) {
+  ExecuteCommand(app_, name);
+  ShowSelection();
+}
+
+void TQV4Main::ConnectPanels() {
+  for (PanelWidgets& pw : panels_) {
+    PanelBox* box = pw.box;
+    connect(box, &PanelBox::mousePressed, this, [this](int p, Qt::MouseButton b, int x, int y) {
+      if (b == Qt::RightButton) return;  // the pop-up menu
+      // A zoom window being drawn hides the caption bar's hint.
+      if (p <= 4 && b == Qt::LeftButton && ws_.data_loaded)
+        panels_[static_cast<std::size_t>(p - 1)].caption->setToolTip(QString());
+      Run([&] { PanelMouseDown(app_, p, ButtonOf(b), x, y); });
+    });
+    connect(box, &PanelBox::mouseMoved, this,
+            [this](int p, int x, int y) { Run([&] { PanelMouseMove(app_, p, x, y); }); });
+    connect(box, &PanelBox::mouseReleased, this, [this](int p, Qt::MouseButton b, int, int) {
+      Run([&] { PanelMouseUp(app_, p, ButtonOf(b)); });
+      panels_[static_cast<std::size_t>(p - 1)].caption->setToolTip(PanelHint(p));
+    });
+    connect(box, &PanelBox::doubleClicked, this, [this](int p) {
+      Run([&] {
+        if (ws_.selected_panel != p) PanelSelect(app_, p);
+        ChangeDrawtyp(app_);
+      });
+    });
+    connect(box, &PanelBox::wheelTurned, this, [this](int, int notches) {
+      Run([&] {
+        for (int i = 0; i < std::abs(notches); ++i) StepSelectedParameter(app_, notches > 0);
+      });
+    });
+    connect(box, &PanelBox::popupRequested, this, [this](int p, const QPoint& at) {
+      Run([&] { PanelSelect(app_, p); });
+      plotpopup_->popup(at);
+    });
   }
 }
+
+void TQV4Main::ConnectRightColumn() {
+  for (int row = 0; row < 2; ++row)
+    for (int n = 1; n <= kMaxChannels; ++n) {
+      auto* b = findChild<QToolButton*>(Q(ChannelButtonName(row, n)));
+      connect(b, &QToolButton::clicked, this,
+              [this, row, n] { Run([&] { CellbutPress(app_, row, n); }); });
+      if (row == 0) b->installEventFilter(this);
+    }
+  connect(left3dbut_, &QToolButton::clicked, this, [this] { Command("left3dbut"); });
+  connect(right3dbut_, &QToolButton::clicked, this, [this] { Command("right3dbut"); });
+  connect(bintypebox_, &QComboBox::activated, this, [this](int) {
+    const std::string name = bintypebox_->currentText().toStdString();
+    Run([&] { BinTypeChosen(app_, name); });
+  });
+  connect(paramlist_, &QTableWidget::cellClicked, this, [this](int row, int) {
+    app_.set_parameter_row(row + 1);
+    ws_.parameter_id = ParameterIdOfRow(ws_.panel(ws_.selected_panel).graph_type, row + 1);
+  });
+  for (const auto& [name, increase] : {std::pair{"paramincbut", true}, {"paramdecbut", false}})
+    connect(findChild<QToolButton*>(name), &QToolButton::clicked, this,
+            [this, increase] { Run([&] { StepSelectedParameter(app_, increase); }); });
+  statlist_->viewport()->installEventFilter(this);
+  connect(statlist_, &QTableWidget::cellDoubleClicked, this,
+          [this](int row, int) { Run([&] { StatlistDblClick(app_, row); }); });
+  connect(paramlist_, &QTableWidget::cellDoubleClicked, this,
+          [this](int, int) { Run([&] { ReloadParameters(app_); }); });
+  paramlist_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(paramlist_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    parampopup_->popup(paramlist_->viewport()->mapToGlobal(at));
+  });
+}
+
+void TQV4Main::ShowRecentFiles() { ApplyControlStates(RecentFileItems(ws_)); }
 
 int TQV4Main::CaptionHeight() const {
   return std::max(16, panels_[0].caption->fontMetrics().height() + 2);
@@ -464,6 +638,7 @@ bool TQV4Main::Run(const std::function<void()>& command) {
 void TQV4Main::OpenStartupFile(const std::string& path) {
   Run([&] {
     const LoadResult result = OpenDataFile(ws_, *this, path);
+    ApplyControlStates(AnalysisMenus(ws_));
     LayOut();
     if (!result.loaded) return;
     ResetTimeScaleControls();
@@ -471,7 +646,9 @@ void TQV4Main::OpenStartupFile(const std::string& path) {
   });
 }
 
-void TQV4Main::OpenFile(const std::string& path) { OpenStartupFile(path); }
+void TQV4Main::OpenFile(const std::string& path) {
+  Run([&] { qv::OpenFile(app_, path); });
+}
 
 void TQV4Main::ShowSplash() { about_box_->FormCreate(ws_.data_loaded, run_dialog_); }
 
@@ -527,12 +704,53 @@ bool TQV4Main::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == client_ && event->type() == QEvent::Resize) LayOut();
+  if (event->type() == QEvent::KeyPress && KeyPreview(watched, static_cast<QKeyEvent*>(event)))
+    return true;
+  if (statlist_ != nullptr && watched == statlist_->viewport() &&
+      event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const int row = statlist_->rowAt(mouse->position().toPoint().y());
+    if (row >= 0 && mouse->button() != Qt::MiddleButton)
+      Run([&] { StatlistMouseDown(app_, row, mouse->button() == Qt::RightButton); });
+  }
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    for (int n = 1; n <= kMaxChannels; ++n)
+      if (watched->objectName() == Q(ChannelButtonName(0, n))) {
+        Run([&] { CellbutDblClick(app_, n); });
+        return true;
+      }
+  }
   if (event->type() == QEvent::MouseButtonPress) {
     for (int p = 1; p <= kPanelCount; ++p)
       if (watched == panels_[static_cast<std::size_t>(p - 1)].caption)
         Run([&] { PanelSelect(app_, p); });
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// The window's own keys, before the control with the focus sees them: the
+// characters of FormKeyPress, and Ctrl with a keypad digit.
+bool TQV4Main::KeyPreview(QObject* watched, QKeyEvent* key) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this || !isActiveWindow()) return false;
+  const Qt::KeyboardModifiers mods = key->modifiers();
+  if (mods & Qt::KeypadModifier && key->key() >= Qt::Key_1 && key->key() <= Qt::Key_8 &&
+      mods & Qt::ControlModifier) {
+    const bool others = (mods & ~(Qt::KeypadModifier | Qt::ControlModifier)) != 0;
+    Run([&] { FormKeyDown(app_, key->key() - Qt::Key_0, true, others); });
+    return true;
+  }
+  if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  char c = 0;
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+    c = kEnterKey;
+  else if (key->text().size() == 1 && key->text()[0].unicode() < 128)
+    c = static_cast<char>(key->text()[0].unicode());
+  if (c == 0) return false;
+  static const QString handled = QStringLiteral("-+pP.,bBkK~{12345678\r");
+  if (!handled.contains(QChar(c))) return false;
+  Run([&] { FormKeyPress(app_, c); });
+  return true;
 }
 
 void TQV4Main::RepaintPanel(int panel) { panel_box(panel)->Redraw(); }
@@ -554,8 +772,10 @@ void TQV4Main::SetCaption(const std::string& caption) { setWindowTitle(Q(caption
 void TQV4Main::SetBusyCursor(bool busy) {
   if (busy) {
     if (busy_depth_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
-  } else if (busy_depth_ > 0) {
-    if (--busy_depth_ == 0) QApplication::restoreOverrideCursor();
+  } else if (busy_depth_ > 0 && --busy_depth_ == 0) {
+    QApplication::restoreOverrideCursor();
+    // A finished computation leaves no bar behind it.
+    calcprogress_->setValue(0);
   }
 }
 
@@ -609,6 +829,160 @@ void TQV4Main::ShowParameters(const std::array<ParameterListRow, kParameterRows>
     const QSignalBlocker block(paramlist_);
     paramlist_->setCurrentCell(selected_row - 1, 1);
   }
+}
+
+void TQV4Main::ApplyControlStates(const ControlStates& states) {
+  for (const auto& [name, state] : states.all()) {
+    const QString object = Q(name);
+    bool found = false;
+    for (QAction* a : findChildren<QAction*>(object)) {
+      found = true;
+      if (state.enabled) a->setEnabled(*state.enabled);
+      if (state.visible) a->setVisible(*state.visible);
+      if (state.text) a->setText(QFile::decodeName(state.text->c_str()));
+      for (const std::optional<bool>& mark : {state.checked, state.pressed})
+        if (mark) {
+          a->setCheckable(true);
+          a->setChecked(*mark);
+        }
+    }
+    for (QMenu* m : findChildren<QMenu*>(object)) {
+      found = true;
+      if (state.enabled) m->menuAction()->setEnabled(*state.enabled);
+    }
+    if (found) continue;
+    QWidget* w = findChild<QWidget*>(object);
+    if (w == nullptr) continue;
+    if (state.enabled) w->setEnabled(*state.enabled);
+    if (state.visible) w->setVisible(*state.visible);
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      if (state.pressed) button->setChecked(*state.pressed);
+      if (state.text) button->setText(Q(*state.text));
+      if (state.bold) {
+        QFont f = button->font();
+        f.setBold(*state.bold);
+        button->setFont(f);
+      }
+    } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+      if (state.text) {
+        const QSignalBlocker block(box);
+        box->setCurrentText(Q(*state.text));
+      }
+    }
+  }
+}
+
+void TQV4Main::ShowSelectedPanel(int panel) {
+  ws_.panel(panel);
+  ShowSelection();
+  paramlist_->setFocus();
+}
+
+Canvas* TQV4Main::PanelCanvas(int panel) { return &panel_box(panel)->canvas(); }
+
+void TQV4Main::PanelCanvasChanged(int panel) { panel_box(panel)->update(); }
+
+void TQV4Main::SetTimeScale(const TimeScaleControls& controls) {
+  const QSignalBlocker block_updown(updown_), block_scroll(scrollbar_);
+  updown_->setValue(controls.resolution);
+  scrollbar_->setValue(controls.position);
+  scrollbar_->setEnabled(controls.position_enabled);
+}
+
+void TQV4Main::SetPanelArrangement(int) { LayOut(); }
+
+std::optional<std::string> TQV4Main::AskOpenFile(const std::string& title, int filter) {
+  // Quorvex's files carry their extensions in either case.
+  static const QStringList filters = {
+      "Quorvex data (*.QVD, *.QVF) (*.QVF *.QVD *.qvf *.qvd)",
+      "DAT files (Old version) (*.DAT *.dat)", "TXT files (ASCII) (*.TXT *.txt)",
+      "ASC files (DASYLab ASCII) (*.ASC *.asc)", "INW files (Input waveforms) (*.INW *.inw)"};
+  QFileDialog dialog(this, Q(title));
+  dialog.setObjectName("OpenDialog1");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.value(std::clamp(filter, 1, 5) - 1));
+  dialog.setSizeGripEnabled(true);
+  if (!ws_.data_file_path.empty())
+    dialog.setDirectory(QFileInfo(QFile::decodeName(ws_.data_file_path.c_str())).absolutePath());
+  if (run_dialog_(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
+std::optional<Colour> TQV4Main::AskColour(Colour initial) {
+  QColorDialog dialog(ToQColor(initial), this);
+  dialog.setObjectName("colordlg");
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  if (run_dialog_(dialog) != QDialog::Accepted) return std::nullopt;
+  return FromQColor(dialog.selectedColor());
+}
+
+bool TQV4Main::AskPanelFont() {
+  QFontDialog dialog(text_painter_->font(), this);
+  dialog.setObjectName("FontDialog");
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  if (run_dialog_(dialog) != QDialog::Accepted) return false;
+  SetPanelFont(dialog.selectedFont());
+  return true;
+}
+
+std::optional<std::string> TQV4Main::AskText(const std::string& caption,
+                                             const std::string& description,
+                                             const std::string& text) {
+  param_dialog_->Prepare(Q(caption), Q(description), QString(), Q(text));
+  if (run_dialog_(*param_dialog_) != QDialog::Accepted) return std::nullopt;
+  return param_dialog_->Text().toStdString();
+}
+
+bool TQV4Main::ShowOptionsDialog(bool animation_page) {
+  options_dialog_->FillAnimationFields();
+  if (animation_page) options_dialog_->ShowPage(OptionsPage::kAnimation);
+  return options_dialog_->ShowOptionsDialog(run_dialog_);
+}
+
+void TQV4Main::ShowAboutBox() { about_box_->ShowAbout(run_dialog_); }
+
+void TQV4Main::SetClipboardText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(Q(text));
+}
+
+void TQV4Main::CopyPanelPicture(int panel) {
+  QGuiApplication::clipboard()->setImage(panel_box(panel)->Picture());
+}
+
+std::array<int, 4> TQV4Main::MainWindowBounds() { return {x(), y(), width(), height()}; }
+
+void TQV4Main::CloseWindow() { close(); }
+
+namespace {
+
+ScreenPicture PictureOf(const QImage& grabbed) {
+  const QImage image = grabbed.convertToFormat(QImage::Format_RGBX8888);
+  ScreenPicture picture;
+  picture.width = image.width();
+  picture.height = image.height();
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) *
+                        static_cast<std::size_t>(picture.height));
+  for (int y = 0; y < picture.height; ++y)
+    std::memcpy(picture.pixels.data() + static_cast<std::size_t>(y) * picture.width,
+                image.constScanLine(y), static_cast<std::size_t>(picture.width) * 4);
+  return picture;
+}
+
+}  // namespace
+
+std::optional<ScreenPicture> TQV4Main::GrabPanels(int first, int last) {
+  const QWidget* a = panel_box(first);
+  const QWidget* b = panel_box(last);
+  const QRect area(a->geometry().topLeft(), b->geometry().bottomRight());
+  return PictureOf(client_->grab(area).toImage());
+}
+
+std::optional<ScreenPicture> TQV4Main::GrabClientArea() {
+  return PictureOf(client_->grab().toImage());
 }
 
 }  // namespace qv

@@ -6,14 +6,18 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "app/screen_picture.h"
 #include "app/view.h"
 #include "model/limits.h"
 #include "model/workspace.h"
 
 class QComboBox;
 class QDialog;
+class QKeyEvent;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -27,6 +31,7 @@ class QToolButton;
 namespace qv {
 
 class Application;
+struct CommandRow;
 class HelpWindow;
 class PanelBox;
 class QtTextPainter;
@@ -75,7 +80,7 @@ class TQV4Main : public QMainWindow, public View {
   QtTextPainter& text_painter() { return *text_painter_; }
 
   // The help window at one of its topics ("contents", "menus", "procedures").
-  void ShowHelpTopic(const std::string& topic);
+  void ShowHelpTopic(const std::string& topic) override;
   // "Screen font": every panel writes with this font from now on.
   void SetPanelFont(const QFont& font);
   // The window laid out anew for its size (also after the arrangement changed).
@@ -95,6 +100,28 @@ class TQV4Main : public QMainWindow, public View {
   void ShowStatistics(const StatisticsList& list) override;
   void ShowParameters(const std::array<ParameterListRow, kParameterRows>& rows,
                       int selected_row) override;
+  void ApplyControlStates(const ControlStates& states) override;
+  void ShowSelectedPanel(int panel) override;
+  Canvas* PanelCanvas(int panel) override;
+  void PanelCanvasChanged(int panel) override;
+  void SetTimeScale(const TimeScaleControls& controls) override;
+  void SetPanelArrangement(int arrangement) override;
+  // The Qt file dialog rather than the desktop's, so that every opening runs
+  // through the dialog runner.
+  std::optional<std::string> AskOpenFile(const std::string& title, int filter) override;
+  std::optional<Colour> AskColour(Colour initial) override;
+  bool AskPanelFont() override;
+  std::optional<std::string> AskText(const std::string& caption, const std::string& description,
+                                     const std::string& text) override;
+  bool ShowOptionsDialog(bool animation_page) override;
+  void ShowAboutBox() override;
+  void SetClipboardText(const std::string& text) override;
+  void CopyPanelPicture(int panel) override;
+  std::array<int, 4> MainWindowBounds() override;
+  void CloseWindow() override;
+  // The window's own pixels, for the GIF pictures and the clipboard.
+  std::optional<ScreenPicture> GrabPanels(int first, int last);
+  std::optional<ScreenPicture> GrabClientArea();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,7 +141,13 @@ class TQV4Main : public QMainWindow, public View {
   void BuildRightColumn(QWidget* client);
   void BuildToolbar(QWidget* client);
   void BuildStatusBar();
-  void BuildFileMenu();
+  // Menus, toolbar buttons and pop-up items, all from the command table.
+  void BuildCommands();
+  QAction* AddCommand(QWidget* where, const CommandRow& row);
+  void ConnectPanels();
+  void ConnectRightColumn();
+  // A menu item, button or pop-up item of that name was chosen.
+  void Command(std::string_view name);
   void ShowRecentFiles();
   void ShowSelection();
   // The channel names at the right end of a caption bar, as wide as they need.
@@ -125,6 +158,7 @@ class TQV4Main : public QMainWindow, public View {
   // selection colours up to date.
   bool Run(const std::function<void()>& command);
   void Shutdown();
+  bool KeyPreview(QObject* watched, QKeyEvent* key);
 
   Application& app_;
   Workspace& ws_;
@@ -145,8 +179,9 @@ class TQV4Main : public QMainWindow, public View {
   QScrollBar* scrollbar_ = nullptr;
   QProgressBar* calcprogress_ = nullptr;
   std::array<QLabel*, 4> status_fields_{};
-  QMenu* file_menu_ = nullptr;
-  std::array<QAction*, kRecentFileCount> recent_actions_{};
+  QMenu* plotpopup_ = nullptr;
+  QMenu* parampopup_ = nullptr;
+  int shown_selection_ = 0;  // the panel whose caption bar shows the selection
   TParamdialog* param_dialog_ = nullptr;
   TAboutbox* about_box_ = nullptr;
   Toptdialog* options_dialog_ = nullptr;

@@ -13,6 +13,11 @@ inline QColor ToQColor(Colour c) {
                 static_cast<int>((c >> 16) & 0xFF));
 }
 
+inline Colour FromQColor(const QColor& c) {
+  return static_cast<Colour>(c.red()) | static_cast<Colour>(c.green()) << 8 |
+         static_cast<Colour>(c.blue()) << 16;
+}
+
 }  // namespace qv
 
 #endif  // QUORVEX_UI_QT_COLOUR_H

@@ -1,0 +1,205 @@
+// tests/ui/commands_test.cpp - the window as a user drives it: menus, keys, the mouse on panels.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
+
+#include "app/application.h"
+#include "app/command_table.h"
+#include "model/code_tables.h"
+#include "support/temp_folder.h"
+#include "ui/help_window.h"
+#include "ui/main_window.h"
+#include "ui/panel_box.h"
+
+namespace qv {
+namespace {
+
+using test_support::TempFolder;
+
+const std::string kExamples = std::string(QV_SOURCE_DIR) + "/examples/";
+
+class WindowCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<TQV4Main>(app);
+    window->SetDialogRunner([](QDialog&) { return 0; });
+    window->StartUp(folder.path().string());
+    window->show();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+  }
+  void Load() {
+    window->OpenStartupFile(kExamples + "bursting.qvf");
+    ASSERT_TRUE(app.ws().data_loaded);
+  }
+  QAction* Action(const char* name) {
+    QAction* a = window->findChild<QAction*>(name);
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+  }
+  QMenu* Menu(const char* name) {
+    QMenu* m = window->findChild<QMenu*>(name);
+    EXPECT_NE(m, nullptr) << name;
+    return m;
+  }
+  QString Status(int field) {
+    return window->findChild<QLabel*>(QString("statusfield%1").arg(field))->text();
+  }
+  QString Cell(const char* grid, int row, int column) {
+    return window->findChild<QTableWidget*>(grid)->item(row, column)->text();
+  }
+  void Key(const QString& text) {
+    QTest::keyClicks(window->findChild<QWidget*>("paramlist"), text);
+  }
+  Panel& P(int p) { return app.ws().panel(p); }
+
+  TempFolder folder;
+  Application app;
+  std::unique_ptr<TQV4Main> window;
+};
+
+TEST_F(WindowCommands, EveryCommandOfTheTableHasItsControl) {
+  for (const CommandRow& row : CommandTable()) {
+    const QString name = QString::fromUtf8(row.name.data(), qsizetype(row.name.size()));
+    if (row.place == CommandPlace::kPanelColumn || row.name == "bintypebox") {
+      EXPECT_NE(window->findChild<QWidget*>(name), nullptr) << row.name;
+      continue;
+    }
+    QAction* a = window->findChild<QAction*>(name);
+    ASSERT_NE(a, nullptr) << row.name;
+    if (!row.caption.empty()) {
+      EXPECT_EQ(a->text().section('\t', 0, 0),
+                QString::fromUtf8(row.caption.data(), qsizetype(row.caption.size())))
+          << row.name;
+    }
+    if (!row.shortcut.empty() && row.place == CommandPlace::kMenu) {
+      EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(row.shortcut.data(),
+                                                              qsizetype(row.shortcut.size()))))
+          << row.name;
+    }
+    if (row.place == CommandPlace::kToolbar) {
+      EXPECT_FALSE(a->icon().isNull()) << row.name;
+      EXPECT_FALSE(a->toolTip().isEmpty()) << row.name;
+    }
+    if (!row.usable) {
+      EXPECT_FALSE(a->isEnabled()) << row.name;
+    }
+  }
+  QStringList captions, expected;
+  for (QAction* a : window->menuBar()->actions()) captions << a->text();
+  for (const MenuRow& m : MenuTable())
+    if (m.parent.empty())
+      expected << QString::fromUtf8(m.caption.data(), qsizetype(m.caption.size()));
+  EXPECT_EQ(captions.join(",").toStdString(), expected.join(",").toStdString());
+  EXPECT_EQ(expected.size(), 9);
+  // Submenus hang in their menus where their first item is.
+  EXPECT_EQ(Menu("mm_isistat")->title(), "ISI Statistics");
+  EXPECT_TRUE(Menu("mm_interspike")->actions().contains(Menu("mm_isistat")->menuAction()));
+  EXPECT_TRUE(Menu("mm_isistat")->actions().contains(Action("m_isimean")));
+}
+
+TEST_F(WindowCommands, AnalysisMenusWaitForData) {
+  for (const char* menu :
+       {"mm_interspike", "mm_burst", "mm_sdf", "mm_fourier", "mm_plot", "mm_poststimulus"})
+    EXPECT_FALSE(Menu(menu)->menuAction()->isEnabled()) << menu;
+  EXPECT_TRUE(Menu("mm_file")->menuAction()->isEnabled());
+  // The settings that start on show their check marks from the start.
+  for (const char* item : {"m_showaxes", "m_showaps", "m_onebyone", "m_lookforddf"})
+    EXPECT_TRUE(Action(item)->isChecked()) << item;
+  EXPECT_FALSE(Action("m_cursors")->isChecked());
+  Load();
+  for (const char* menu : {"mm_interspike", "mm_sdf", "mm_plot"})
+    EXPECT_TRUE(Menu(menu)->menuAction()->isEnabled()) << menu;
+  EXPECT_FALSE(Menu("mm_poststimulus")->menuAction()->isEnabled());
+}
+
+TEST_F(WindowCommands, MenuItemsRecomputeTheSelectedPanel) {
+  Load();
+  Action("m_histo")->trigger();
+  EXPECT_EQ(P(1).plot_type, pt::kHistogram);
+  EXPECT_TRUE(Status(1).contains("histogram") || Status(1) == "Wow! What a nice graph.")
+      << Status(1).toStdString();
+  EXPECT_EQ(window->findChild<QLabel*>("Panlab1")->text().toStdString(), PanelLabel(app.ws(), 1));
+  Action("m_sdfgauss")->trigger();
+  EXPECT_EQ(P(1).graph_type, gt::kSdf);
+  Action("m_cmap")->trigger();
+  EXPECT_EQ(P(1).plot_type, pt::kColourMap);
+  // The check marks and enabled states follow the selected panel.
+  Action("m_isi")->trigger();
+  EXPECT_EQ(P(1).graph_type, gt::kIsi);
+  EXPECT_EQ(P(1).plot_type, pt::kYn);
+  EXPECT_TRUE(Action("m_plotyt")->isEnabled());
+  Action("m_sdfgauss")->trigger();
+  EXPECT_FALSE(Action("m_plotyt")->isEnabled());
+}
+
+TEST_F(WindowCommands, KeysStepTheParameterSelectPanelsAndChangeTheKernel) {
+  Load();
+  const double ihwd = app.ws().params.ihwd;
+  window->findChild<QTableWidget*>("paramlist")->setCurrentCell(2, 1);
+  QTest::mouseClick(window->findChild<QTableWidget*>("paramlist")->viewport(), Qt::LeftButton, {},
+                    window->findChild<QTableWidget*>("paramlist")
+                        ->visualItemRect(window->findChild<QTableWidget*>("paramlist")->item(2, 1))
+                        .center());
+  Key("+");
+  EXPECT_GT(app.ws().params.ihwd, ihwd);
+  EXPECT_EQ(Cell("paramlist", 2, 0), "IHWd");
+  Key("p");
+  EXPECT_EQ(app.ws().selected_panel, 2);
+  EXPECT_EQ(window->findChild<QLabel*>("Panlab2")->palette().color(QPalette::Window),
+            window->palette().color(QPalette::Highlight));
+  const int kernel = P(2).bin_kernel;
+  Key("k");
+  EXPECT_NE(P(2).bin_kernel, kernel);
+}
+
+TEST_F(WindowCommands, ZoomWindowDrawnWithTheMouseFillsTheZoomedPanel) {
+  Load();
+  PanelBox* box = window->panel_box(1);
+  const QImage before = box->Picture();
+  const int x0 = box->width() / 4, x1 = box->width() / 2;
+  const int y0 = 5, y1 = box->height() - 30;
+  QTest::mousePress(box, Qt::LeftButton, {}, QPoint(x0, y0));
+  for (int i = 1; i <= 4; ++i)
+    QTest::mouseMove(box, QPoint(x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4));
+  QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(x1, y1));
+  ASSERT_TRUE(P(5).zoom_active);
+  EXPECT_EQ(P(5).graph_type, P(1).graph_type);
+  EXPECT_GT(P(5).zoom.last, P(5).zoom.first);
+  EXPECT_LT(P(5).zoom.last - P(5).zoom.first, P(1).y_count);
+  // The outline stands on panel 1's picture, and the statistics describe the range.
+  EXPECT_NE(box->Picture(), before);
+  EXPECT_EQ(Cell("statlist", 0, 1).toInt(), P(5).zoom.last - P(5).zoom.first + 1);
+  // Zoom windows close when the window is resized.
+  window->resize(window->width() + 40, window->height());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(P(5).zoom_active);
+}
+
+TEST_F(WindowCommands, DialogsOpenFromTheirCommands) {
+  Load();
+  QStringList titles;
+  window->SetDialogRunner([&](QDialog& d) {
+    titles << d.windowTitle();
+    return int(QDialog::Rejected);
+  });
+  for (const char* name : {"m_setparam", "m_renamech", "m_allopt", "m_about", "m_open"})
+    Action(name)->trigger();
+  EXPECT_EQ(titles.join("|").toStdString(),
+            "Enter the parameter|Rename channel|Options|About Quorvex|Open data file");
+  Action("m_helpmenus")->trigger();
+  EXPECT_TRUE(window->help_window()->isVisible());
+}
+
+}  // namespace
+}  // namespace qv

@@ -7,12 +7,14 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "io/binary_io.h"
+#include "io/gif_lzw.h"
 #include "model/errors.h"
 
 namespace qv {
@@ -123,7 +125,9 @@ int GifFrameDelay(double delay_ms) {
 }
 
 GifWriter::GifWriter(std::string path, int loop_count)
-    : path_(std::move(path)), loop_count_(std::clamp(loop_count, 0, kMaxUnsigned16)) {
+    : path_(std::move(path)),
+      loop_count_(std::clamp(loop_count, 0, kMaxUnsigned16)),
+      lzw_(std::make_unique<GifLzwEncoder>()) {
   int error = 0;
   gif_ = EGifOpen(this, &GifWriter::Output, &error);
   if (gif_ == nullptr) Fail(error);
@@ -200,26 +204,35 @@ void GifWriter::AddFrame(const GifPicture& picture, int delay_cs) {
       EGifPutImageDesc(gif_, changed.left, changed.top, part.width, part.height, false,
                        map.get()) != GIF_OK)
     Fail(gif_->Error);
-  for (int y = 0; y < part.height; ++y)
-    if (EGifPutLine(gif_, frame.indexes.data() + static_cast<std::size_t>(y) * part.width,
-                    part.width) != GIF_OK)
+  // giflib has just written the code size of the image's palette; the code
+  // stream follows through its interface for compressed data.
+  const int code_size = std::max(2, map->BitsPerPixel);
+  blocks_.clear();
+  lzw_->Encode(frame.indexes, code_size, blocks_);
+  for (std::size_t at = 0; at < blocks_.size(); at += 1u + blocks_[at])
+    if ((at == 0 ? EGifPutCode(gif_, code_size, &blocks_[at])
+                 : EGifPutCodeNext(gif_, &blocks_[at])) != GIF_OK)
       Fail(gif_->Error);
+  if (EGifPutCodeNext(gif_, nullptr) != GIF_OK) Fail(gif_->Error);
   ++frames_;
 }
 
+// Pixels are compared as whole words: a picture whose unused byte varies
+// would only store a few more pixels than it needs.
 GifWriter::PixelRect GifWriter::ChangedRectangle(const GifPicture& p) const {
   if (frames_ == 0) return {0, 0, p.width, p.height};
   int left = p.width, right = -1, top = p.height, bottom = -1;
   for (int y = 0; y < p.height; ++y) {
     const std::uint32_t* now = Row(p, y);
     const std::uint32_t* before = shown_.data() + static_cast<std::size_t>(y) * width_;
-    int first = 0;
-    while (first < p.width && (now[first] & kColourBytes) == before[first]) ++first;
-    if (first == p.width) continue;
-    int last = p.width - 1;
-    while ((now[last] & kColourBytes) == before[last]) --last;
-    left = std::min(left, first);
-    right = std::max(right, last);
+    const std::uint32_t* first = std::mismatch(now, now + p.width, before).first;
+    if (first == now + p.width) continue;
+    const auto last =
+        std::mismatch(std::make_reverse_iterator(now + p.width), std::make_reverse_iterator(now),
+                      std::make_reverse_iterator(before + p.width))
+            .first;
+    left = std::min(left, static_cast<int>(first - now));
+    right = std::max(right, static_cast<int>(last.base() - now) - 1);
     top = std::min(top, y);
     bottom = y;
   }
@@ -230,11 +243,9 @@ GifWriter::PixelRect GifWriter::ChangedRectangle(const GifPicture& p) const {
 
 void GifWriter::Remember(const GifPicture& part, const PixelRect& at) {
   if (shown_.empty()) shown_.assign(static_cast<std::size_t>(width_) * height_, 0);
-  for (int y = 0; y < part.height; ++y) {
-    const std::uint32_t* from = Row(part, y);
-    std::uint32_t* to = shown_.data() + static_cast<std::size_t>(at.top + y) * width_ + at.left;
-    for (int x = 0; x < part.width; ++x) to[x] = from[x] & kColourBytes;
-  }
+  for (int y = 0; y < part.height; ++y)
+    std::copy_n(Row(part, y), part.width,
+                shown_.data() + static_cast<std::size_t>(at.top + y) * width_ + at.left);
 }
 
 void GifWriter::Close() {

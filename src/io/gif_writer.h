@@ -3,6 +3,7 @@
 #define QUORVEX_IO_GIF_WRITER_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 struct GifFileType;
 
 namespace qv {
+
+class GifLzwEncoder;
 
 // A 32-bit picture as the raster canvases keep it: each pixel holds the bytes
 // R, G, B and one unused byte in memory order, rows `stride` pixels apart.
@@ -77,7 +80,9 @@ class GifWriter {
   int frames_ = 0;
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> shown_;  // the colours on show after the last frame
+  std::vector<std::uint32_t> shown_;  // the pixels on show after the last frame
+  std::unique_ptr<GifLzwEncoder> lzw_;
+  std::vector<std::uint8_t> blocks_;  // the code stream of the frame being added
 };
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,33 @@ TEST(GifWriter, KeepsUpTo256ColoursExactlyAndQuantisesMore) {
       EXPECT_EQ(exact, 64 * 64) << colours;
     else
       EXPECT_LT(exact, 64 * 64) << colours;  // reduced, yet a picture
+  }
+}
+
+// Noise needs thousands of codes per frame: the codes widen to 12 bits and
+// the table starts afresh many times; runs test the long strings.
+TEST(GifWriter, DecodersReadBackEveryPixelOfLargeFrames) {
+  test_support::TempFolder folder;
+  std::mt19937 rng(7);
+  for (int colours : {2, 5, 16, 200, 256}) {
+    std::uniform_int_distribution<int> pick(0, colours - 1);
+    const std::string path = folder.File("large" + std::to_string(colours) + ".gif");
+    GifWriter writer(path, 1);
+    std::vector<Picture> frames;
+    for (int f = 0; f < 3; ++f) {
+      Picture p(333, 217, Rgb(0, 0, 0));
+      for (std::size_t i = 0; i < p.pixels.size(); ++i) {
+        const int c = f == 1 && i % 1000 < 700 ? 0 : pick(rng);  // frame 1: long runs too
+        p.pixels[i] = Rgb(c, 255 - c, (c * 7) & 0xFF);
+      }
+      writer.AddFrame(p.view(), 2);
+      frames.push_back(std::move(p));
+    }
+    writer.Save();
+    GifFile gif(path);
+    ASSERT_TRUE(gif.ok());
+    ASSERT_EQ(gif.frames(), 3);
+    for (int f = 0; f < 3; ++f) EXPECT_EQ(gif.Picture(f), frames[f].pixels) << colours << " " << f;
   }
 }
 

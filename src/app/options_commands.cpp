@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/spike_train.h"
+#include "app/animation.h"
 #include "app/application.h"
 #include "app/command_support.h"
 #include "app/dispatch_rows.h"
@@ -388,7 +389,7 @@ bool Optionspr(Application& app, std::string_view control) {
   } else if (control == "m_twopanelsgif") {
     Toggle(app, o.two_panels_gif);
     UpdateMenuStates(app);
-  } else {
+  } else if (!AnimationCommand(app, control)) {
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/screen_picture.h"
 #include "model/colours.h"
 #include "model/parameter_table.h"
 
@@ -97,6 +98,16 @@ class View {
   virtual std::array<int, 4> MainWindowBounds() { return {0, 0, 0, 0}; }
   // The main window closes; the program's shutdown follows.
   virtual void CloseWindow() {}
+
+  // What the window shows from the top-left corner of panel `first`'s paint
+  // box to the bottom-right corner of panel `last`'s (the same panel, or two
+  // with the frame lines, caption bar and gap between them); nullopt from a
+  // view without a screen, and the application then draws the panels itself.
+  virtual std::optional<ScreenPicture> GrabPanels(int /*first*/, int /*last*/) {
+    return std::nullopt;
+  }
+  // The client area of the main window; nullopt from a view without one.
+  virtual std::optional<ScreenPicture> GrabClientArea() { return std::nullopt; }
 };
 
 }  // namespace qv

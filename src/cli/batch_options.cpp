@@ -78,6 +78,35 @@ bool ParseZoom(std::string_view s, ZoomRequest& r) {
   return true;
 }
 
+bool ParseReplay(std::string_view name, std::string_view s, ReplayAction& a) {
+  using Kind = ReplayAction::Kind;
+  if (name == "--select") {
+    const auto n = Integer(s);
+    a.kind = Kind::kSelect;
+    a.panel = n.value_or(0);
+    return n.has_value();
+  }
+  if (name == "--command") {
+    a.kind = Kind::kCommand;
+    a.command = std::string(s);
+    return !s.empty();
+  }
+  if (name == "--key") {
+    a.kind = Kind::kKey;
+    a.key = s == "enter" ? '\r' : s.size() == 1 ? s[0] : '\0';
+    return a.key != '\0';
+  }
+  ZoomRequest r;
+  if (!ParseZoom(s, r)) return false;
+  a.kind = Kind::kDrag;
+  a.panel = r.panel;
+  a.x0 = r.left;
+  a.y0 = r.top;
+  a.x1 = r.right;
+  a.y1 = r.bottom;
+  return true;
+}
+
 bool ParseSize(std::string_view s, int& width, int& height) {
   const auto v = Integers(s, 'x');
   if (!v || v->size() != 2) return false;
@@ -149,8 +178,9 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       have_value = true;
     }
     static const std::vector<std::string> kValued = {
-        "--workdir", "--size", "--arrangement", "--param",  "--option", "--panel",
-        "--bins",    "--zoom", "--stats",       "--series", "--export", "--png"};
+        "--workdir", "--size",    "--arrangement", "--param",  "--option", "--panel",
+        "--bins",    "--zoom",    "--stats",       "--series", "--export", "--png",
+        "--select",  "--command", "--key",         "--drag"};
     if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
       o.error = "unknown option " + arg;
       return o;
@@ -193,6 +223,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       ZoomRequest r;
       if (!ParseZoom(value, r)) return bad();
       o.zooms.push_back(r);
+    } else if (name == "--select" || name == "--command" || name == "--key" || name == "--drag") {
+      ReplayAction a;
+      if (!ParseReplay(name, value, a)) return bad();
+      o.replay.push_back(a);
     } else if (name == "--stats" || name == "--series") {
       const auto n = Integer(value);
       if (!n) return bad();
@@ -227,13 +261,16 @@ std::string BatchUsage() {
          "                     [--param CODE=VALUE]... [--option NAME=on|off|VALUE]...\n"
          "                     [--panel N:G[:P[:C0[:C1[:K]]]]]... [--bins N:KERNEL[:std]]...\n"
          "                     [--zoom K:LEFT,TOP,RIGHT,BOTTOM]...\n"
+         "                     [--select N | --command NAME | --key CHAR |\n"
+         "                      --drag K:X0,Y0,X1,Y1]...\n"
          "                     [--stats N]... [--series N]... [--export N[=PATH]]...\n"
          "                     [--png N=PATH]... [--png window=PATH] [--json] FILE\n"
          "       quorvex-batch --info [--json] FILE\n"
          "       quorvex-batch --help | --version\n"
          "Runs Quorvex on FILE without a window, in this order: the settings files of the\n"
          "work folder, the panel layout for the window size, FILE, the parameters,\n"
-         "options, panels and bins, Recompute all, the zoom windows, then the outputs.\n"
+         "options, panels and bins, Recompute all, the zoom windows, the user actions in\n"
+         "the order given, then the outputs.\n"
          "  --workdir DIR    the folder of QV4.INI, QV4.DS and QV4.FIL\n"
          "  --size WxH       window width and client height (default 1280x960, at least\n"
          "                   800x692)\n"
@@ -245,6 +282,12 @@ std::string BatchUsage() {
          "                   left out) and kernel of panel N\n"
          "  --bins           bin kernel 1..6 of panel N, standard bins with :std\n"
          "  --zoom           a zoom window drawn with the mouse in full panel K\n"
+         "  --select N       click panel N, which selects it\n"
+         "  --command NAME   a menu item, toolbar button or pop-up item by its control name\n"
+         "                   (m_sdfrect, m_rearrpan, m_saveini); dialogs are cancelled\n"
+         "  --key CHAR       a key typed in the window (p, +, k; enter for Enter)\n"
+         "  --drag K:X0,Y0,X1,Y1\n"
+         "                   press, move and release the left mouse button on panel K\n"
          "  --stats N        select panel N and print its statistics list\n"
          "  --series N       print the series of panel N as computed\n"
          "  --export N       save the graph data of panel N in ASCII (to PATH when given)\n"

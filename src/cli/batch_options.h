@@ -44,6 +44,17 @@ struct OutputRequest {
   std::string path;
 };
 
+// A user action replayed after the load, in the order given: --select N,
+// --command NAME, --key CHAR, --drag K:X0,Y0,X1,Y1.
+struct ReplayAction {
+  enum class Kind { kSelect, kCommand, kKey, kDrag };
+  Kind kind = Kind::kSelect;
+  int panel = 0;        // --select, --drag
+  std::string command;  // --command: a control name
+  char key = 0;         // --key: the character typed ("enter" gives a carriage return)
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // --drag: pixels of panel K
+};
+
 struct BatchOptions {
   BatchAction action = BatchAction::kHelp;
   bool json = false;
@@ -58,6 +69,7 @@ struct BatchOptions {
   std::vector<PanelRequest> panels;
   std::vector<BinRequest> bins;
   std::vector<ZoomRequest> zooms;
+  std::vector<ReplayAction> replay;
   std::vector<int> stats;
   std::vector<int> series;
   std::vector<OutputRequest> exports;

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/commands.h"
 #include "app/dispatcher.h"
+#include "app/keys.h"
 #include "app/loader.h"
+#include "app/mouse_wiring.h"
 #include "app/panel_select.h"
 #include "app/startup.h"
 #include "app/view.h"
@@ -74,6 +77,7 @@ class Run {
   int Load();
   int Settings();
   int Zooms();
+  int Replay();
   int Outputs();
   int Export(const OutputRequest& r);
   int Png(const OutputRequest& r);
@@ -175,6 +179,50 @@ int Run::Zooms() {
   return kExitSuccess;
 }
 
+int Run::Replay() {
+  using Kind = ReplayAction::Kind;
+  for (const ReplayAction& a : o_.replay) {
+    switch (a.kind) {
+      case Kind::kSelect:
+        if (!ValidPanel(a.panel))
+          return Fail("--select " + std::to_string(a.panel) + ": panel 1..8 expected");
+        if (!Command([&] { PanelSelect(app_, a.panel); })) return kExitFileError;
+        break;
+      case Kind::kCommand: {
+        const std::string what = "--command " + a.command + ": ";
+        const int arrangement = app_.ws().panel_arrangement;
+        view_.messages.clear();
+        switch (ExecuteCommand(app_, a.command)) {
+          case CommandOutcome::kDone:
+            // The window lays its panels out anew for another arrangement.
+            if (app_.ws().panel_arrangement != arrangement)
+              layout_ = LayOutPanels(app_, o_.width, o_.height, kBatchCaptionHeight);
+            break;
+          case CommandOutcome::kUnknown:
+            return Fail(what + "no control has that name");
+          case CommandOutcome::kUnavailable:
+            return Fail(what + "not available for the selected panel");
+          case CommandOutcome::kNotBuilt:
+            return Fail(what + "not part of this version");
+          case CommandOutcome::kFailed:
+            return Fail(view_.messages.empty() ? what + "failed" : view_.messages.front());
+        }
+        break;
+      }
+      case Kind::kKey:
+        if (!Command([&] { FormKeyPress(app_, a.key); })) return kExitFileError;
+        break;
+      case Kind::kDrag:
+        if (!ValidPanel(a.panel))
+          return Fail("--drag " + std::to_string(a.panel) + ": panel 1..8 expected");
+        if (!Command([&] { DragOnPanel(app_, a.panel, a.x0, a.y0, a.x1, a.y1); }))
+          return kExitFileError;
+        break;
+    }
+  }
+  return kExitSuccess;
+}
+
 int Run::Export(const OutputRequest& r) {
   Workspace& ws = app_.ws();
   std::vector<std::string> files;
@@ -247,6 +295,7 @@ int Run::Execute(const std::string& default_work_folder) {
   if (int s = Settings(); s != kExitSuccess) return s;
   if (!Command([&] { RecomputeAll(app_); })) return kExitFileError;
   if (int s = Zooms(); s != kExitSuccess) return s;
+  if (int s = Replay(); s != kExitSuccess) return s;
   if (int s = Outputs(); s != kExitSuccess) return s;
   out_.flush();
   if (!out_) return Fail("the reports could not be written");

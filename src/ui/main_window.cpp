@@ -493,6 +493,7 @@ QAction* TQV4Main::AddCommand(QWidget* where, const CommandRow& row) {
 void TQV4Main::Command(std::string_view name) {
   ExecuteCommand(app_, name);
   ShowSelection();
+  DeliverDeferredInput();
 }
 
 void TQV4Main::ConnectPanels() {
@@ -632,7 +633,16 @@ void TQV4Main::ResetTimeScaleControls() {
 bool TQV4Main::Run(const std::function<void()>& command) {
   const bool done = app_.RunCommand(command);
   ShowSelection();
+  DeliverDeferredInput();
   return done;
+}
+
+void TQV4Main::DeliverDeferredInput() {
+  if (polling_ || deferred_.empty()) return;
+  auto events = std::move(deferred_);
+  deferred_.clear();
+  for (auto& [receiver, event] : events)
+    if (receiver) QCoreApplication::postEvent(receiver, event.release());
 }
 
 void TQV4Main::OpenStartupFile(const std::string& path) {
@@ -697,6 +707,8 @@ void TQV4Main::dropEvent(QDropEvent* event) {
 
 bool TQV4Main::eventFilter(QObject* watched, QEvent* event) {
   if (polling_ && IsUserInput(event->type())) {
+    if (event->type() == QEvent::MouseButtonRelease)
+      deferred_.emplace_back(watched, std::unique_ptr<QEvent>(event->clone()));
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
       escape_seen_ = true;

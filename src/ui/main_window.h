@@ -2,13 +2,17 @@
 #ifndef QUORVEX_UI_MAIN_WINDOW_H
 #define QUORVEX_UI_MAIN_WINDOW_H
 
+#include <QEvent>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/screen_picture.h"
 #include "app/view.h"
@@ -191,6 +195,10 @@ class TQV4Main : public QMainWindow, public View {
   // and an Escape among it is remembered.
   bool polling_ = false;
   bool escape_seen_ = false;
+  // Button releases that arrived during a poll, delivered when the command
+  // has ended: a drag must not stay open because its release was dropped.
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> deferred_;
+  void DeliverDeferredInput();
   int busy_depth_ = 0;
   bool shut_down_ = false;
 };

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -220,9 +222,20 @@ TEST_F(MainWindowTest, EscapePollNotesEscapeAndDropsOtherInput) {
                               new QKeyEvent(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, "p"));
   QCoreApplication::postEvent(paramlist,
                               new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  // A button release is kept for the end of the command, so that a drag
+  // does not stay open.
+  PanelBox* box = window->panel_box(1);
+  QSignalSpy released(box, &PanelBox::mouseReleased);
+  QCoreApplication::postEvent(box, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5),
+                                                   box->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                                                   Qt::NoButton, Qt::NoModifier));
   EXPECT_TRUE(window->EscapePressed());
   EXPECT_EQ(keys_seen, 0);
-  EXPECT_FALSE(window->EscapePressed());  // noted once
+  EXPECT_EQ(released.count(), 0);
+  EXPECT_FALSE(window->EscapePressed());              // noted once
+  window->findChild<QAction*>("m_about")->trigger();  // any command that ends
+  QCoreApplication::processEvents();
+  EXPECT_EQ(released.count(), 1);
 }
 
 }  // namespace

@@ -123,9 +123,8 @@ class TQV4Main : public QMainWindow, public View {
   void CopyPanelPicture(int panel) override;
   std::array<int, 4> MainWindowBounds() override;
   void CloseWindow() override;
-  // The window's own pixels, for the GIF pictures and the clipboard.
-  std::optional<ScreenPicture> GrabPanels(int first, int last);
-  std::optional<ScreenPicture> GrabClientArea();
+  std::optional<ScreenPicture> GrabPanels(int first, int last) override;
+  std::optional<ScreenPicture> GrabClientArea() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -163,6 +163,11 @@ void IntervalGraph(Job& job, int g) {
     last = std::min(n, last);
   }
   SequenceHistogram(job.ws, job.p, computed, job.first(), last);
+  // The cursors of a zoomed histogram read the bins just made.
+  const Workspace& ws = job.ws;
+  if (ws.options.show_cursors && job.p > 4 && job.p == ws.selected_panel &&
+      ((computed == gt::kIsi && job.single()) || IsOneOf(computed, {3, 19, 26, 27})))
+    ShowHistogramRange(job.app, job.p);
 }
 
 // --- density family -------------------------------------------------------

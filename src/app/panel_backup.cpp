@@ -50,7 +50,11 @@ bool PanelBackup::Keep(Workspace& ws, int p) {
   Panel& live = ws.panel(p);
   std::swap(live, held_);
   CopyFields(held_, live);
-  CopyPrefix(held_.x, live.x, Used(held_.x_count, held_.x));
+  // Panel 1's X storage also holds the input waveform, which the other
+  // panels read; it goes along whole.
+  const std::ptrdiff_t x = p == 1 && ws.inw_loaded ? static_cast<std::ptrdiff_t>(held_.x.capacity())
+                                                   : Used(held_.x_count, held_.x);
+  CopyPrefix(held_.x, live.x, x);
   const std::ptrdiff_t y = HoldsMatrix(held_.plot_type)
                                ? static_cast<std::ptrdiff_t>(held_.y.capacity())
                                : Used(held_.y_count, held_.y);

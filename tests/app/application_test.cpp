@@ -100,6 +100,18 @@ TEST_F(AppTest, BackupRestoresSeriesAndFieldsOfTheKeptPanel) {
   EXPECT_EQ(panel(3).y[1], -8.0);
 }
 
+// The input waveform in panel 1's X storage outlives the panel's own series.
+TEST_F(AppTest, BackupOfPanelOneKeepsTheInputWaveform) {
+  ws().inw_loaded = true;
+  panel(1).x_count = 0;
+  panel(1).x[200000] = 3.25;
+  {
+    PanelGuard guard(app.panel_backup(), ws(), 1);
+    guard.Arm();
+  }
+  EXPECT_EQ(panel(1).x[200000], 3.25);
+}
+
 TEST_F(AppTest, GuardRestoresOnlyWhenLeftByAnException) {
   MarkSeries(2);
   try {

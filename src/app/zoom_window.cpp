@@ -1,10 +1,11 @@
 // app/zoom_window.cpp - zoom windows drawn in a full panel: linking and release.
 #include "app/zoom_window.h"
 
-#include "app/app_mouse_actions.h"
 #include "app/application.h"
 #include "app/dispatch_rows.h"
-#include "app/mouse.h"
+#include "app/mouse_wiring.h"
+#include "model/code_tables.h"
+#include "render/scale.h"
 
 namespace qv {
 
@@ -22,18 +23,16 @@ bool ZoomWindowsLinked(const Workspace& ws, int k) {
 
 bool DrawZoomWindow(Application& app, int k, int x0, int y0, int x1, int y1) {
   Workspace& ws = app.ws();
-  if (k < 1 || k > 4) return false;
+  if (k < 1 || k > 4 || !ws.data_loaded) return false;
+  const Panel& pn = ws.panel(k);
+  if (x0 < LeftMargin(ws) || y0 > pn.height - BottomMargin(ws) ||
+      !IsOneOf(pn.plot_type, {pt::kYn, pt::kSpikeScatter, pt::kYt}))
+    return false;
   // A press inside the window on show would move it; this one draws anew.
   ZoomWindow& w = ws.panel(k + 4).zoom;
   if (w.left > 0 && w.left <= x0 && x0 <= w.right && w.top <= y0 && y0 <= w.bottom)
     w.left = w.right = 0;
-  MouseState mouse;
-  AppMouseActions actions(app);
-  MButDown(ws, mouse, actions, k, MouseButton::kLeft, x0, y0);
-  if (!mouse.dragging) return false;
-  ZoomMouseMove(ws, mouse, actions, k, x0, y0);
-  ZoomMouseMove(ws, mouse, actions, k, x1, y1);
-  MButUp(ws, mouse, actions, k, MouseButton::kLeft);
+  DragOnPanel(app, k, x0, y0, x1, y1);
   return true;
 }
 

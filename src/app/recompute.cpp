@@ -1,8 +1,11 @@
 // app/recompute.cpp - Recompute all, Clear zoom, Refresh panel, painting and the colour-map flags.
+#include <array>
+
 #include "analysis/entropy.h"
 #include "app/application.h"
 #include "app/dispatch_rows.h"
 #include "app/dispatcher.h"
+#include "app/panel_backup.h"
 #include "app/panel_select.h"
 #include "app/statistics_readouts.h"
 #include "model/code_tables.h"
@@ -12,12 +15,19 @@
 namespace qv {
 namespace {
 
-constexpr int kSpikeNumberPerTrial = 74;
-constexpr int kPeristimulusIsiHistogram = 75;
 constexpr int kSpikeTriggeredAverage = 72;
 constexpr int kPrecisionVsInput = 73;
+constexpr int kSpikeNumberPerTrial = 74;
+constexpr int kPeristimulusIsiHistogram = 75;
 
-void ComputeAndRefresh(Application& app, int p) {
+// The panel's types are changed for the computation that follows inside its
+// guard, so that a failed computation leaves the panel as the user saw it,
+// types and series together.
+template <typename Change>
+void ChangeAndCompute(Application& app, int p, Change change) {
+  PanelGuard guard(app.panel_backup(), app.ws(), p);
+  guard.Arm();
+  change(app.ws().panel(p));
   ComputePanel(app, p);
   RefreshPanel(app, p);
 }
@@ -28,45 +38,50 @@ int AfterRemovedZoom(int g) {
   return g == gt::kIsiBurstAverage || g == gt::kIsiInstBurstAverage ? g : SourceGraphType(g);
 }
 
-void RemoveZoomWindows(Workspace& ws, bool map_back) {
+// The windows go before any panel is drawn again. Returns, by panel, which
+// zoomed panels had one.
+std::array<bool, kPanelCount + 1> RemoveZoomWindows(Workspace& ws) {
+  std::array<bool, kPanelCount + 1> removed{};
   for (int z = 5; z <= 8; ++z) {
     Panel& zp = ws.panel(z);
     if (!zp.zoom_active) continue;
+    removed[static_cast<std::size_t>(z)] = true;
     zp.zoom_active = false;
     zp.zoom = ZoomWindow{};
-    if (map_back) zp.graph_type = AfterRemovedZoom(zp.graph_type);
+  }
+  return removed;
+}
+
+// What panel p shows in post-stimulus mode when it showed no trial analysis.
+void PostStimulusLayout(const Workspace& ws, int p, Panel& pn) {
+  if (IsOneOf(pn.graph_type, {kSpikeTriggeredAverage, kPrecisionVsInput}) && !ws.inw_loaded)
+    pn.graph_type = gt::kPostStimulusScatter;
+  if (pn.graph_type >= gt::kPostStimulusScatter) return;
+  switch (p) {
+    case 2:
+      pn.graph_type = gt::kPostStimulusDensity;
+      pn.plot_type = pt::kYn;
+      break;
+    case 6:
+      pn.graph_type = kSpikeNumberPerTrial;
+      pn.plot_type = pt::kScatter;
+      break;
+    case 8:
+      pn.graph_type = kPeristimulusIsiHistogram;
+      pn.plot_type = pt::kSpikeScatter;
+      break;
+    default:
+      pn.graph_type = gt::kPostStimulusScatter;
+      pn.plot_type = pt::kSpikeScatter;
+      break;
   }
 }
 
 void RecomputeAllPostStimulus(Application& app) {
   Workspace& ws = app.ws();
-  RemoveZoomWindows(ws, false);
-  for (int p = 1; p <= kPanelCount; ++p) {
-    Panel& pn = ws.panel(p);
-    if (IsOneOf(pn.graph_type, {kSpikeTriggeredAverage, kPrecisionVsInput}) && !ws.inw_loaded)
-      pn.graph_type = gt::kPostStimulusScatter;
-    if (pn.graph_type < gt::kPostStimulusScatter) {
-      switch (p) {
-        case 2:
-          pn.graph_type = gt::kPostStimulusDensity;
-          pn.plot_type = pt::kYn;
-          break;
-        case 6:
-          pn.graph_type = kSpikeNumberPerTrial;
-          pn.plot_type = pt::kScatter;
-          break;
-        case 8:
-          pn.graph_type = kPeristimulusIsiHistogram;
-          pn.plot_type = pt::kSpikeScatter;
-          break;
-        default:
-          pn.graph_type = gt::kPostStimulusScatter;
-          pn.plot_type = pt::kSpikeScatter;
-          break;
-      }
-    }
-    ComputeAndRefresh(app, p);
-  }
+  RemoveZoomWindows(ws);
+  for (int p = 1; p <= kPanelCount; ++p)
+    ChangeAndCompute(app, p, [&](Panel& pn) { PostStimulusLayout(ws, p, pn); });
   if (ws.panel(1).graph_type == gt::kPostStimulusScatter) RefreshPanel(app, 1);
   SelectAgain(app);
 }
@@ -85,14 +100,14 @@ void RefreshPanel(Application& app, int p) {
 void ClearZoom(Application& app, int k) {
   Workspace& ws = app.ws();
   const int z = k + 4;
-  Panel& zp = ws.panel(z);
-  if (!zp.zoom_active) return;
-  zp.zoom = ZoomWindow{};
-  zp.zoom_active = false;
-  app.view().RepaintPanel(k);  // without its zoom window
-  zp.graph_type = SourceGraphType(zp.graph_type);
-  ComputeAndRefresh(app, z);
-  if (zp.graph_type == kPeristimulusIsiHistogram) {
+  if (!ws.panel(z).zoom_active) return;
+  ChangeAndCompute(app, z, [&](Panel& pn) {
+    pn.zoom = ZoomWindow{};
+    pn.zoom_active = false;
+    app.view().RepaintPanel(k);  // without its zoom window
+    pn.graph_type = SourceGraphType(pn.graph_type);
+  });
+  if (ws.panel(z).graph_type == kPeristimulusIsiHistogram) {
     HistogramEntropy(ws, z);
     ShowEntropyRow(app);
     ShowPercentRow(app);
@@ -106,17 +121,29 @@ void RecomputeAll(Application& app) {
     RecomputeAllPostStimulus(app);
     return;
   }
-  for (Panel& pn : ws.panels)
+  const std::array<bool, kPanelCount + 1> removed = RemoveZoomWindows(ws);
+  // A voltage trace needs its file; a zoomed panel without its window goes
+  // back to its source's analysis.
+  auto prepare = [&](int p, Panel& pn) {
     if (pn.graph_type == gt::kVoltageTrace && !ws.ddf_open) pn.graph_type = gt::kSdf;
-  RemoveZoomWindows(ws, true);
-  for (int p : {1, 5, 2, 6}) ComputeAndRefresh(app, p);
-  Panel& p8 = ws.panel(8);
-  if (ws.ddf_open && ws.panel(4).graph_type == gt::kSdf && p8.graph_type == gt::kSdf) {
-    p8.graph_type = gt::kVoltageTrace;
-    p8.plot_type = pt::kYn;
+    if (removed[static_cast<std::size_t>(p)]) pn.graph_type = AfterRemovedZoom(pn.graph_type);
+  };
+  for (int p : {1, 5, 2, 6}) ChangeAndCompute(app, p, [&](Panel& pn) { prepare(p, pn); });
+  const bool trace_on_8 =
+      ws.ddf_open && ws.panel(4).graph_type == gt::kSdf && ws.panel(8).graph_type == gt::kSdf;
+  auto prepare_lower = [&](int p, Panel& pn) {
+    prepare(p, pn);
+    if (p == 8 && trace_on_8) {
+      pn.graph_type = gt::kVoltageTrace;
+      pn.plot_type = pt::kYn;
+    }
+  };
+  if (ws.panel_arrangement == 1 || ws.panel_arrangement == 2) {
+    for (int p : {3, 7, 4, 8}) ChangeAndCompute(app, p, [&](Panel& pn) { prepare_lower(p, pn); });
+  } else {
+    // Hidden panels keep their series; only what they are to show changes.
+    for (int p : {3, 7, 4, 8}) prepare_lower(p, ws.panel(p));
   }
-  if (ws.panel_arrangement == 1 || ws.panel_arrangement == 2)
-    for (int p : {3, 7, 4, 8}) ComputeAndRefresh(app, p);
   SelectAgain(app);
   UpdateColourMapFlags(app);
 }

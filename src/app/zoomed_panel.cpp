@@ -55,6 +55,7 @@ bool PostStimulusRules(Zoom& zm) {
   if (src.plot_type == pt::kSpikeScatter && IsOneOf(zp.graph_type, {70, 72, 73, 75, 76})) {
     if (zp.graph_type == gt::kPostStimulusScatter) {
       if (zm.ws.inw_loaded && zp.stimulus_display != src.stimulus_display) {
+        zm.Writes();
         zp.stimulus_display = src.stimulus_display;
         zm.Recompute();
       }
@@ -71,6 +72,7 @@ bool PostStimulusRules(Zoom& zm) {
   }
   if (src.graph_type == gt::kPostStimulusDensity && src.plot_type == pt::kYn) {
     if (!IsOneOf(zp.graph_type, {71, 73})) {
+      zm.Writes();
       zp.graph_type = gt::kPostStimulusDensity;
       zp.kernel = src.kernel;
       zp.plot_type = pt::kYn;
@@ -104,6 +106,7 @@ void FollowSource(Zoom& zm) {
   Panel& zp = zm.zoomed();
   const int gk = src.graph_type;
   if (zp.plot_type == pt::kSpectrogram) {
+    zm.Writes();
     zp.graph_type = gk;
     zp.plot_type = src.plot_type;
     zm.Recompute();
@@ -112,21 +115,25 @@ void FollowSource(Zoom& zm) {
   if ((gk == 30 && IsOneOf(zp.plot_type, {5, 9})) || (gk == 1 && zp.graph_type == 25)) return;
   if (!KeepsZoomAnalysis(gk, zp.graph_type)) {
     if (zp.graph_type != gk) {
+      zm.Writes();
       zp.graph_type = gk;
       zm.Recompute();
     }
     if (gk == gt::kSdf && zp.graph_type == gt::kSdf && zp.kernel != src.kernel) {
+      zm.Writes();
       zp.kernel = src.kernel;
       zm.Recompute();
     }
   }
   if (zp.plot_type != pt::kY1Y0 && (zp.c0 != src.c0 || zp.c1 != src.c1)) {
+    zm.Writes();
     zp.c0 = src.c0;
     zp.c1 = src.c1;
     zm.Recompute();
   }
   if (zp.plot_type != src.plot_type && IsSequencePlot(zp.plot_type) &&
       IsSequencePlot(src.plot_type)) {
+    zm.Writes();
     zp.plot_type = src.plot_type;
     zm.Recompute();
   }
@@ -236,6 +243,7 @@ bool SequenceRowTransforms(Zoom& zm) {
 void ZoomBurstMeasure(Zoom& zm, int gk) {
   Workspace& ws = zm.ws;
   const int z = zm.z;
+  zm.Writes();
   zm.zoomed().graph_type = gk;
   if (IsWithin(gk, 50, 55) || gk == 59)
     BurstMeasures(ws, z, zm.range.first, zm.range.last);

@@ -229,5 +229,26 @@ TEST_F(AppTest, LinkingNeedsTheOptionAndMatchingPanels) {
   EXPECT_FALSE(ZoomWindowsLinked(ws(), 2));
 }
 
+// The zoomed panel takes the source's deviation analysis, whose histogram
+// of a single value fails: the panel goes back to what it showed, its
+// graph type with its series.
+TEST_F(AppTest, FailedZoomStepKeepsTheZoomedPanelAsItWas) {
+  LoadTwoCells();
+  ws().options.zoom_windows_linked = false;
+  panel(1).graph_type = 3;
+  panel(1).plot_type = 1;
+  ASSERT_TRUE(app.RunCommand([&] { ComputePanel(app, 1); }));
+  panel(5).graph_type = 1;
+  panel(5).plot_type = 4;
+  panel(5).standard_bin = true;
+  MarkSeries(5);
+  panel(5).zoom = {100, 2, 102, 80, 0, 0};
+  EXPECT_FALSE(app.RunCommand([&] { ComputeZoomedPanel(app, 1); }));
+  EXPECT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(panel(5).graph_type, 1);
+  EXPECT_EQ(panel(5).plot_type, 4);
+  EXPECT_TRUE(Marked(5));
+}
+
 }  // namespace
 }  // namespace qv

@@ -2,7 +2,10 @@
 #include "analysis/histograms.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "analysis/bin_kernels.h"
@@ -28,6 +31,12 @@ std::int64_t StandardBin(double offset, double bi, double inverse) {
   if (fraction < slack || fraction > 1.0 - slack) return static_cast<std::int64_t>(offset / bi);
   return whole;
 }
+
+// Two values in one register (SSE2 on x86-64, NEON on ARM), with their bins
+// and comparison masks.
+using LanePair = double __attribute__((vector_size(2 * sizeof(double))));
+using LaneInts = std::int32_t __attribute__((vector_size(2 * sizeof(std::int32_t))));
+using LaneMask = std::int64_t __attribute__((vector_size(2 * sizeof(std::int64_t))));
 
 // The bins of one histogram in a panel's Y series, and how a value adds to
 // them. Set up in two steps so that nothing is written before the checks
@@ -95,12 +104,26 @@ class Bins {
       return;
     }
     // Locals, as the bins could alias the members for all the compiler knows.
-    const double lo = low_, hi = high_, mn = r_.mn, bi = r_.bi, inverse = inverse_bi_, w = weight_;
-    const std::int64_t top = count_;
-    const std::span<double> bins = bins_;
-    for (const double v : values)
-      if (lo <= v && v <= hi)
-        bins[static_cast<std::size_t>(std::min(StandardBin(v - mn, bi, inverse), top))] += w;
+    const double lo = low_, hi = high_, w = weight_;
+    double* const bins = bins_.data();
+    // Whether a value lies inside the window is as unpredictable as the data
+    // (half the intervals of a bursting cell lie beyond the usual 100 ms), so
+    // it is not a branch: each block of values is first cut down to the values
+    // inside, in order, and only those are binned. Each bin gets the same
+    // additions in the same order as value by value.
+    constexpr std::size_t kBlock = 512;
+    std::array<double, kBlock> inside;
+    std::array<std::int32_t, kBlock> bin_of;
+    for (std::size_t b = 0; b < values.size(); b += kBlock) {
+      const std::span<const double> block = values.subspan(b, std::min(kBlock, values.size() - b));
+      std::size_t m = 0;
+      for (const double v : block) {
+        inside[m] = v;
+        m += static_cast<std::size_t>((lo <= v) & (v <= hi));
+      }
+      BinInside(std::span<const double>(inside.data(), m), std::span<std::int32_t>(bin_of.data(), m));
+      for (std::size_t j = 0; j < m; ++j) bins[bin_of[j]] += w;
+    }
   }
 
   // Sinc lobes can pull bins below zero, which a density cannot be.
@@ -129,6 +152,40 @@ class Bins {
       if (from <= pos && pos <= to)
         bins_[static_cast<std::size_t>(i)] += kernel_.Weight(x - r_.mn - pos) * weight_;
     }
+  }
+
+  // min(StandardBin(v - mn), count) of values inside the window, two at a
+  // time: the bins by the product, and where any of the two lies too close to
+  // a bin edge for it, by the division.
+  void BinInside(std::span<const double> values, std::span<std::int32_t> out) const {
+    const double mn = r_.mn, bi = r_.bi, inverse = inverse_bi_;
+    const auto top = static_cast<double>(count_);
+    const std::size_t n = values.size();
+    std::size_t j = 0;
+    for (; j + 2 <= n; j += 2) {
+      LanePair v;
+      std::memcpy(&v, values.data() + j, sizeof v);
+      const LanePair offset = v - mn;
+      const LanePair q = offset * inverse;
+      // Clamped first, so that the conversion stays in range; a value at the
+      // upper edge then reads as being on a bin edge and is divided.
+      const LanePair clamped = q < top ? q : top;
+      const LaneInts whole = __builtin_convertvector(clamped, LaneInts);
+      const LanePair fraction = q - __builtin_convertvector(whole, LanePair);
+      const LanePair slack = 1e-12 * (q + 1.0);
+      const LaneMask near = (fraction < slack) | (fraction > 1.0 - slack);
+      if (near[0] | near[1]) {
+        for (std::size_t k = 0; k < 2; ++k)
+          out[j + k] = static_cast<std::int32_t>(
+              std::min<std::int64_t>(StandardBin(offset[k], bi, inverse), count_));
+      } else {
+        out[j] = whole[0];
+        out[j + 1] = whole[1];
+      }
+    }
+    for (; j < n; ++j)
+      out[j] = static_cast<std::int32_t>(
+          std::min<std::int64_t>(StandardBin(values[j] - mn, bi, inverse), count_));
   }
 
   bool standard_ = false;

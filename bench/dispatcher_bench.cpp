@@ -58,12 +58,13 @@ void BM_RecomputeAll(benchmark::State& state) {
 BENCHMARK(BM_RecomputeAll)->Unit(benchmark::kMillisecond);
 
 // A window of 5 percent of full panel k's plot width, moved one pixel to
-// and fro at each step as a drag moves it. `moving` as while the mouse is
+// and fro at each step as a drag moves it, with k selected. `moving` as while the mouse is
 // down; with `paint` the zoomed panel is drawn as well.
 void ZoomSteps(benchmark::State& state, int k, bool moving, bool paint) {
   Application& app = Shared();
   app.RunCommand([&] { RecomputeAll(app); });
   Workspace& ws = app.ws();
+  ws.selected_panel = k;  // the press selected it: the statistics follow the window
   const int z = k + 4;
   const int width = PlotWidthOf(ws, k) / 20;
   ZoomWindow& w = ws.panel(z).zoom;
@@ -80,6 +81,7 @@ void ZoomSteps(benchmark::State& state, int k, bool moving, bool paint) {
     if (paint) PanelOnpaint(app, z, canvas);
   }
   app.set_zoom_moving(false);
+  ws.selected_panel = 1;
   state.counters["points"] = ws.panel(z).zoom.last - ws.panel(z).zoom.first + 1;
 }
 

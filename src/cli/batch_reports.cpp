@@ -22,12 +22,17 @@ struct MatrixSize {
   int rows = 0, columns = 0;
 };
 
-// Maps of s x s cells keep s^2 in the Y count; the spectrogram keeps its
-// windows in the X count and its frequencies in the Y count.
-MatrixSize SizeOf(const Panel& pn) {
-  if (pn.plot_type == pt::kSpectrogram)
-    return {std::clamp(pn.x_count, 0, kSpectrogramRows),
-            std::clamp(pn.y_count, 0, kSpectrogramColumns)};
+// Maps of s x s cells keep s^2 in the Y count. The spectrogram has a row
+// per window and a column per frequency, as its renderer counts them.
+MatrixSize SizeOf(const Workspace& ws, const Panel& pn) {
+  if (pn.plot_type == pt::kSpectrogram) {
+    const Parameters& q = ws.params;
+    const double step = q.wdsp * ws.options.spectrogram_step;
+    const double windows = step > 0.0 ? std::floor((ws.t1 - ws.t0 - q.wdsp) / step) : 0.0;
+    const double bins = q.dfrq > 0.0 ? std::floor(q.frwd / q.dfrq) : 0.0;
+    return {static_cast<int>(std::clamp(windows, 0.0, double{kSpectrogramRows})),
+            static_cast<int>(std::clamp(bins, 0.0, double{kSpectrogramColumns}))};
+  }
   const int s = std::clamp(static_cast<int>(std::lround(std::sqrt(std::max(0, pn.y_count)))), 0,
                            kColourMapSize);
   return {s, s};
@@ -53,8 +58,8 @@ void Join(std::string& out, int n, const char* separator, Each&& each) {
   }
 }
 
-void AppendMatrix(std::string& out, Panel& pn, bool json) {
-  const MatrixSize size = SizeOf(pn);
+void AppendMatrix(std::string& out, const Workspace& ws, Panel& pn, bool json) {
+  const MatrixSize size = SizeOf(ws, pn);
   const FloatMatrixView m = pn.plot_type == pt::kSpectrogram ? pn.Spectrogram() : pn.ColourMap();
   Join(out, size.rows, json ? ", " : "\n", [&](int r) {
     if (json) out += "[";
@@ -137,7 +142,7 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
     out += "], \"y\": ";
     if (matrix) {
       out += "null, \"matrix\": [";
-      AppendMatrix(out, pn, true);
+      AppendMatrix(out, ws, pn, true);
       out += "]";
     } else {
       out += "[";
@@ -154,7 +159,7 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
   out += "\n";
   if (matrix) {
     out += "matrix:\n";
-    AppendMatrix(out, pn, false);
+    AppendMatrix(out, ws, pn, false);
     out += "\n";
   } else {
     out += "y:";

@@ -180,6 +180,20 @@ TEST_F(BatchRun, VoltageTraceReplacesTheLastSdfPanelWhenItsFileIsBeside) {
   EXPECT_EQ(JsonNumber(off.out, "graph_type"), 30.0);
 }
 
+// A colour map's cells take the place of its Y series: IHWd / IHDt cells a side.
+TEST_F(BatchRun, MapsAreReportedAsRowsOfCells) {
+  const BatchResult r = Run({"--param", "IHDt=0.002", "--panel", "6:1:5", "--series", "6", "--json",
+                             data.File("tonic.qvd")});
+  ASSERT_EQ(r.status, kExitSuccess) << r.err;
+  EXPECT_EQ(JsonNumber(r.out, "y_count"), 50.0 * 50.0);
+  EXPECT_NE(r.out.find("\"y\": null, \"matrix\": [["), std::string::npos);
+  const std::size_t rows = r.out.find("\"matrix\"");
+  std::size_t count = 0;
+  for (std::size_t at = r.out.find('[', rows) + 1; at < r.out.size(); ++at)
+    count += r.out[at] == '[';
+  EXPECT_EQ(count, 50u);
+}
+
 TEST_F(BatchRun, SettingsOfTheWorkFolderComeFirst) {
   Parameters p;
   p.ihwd = 0.02;

@@ -34,12 +34,6 @@ namespace {
 // The voltage trace of a full panel covers this many seconds from t0.
 constexpr double kVoltageTraceSpan = 3.0;
 
-constexpr int kSpikeTriggeredAverage = 72;
-constexpr int kPrecisionVsInput = 73;
-constexpr int kSpikeNumberPerTrial = 74;
-constexpr int kPeristimulusIsiHistogram = 75;
-constexpr int kPeristimulusLatency = gt::kPeristimulusLatency;
-
 // One computation of panel p: its local range and the range R that the
 // transforms after the sequence work on.
 struct Job {
@@ -414,10 +408,10 @@ void PostStimulusGraph(Job& job, int g) {
   const int p = job.p;
   Panel& pn = job.panel();
   const StimulusRange range = StimulusRangeOf(ws, p);
-  if (g == kPeristimulusLatency) pn.plot_type = pt::kSpikeScatter;
+  if (g == gt::kPeristimulusLatency) pn.plot_type = pt::kSpikeScatter;
   switch (g) {
     case gt::kPostStimulusScatter:
-    case kPeristimulusLatency:
+    case gt::kPeristimulusLatency:
       if (pn.plot_type == pt::kReturnMap2D) {
         TrialReturnMap(ws, p, range);
       } else if (pn.plot_type == pt::kSpikeScatter) {
@@ -425,7 +419,7 @@ void PostStimulusGraph(Job& job, int g) {
           pn.graph_type = gt::kPostStimulusScatter;
           SpikeScatter(ws, p);
         } else {
-          pn.graph_type = kPeristimulusLatency;
+          pn.graph_type = gt::kPeristimulusLatency;
           pn.plot_type = pt::kScatter2;
           PeristimulusLatency(ws, p, range);
         }
@@ -438,20 +432,20 @@ void PostStimulusGraph(Job& job, int g) {
         ShowEventStatistics(job.app);
       }
       break;
-    case kSpikeTriggeredAverage:
+    case gt::kSpikeTriggeredAverage:
       SpikeTriggeredAverage(ws, p, range);
       break;
-    case kPrecisionVsInput:
+    case gt::kPrecisionVsInput:
       Psth(ws, p, range);
-      pn.graph_type = kPrecisionVsInput;
+      pn.graph_type = gt::kPrecisionVsInput;
       EventStatistics(ws, p, 0, pn.y_count - 1, range);
       PrecisionVsInput(ws, p, range);
       ShowEventStatistics(job.app);
       break;
-    case kSpikeNumberPerTrial:
+    case gt::kSpikeNumberPerTrial:
       SpikeNumberVsTrial(ws, p);
       break;
-    case kPeristimulusIsiHistogram:
+    case gt::kPeristimulusIsiHistogram:
       PeristimulusIsiHistogram(ws, p, range);
       HistogramEntropy(ws, p);
       ShowEntropyRow(job.app);

@@ -15,11 +15,6 @@
 namespace qv {
 namespace {
 
-constexpr int kSpikeTriggeredAverage = 72;
-constexpr int kPrecisionVsInput = 73;
-constexpr int kSpikeNumberPerTrial = 74;
-constexpr int kPeristimulusIsiHistogram = 75;
-
 // The panel's types are changed for the computation that follows inside its
 // guard, so that a failed computation leaves the panel as the user saw it,
 // types and series together.
@@ -54,7 +49,7 @@ std::array<bool, kPanelCount + 1> RemoveZoomWindows(Workspace& ws) {
 
 // What panel p shows in post-stimulus mode when it showed no trial analysis.
 void PostStimulusLayout(const Workspace& ws, int p, Panel& pn) {
-  if (IsOneOf(pn.graph_type, {kSpikeTriggeredAverage, kPrecisionVsInput}) && !ws.inw_loaded)
+  if (IsOneOf(pn.graph_type, {gt::kSpikeTriggeredAverage, gt::kPrecisionVsInput}) && !ws.inw_loaded)
     pn.graph_type = gt::kPostStimulusScatter;
   if (pn.graph_type >= gt::kPostStimulusScatter) return;
   switch (p) {
@@ -63,11 +58,11 @@ void PostStimulusLayout(const Workspace& ws, int p, Panel& pn) {
       pn.plot_type = pt::kYn;
       break;
     case 6:
-      pn.graph_type = kSpikeNumberPerTrial;
+      pn.graph_type = gt::kSpikeNumberPerTrial;
       pn.plot_type = pt::kScatter;
       break;
     case 8:
-      pn.graph_type = kPeristimulusIsiHistogram;
+      pn.graph_type = gt::kPeristimulusIsiHistogram;
       pn.plot_type = pt::kSpikeScatter;
       break;
     default:
@@ -107,7 +102,7 @@ void ClearZoom(Application& app, int k) {
     app.view().RepaintPanel(k);  // without its zoom window
     pn.graph_type = SourceGraphType(pn.graph_type);
   });
-  if (ws.panel(z).graph_type == kPeristimulusIsiHistogram) {
+  if (ws.panel(z).graph_type == gt::kPeristimulusIsiHistogram) {
     HistogramEntropy(ws, z);
     ShowEntropyRow(app);
     ShowPercentRow(app);

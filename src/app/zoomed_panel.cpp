@@ -23,8 +23,6 @@
 namespace qv {
 namespace {
 
-constexpr int kPeristimulusIsiHistogram = 75;
-
 // One zoom step: source k, zoomed panel z and the range the window selects.
 struct Zoom {
   Application& app;
@@ -62,7 +60,7 @@ bool PostStimulusRules(Zoom& zm) {
       if (zp.plot_type == pt::kReturnMap2D) zm.Recompute();
     } else {
       zm.Recompute();
-      if (zp.graph_type == kPeristimulusIsiHistogram) {
+      if (zp.graph_type == gt::kPeristimulusIsiHistogram) {
         HistogramEntropy(zm.ws, zm.z);
         ShowEntropyRow(zm.app);
       }

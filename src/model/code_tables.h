@@ -42,6 +42,10 @@ inline constexpr int kSdfSpectrogram = 46;
 inline constexpr int kVoltageTrace = 47;
 inline constexpr int kPostStimulusScatter = 70;
 inline constexpr int kPostStimulusDensity = 71;
+inline constexpr int kSpikeTriggeredAverage = 72;
+inline constexpr int kPrecisionVsInput = 73;
+inline constexpr int kSpikeNumberPerTrial = 74;
+inline constexpr int kPeristimulusIsiHistogram = 75;
 inline constexpr int kPeristimulusLatency = 76;
 }  // namespace gt
 

@@ -660,7 +660,9 @@ void TQV4Main::OpenFile(const std::string& path) {
   Run([&] { qv::OpenFile(app_, path); });
 }
 
-void TQV4Main::ShowSplash() { about_box_->FormCreate(ws_.data_loaded, run_dialog_); }
+void TQV4Main::ShowSplash() {
+  about_box_->FormCreate(ws_.data_loaded, [this](QDialog& d) { return RunDialog(d); });
+}
 
 void TQV4Main::ShowHelpTopic(const std::string& topic) { help_window_->ShowTopic(Q(topic)); }
 
@@ -776,6 +778,7 @@ void TQV4Main::SetStatusText(int field, const std::string& text) {
 void TQV4Main::ShowMessage(const std::string& title, const std::string& text) {
   auto* box = new QMessageBox(QMessageBox::Warning, Q(title), Q(text), QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &QDialog::finished, this, [this] { activateWindow(); });
   box->open();
 }
 
@@ -843,13 +846,50 @@ void TQV4Main::ShowParameters(const std::array<ParameterListRow, kParameterRows>
   }
 }
 
+namespace {
+
+// What the rules last decided for a toolbar button, apart from the data.
+constexpr char kRuleEnabled[] = "qv_rule_enabled";
+
+bool IsAnalysisGroup(CommandGroup group) {
+  return group == CommandGroup::kInterspike || group == CommandGroup::kSdf ||
+         group == CommandGroup::kFourier || group == CommandGroup::kBurst ||
+         group == CommandGroup::kPlot;
+}
+
+}  // namespace
+
+void TQV4Main::SyncToolbarWithData() {
+  for (const CommandRow& row : CommandTable()) {
+    if (row.place != CommandPlace::kToolbar || !IsAnalysisGroup(row.group) || !row.usable) continue;
+    const QString name = QString::fromUtf8(row.name.data(), qsizetype(row.name.size()));
+    QObject* control = findChild<QAction*>(name);
+    if (control == nullptr) control = findChild<QWidget*>(name);
+    if (control == nullptr) continue;
+    const QVariant rule = control->property(kRuleEnabled);
+    const bool enabled = ws_.data_loaded && (!rule.isValid() || rule.toBool());
+    if (auto* a = qobject_cast<QAction*>(control))
+      a->setEnabled(enabled);
+    else
+      static_cast<QWidget*>(control)->setEnabled(enabled);
+  }
+}
+
 void TQV4Main::ApplyControlStates(const ControlStates& states) {
+  ApplyRuleStates(states);
+  SyncToolbarWithData();
+}
+
+void TQV4Main::ApplyRuleStates(const ControlStates& states) {
   for (const auto& [name, state] : states.all()) {
     const QString object = Q(name);
     bool found = false;
     for (QAction* a : findChildren<QAction*>(object)) {
       found = true;
-      if (state.enabled) a->setEnabled(*state.enabled);
+      if (state.enabled) {
+        a->setEnabled(*state.enabled);
+        a->setProperty(kRuleEnabled, *state.enabled);
+      }
       if (state.visible) a->setVisible(*state.visible);
       if (state.text) a->setText(QFile::decodeName(state.text->c_str()));
       for (const std::optional<bool>& mark : {state.checked, state.pressed})
@@ -865,7 +905,10 @@ void TQV4Main::ApplyControlStates(const ControlStates& states) {
     if (found) continue;
     QWidget* w = findChild<QWidget*>(object);
     if (w == nullptr) continue;
-    if (state.enabled) w->setEnabled(*state.enabled);
+    if (state.enabled) {
+      w->setEnabled(*state.enabled);
+      w->setProperty(kRuleEnabled, *state.enabled);
+    }
     if (state.visible) w->setVisible(*state.visible);
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
       if (state.pressed) button->setChecked(*state.pressed);
@@ -919,7 +962,7 @@ std::optional<std::string> TQV4Main::AskOpenFile(const std::string& title, int f
   dialog.setSizeGripEnabled(true);
   if (!ws_.data_file_path.empty())
     dialog.setDirectory(QFileInfo(QFile::decodeName(ws_.data_file_path.c_str())).absolutePath());
-  if (run_dialog_(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+  if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
   return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
 }
@@ -928,7 +971,7 @@ std::optional<Colour> TQV4Main::AskColour(Colour initial) {
   QColorDialog dialog(ToQColor(initial), this);
   dialog.setObjectName("colordlg");
   dialog.setOption(QColorDialog::DontUseNativeDialog);
-  if (run_dialog_(dialog) != QDialog::Accepted) return std::nullopt;
+  if (RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
   return FromQColor(dialog.selectedColor());
 }
 
@@ -936,7 +979,7 @@ bool TQV4Main::AskPanelFont() {
   QFontDialog dialog(text_painter_->font(), this);
   dialog.setObjectName("FontDialog");
   dialog.setOption(QFontDialog::DontUseNativeDialog);
-  if (run_dialog_(dialog) != QDialog::Accepted) return false;
+  if (RunDialog(dialog) != QDialog::Accepted) return false;
   SetPanelFont(dialog.selectedFont());
   return true;
 }
@@ -945,17 +988,27 @@ std::optional<std::string> TQV4Main::AskText(const std::string& caption,
                                              const std::string& description,
                                              const std::string& text) {
   param_dialog_->Prepare(Q(caption), Q(description), QString(), Q(text));
-  if (run_dialog_(*param_dialog_) != QDialog::Accepted) return std::nullopt;
+  if (RunDialog(*param_dialog_) != QDialog::Accepted) return std::nullopt;
   return param_dialog_->Text().toStdString();
 }
 
 bool TQV4Main::ShowOptionsDialog(bool animation_page) {
   options_dialog_->FillAnimationFields();
   if (animation_page) options_dialog_->ShowPage(OptionsPage::kAnimation);
-  return options_dialog_->ShowOptionsDialog(run_dialog_);
+  return options_dialog_->ShowOptionsDialog([this](QDialog& d) { return RunDialog(d); });
 }
 
-void TQV4Main::ShowAboutBox() { about_box_->ShowAbout(run_dialog_); }
+void TQV4Main::ShowAboutBox() {
+  about_box_->ShowAbout([this](QDialog& d) { return RunDialog(d); });
+}
+
+int TQV4Main::RunDialog(QDialog& dialog) {
+  const int result = run_dialog_(dialog);
+  // Without a window manager nobody hands the focus back when a dialog
+  // closes, and the letter keys would go nowhere until the user clicks.
+  activateWindow();
+  return result;
+}
 
 void TQV4Main::SetClipboardText(const std::string& text) {
   QGuiApplication::clipboard()->setText(Q(text));

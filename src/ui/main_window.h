@@ -162,6 +162,13 @@ class TQV4Main : public QMainWindow, public View {
   bool Run(const std::function<void()>& command);
   void Shutdown();
   bool KeyPreview(QObject* watched, QKeyEvent* key);
+  // Every dialog of the window runs here, so that the window has the keys
+  // again afterwards.
+  int RunDialog(QDialog& dialog);
+  // Analysis buttons of the toolbar wait for data as their menus do; `rule`
+  // is what the selected panel's rules last decided for the button.
+  void SyncToolbarWithData();
+  void ApplyRuleStates(const ControlStates& states);
 
   Application& app_;
   Workspace& ws_;

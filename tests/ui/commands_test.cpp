@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
@@ -121,6 +122,39 @@ TEST_F(WindowCommands, AnalysisMenusWaitForData) {
   for (const char* menu : {"mm_interspike", "mm_sdf", "mm_plot"})
     EXPECT_TRUE(Menu(menu)->menuAction()->isEnabled()) << menu;
   EXPECT_FALSE(Menu("mm_poststimulus")->menuAction()->isEnabled());
+}
+
+TEST_F(WindowCommands, AnalysisButtonsOfTheToolbarWaitForData) {
+  const char* analysis[] = {"isibut", "sdfgaussbut", "fourspectrobut",
+                            "bcpbut", "pt_ynbut",    "pt_histobut"};
+  for (const char* name : analysis) EXPECT_FALSE(Action(name)->isEnabled()) << name;
+  EXPECT_FALSE(window->findChild<QWidget*>("bintypebox")->isEnabled());
+  EXPECT_TRUE(Action("openbut")->isEnabled());
+  Load();
+  for (const char* name : analysis) EXPECT_TRUE(Action(name)->isEnabled()) << name;
+  EXPECT_TRUE(window->findChild<QWidget*>("bintypebox")->isEnabled());
+  // With data, the selected panel's rules still decide: Y/t is not offered for
+  // an SDF panel.
+  EXPECT_TRUE(Action("pt_ytbut")->isEnabled());
+  Action("m_sdfgauss")->trigger();
+  EXPECT_FALSE(Action("pt_ytbut")->isEnabled());
+}
+
+TEST_F(WindowCommands, WindowHasTheKeysAgainAfterADialog) {
+  Load();
+  QWidget other;
+  window->SetDialogRunner([&](QDialog&) {
+    // The dialog took the activation, as a modal dialog does.
+    other.show();
+    other.activateWindow();
+    QCoreApplication::processEvents();
+    return int(QDialog::Rejected);
+  });
+  for (const char* name : {"m_setparam", "m_allopt", "m_about"}) {
+    Action(name)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), window.get()) << name;
+  }
 }
 
 TEST_F(WindowCommands, MenuItemsRecomputeTheSelectedPanel) {

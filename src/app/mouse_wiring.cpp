@@ -62,6 +62,9 @@ void PanelMouseUp(Application& app, int p, MouseButton button) {
     MButUp(app.ws(), m, actions, p, button);
   else
     FMButUp(m);
+  // A click selects its panel whatever the press did with it: a zoomed panel
+  // takes the selection on its press only while its cursors are shown.
+  if (button == MouseButton::kLeft && app.ws().selected_panel != p) actions.SelectPanel(p);
 }
 
 void DragOnPanel(Application& app, int p, int x0, int y0, int x1, int y1) {

@@ -10,7 +10,7 @@ class Application;
 
 // The panels' mouse events as the window forwards them, in pixels of panel
 // p (1..8): full panels draw and move zoom windows and place markers and
-// sections, zoomed panels drag their cursors. A press also selects the
+// sections, zoomed panels drag their cursors. A left click also selects the
 // panel it falls on.
 void PanelMouseDown(Application& app, int p, MouseButton button, int x, int y);
 void PanelMouseMove(Application& app, int p, int x, int y);

@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
   qv::TQV4Main window(application);
   window.StartUp(work_folder.path);
   window.show();
+  // Without a window manager nobody gives the new window the focus, and the
+  // letter keys would go nowhere until the first click.
+  window.activateWindow();
   if (!work_folder.error.empty())
     window.ShowMessage(std::string(qv::kProgramTitle),
                        "Settings cannot be kept: " + work_folder.error);

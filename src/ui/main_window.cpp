@@ -380,6 +380,11 @@ void TQV4Main::BuildStatusBar() {
     auto* field = new QLabel(bar);
     field->setObjectName(QString("statusfield%1").arg(i));
     field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // The bar is only 20 pixels high: the desktop's font would lose its
+    // descenders there, and "QV4_Panel5.GIF" would read "QV4 Panel5.GIF".
+    QFont font = field->font();
+    font.setPixelSize(11);
+    field->setFont(font);
     // The last field takes the rest of the bar, so that "Points: " and a
     // long count stay readable.
     const bool last = i + 1 == status_fields_.size();

@@ -65,7 +65,8 @@ class WindowCommands : public ::testing::Test {
   Panel& P(int p) { return app.ws().panel(p); }
 
   TempFolder folder;
-  Application app;
+  // A fixed random source: the window must not pick a joke title or text now and then.
+  Application app{nullptr, [] { return 0.99; }};
   std::unique_ptr<TQV4Main> window;
 };
 

@@ -64,7 +64,8 @@ class MainWindowTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  Application app;
+  // A fixed random source: the window must not pick a joke title or text now and then.
+  Application app{nullptr, [] { return 0.99; }};
   std::unique_ptr<TQV4Main> window;
 };
 

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -981,7 +982,12 @@ std::optional<Colour> TQV4Main::AskColour(Colour initial) {
 }
 
 bool TQV4Main::AskPanelFont() {
-  QFontDialog dialog(text_painter_->font(), this);
+  // Named by its real style ("Book" for DejaVu Sans Mono): without it the
+  // dialog picks the first style of the family, and OK alone would turn the
+  // panels' texts oblique.
+  QFont initial = text_painter_->font();
+  initial.setStyleName(QFontInfo(initial).styleName());
+  QFontDialog dialog(initial, this);
   dialog.setObjectName("FontDialog");
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   if (RunDialog(dialog) != QDialog::Accepted) return false;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include "ui/help_window.h"
 #include "ui/main_window.h"
 #include "ui/panel_box.h"
+#include "ui/qt_text_painter.h"
 
 namespace qv {
 namespace {
@@ -156,6 +158,21 @@ TEST_F(WindowCommands, WindowHasTheKeysAgainAfterADialog) {
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), window.get()) << name;
   }
+}
+
+TEST_F(WindowCommands, FontDialogClosedWithOkAloneKeepsThePanelFont) {
+  const QFontInfo before(window->text_painter().font());
+  window->SetDialogRunner([](QDialog& d) {
+    d.show();
+    QCoreApplication::processEvents();
+    d.accept();
+    return d.result();
+  });
+  Action("m_screenfont")->trigger();
+  const QFontInfo after(window->text_painter().font());
+  EXPECT_EQ(after.family(), before.family());
+  EXPECT_EQ(after.italic(), before.italic());
+  EXPECT_EQ(after.styleName(), before.styleName());
 }
 
 TEST_F(WindowCommands, MenuItemsRecomputeTheSelectedPanel) {

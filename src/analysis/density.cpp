@@ -1,11 +1,15 @@
 // analysis/density.cpp - spike density: seven kernels, adaptive widths, derivative, phase plot.
 #include "analysis/density.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "analysis/bin_kernels.h"
+#include "analysis/kernel_exp.h"
 #include "analysis/spike_train.h"
+#include "analysis/spread.h"
 #include "model/code_tables.h"
 #include "model/errors.h"
 #include "model/ranges.h"
@@ -42,6 +46,7 @@ double CheckNormaliser(double a) {
 template <int Code, bool CountOnly, bool StrictEnd, bool TakesWidths>
 struct KernelWindow {
   static constexpr int kCode = Code;
+  static constexpr bool kExpWeight = false;
   static constexpr bool kCountOnly = CountOnly;      // the weight is 1: count the spikes
   static constexpr bool kStrictEnd = StrictEnd;      // samples stop before t1, not at it
   static constexpr bool kTakesWidths = TakesWidths;  // follows adaptive widths
@@ -72,27 +77,33 @@ struct TriangKernel : KernelWindow<dk::kTriang, false, false, true> {
   double Weight(double d) const { return (h - std::abs(d)) / h; }
 };
 
+// The kernels whose weight is e^Exponent(d) are summed through KernelExp
+// (kExpWeight), many contributions at a time.
 struct GaussKernel : KernelWindow<dk::kGauss, false, false, true> {
+  static constexpr bool kExpWeight = true;
   double u = 0;
   void SetWidth(double w) {
     Symmetric(w);
     u = kEdgeExponent / (h * h);
     norm = CheckNormaliser(std::sqrt(std::numbers::pi / u));
   }
-  double Weight(double d) const { return std::exp(-u * d * d); }
+  double Exponent(double d) const { return -u * d * d; }
+  double Weight(double d) const { return KernelExp(Exponent(d)); }
 };
 
 struct Exp3Kernel : KernelWindow<dk::kExp3, false, false, true> {
+  static constexpr bool kExpWeight = true;
   double u = 0;
   void SetWidth(double w) {
     Symmetric(w);
     u = kEdgeExponent / (h * h * h);
     norm = CheckNormaliser(Exp3Integral(h, u));
   }
-  double Weight(double d) const {
+  double Exponent(double d) const {
     const double a = std::abs(d);
-    return std::exp(-u * a * a * a);
+    return -u * a * a * a;
   }
+  double Weight(double d) const { return KernelExp(Exponent(d)); }
 };
 
 struct HanningKernel : KernelWindow<dk::kHanning, false, false, true> {
@@ -154,19 +165,71 @@ void ClearLead(FixedArray<double>& series, std::int32_t i0, std::int32_t limit) 
   for (double& v : series.span(0, last + 1)) v = 0.0;
 }
 
+// The samples of a sweep whose sums wait for their weights: each sample's
+// exponents are collected in spike order, and once the batch is full
+// KernelExp turns them all into weights and each sample sums its own, in the
+// order one sample at a time would. A sample's value only depends on its
+// own contributions, so computing it later changes nothing.
+class WeightBatch {
+ public:
+  WeightBatch(FixedArray<double>& out, FixedArray<double>* copy) : out_(out), copy_(copy) {}
+  static constexpr std::int32_t kCapacity = 2048;
+
+  // Room for the `n` exponents of one more sample, after the samples waiting
+  // have been finished when they would not fit.
+  std::span<double> Add(std::int32_t sample, std::int32_t n, double norm) {
+    if (used_ + n > kCapacity || samples_ == kCapacity) Finish();
+    pending_[static_cast<std::size_t>(samples_++)] = {sample, n, norm};
+    const std::span<double> room(exponents_.data() + used_, static_cast<std::size_t>(n));
+    used_ += n;
+    return room;
+  }
+
+  void Finish() {
+    const std::span<double> weights(exponents_.data(), static_cast<std::size_t>(used_));
+    KernelExp(weights);
+    std::size_t k = 0;
+    for (const Pending& p :
+         std::span<const Pending>(pending_.data(), static_cast<std::size_t>(samples_))) {
+      double sum = 0.0;
+      for (std::int32_t c = 0; c < p.count; ++c) sum += weights[k++];
+      Store(p.sample, sum / p.norm);
+    }
+    used_ = samples_ = 0;
+  }
+
+  void Store(std::int32_t sample, double v) {
+    out_[sample] = v;
+    if (copy_ != nullptr) (*copy_)[sample] = v;
+  }
+
+ private:
+  struct Pending {
+    std::int32_t sample, count;
+    double norm;
+  };
+  FixedArray<double>& out_;
+  FixedArray<double>* copy_;
+  std::array<double, kCapacity> exponents_;
+  std::array<Pending, kCapacity> pending_;
+  std::int32_t used_ = 0, samples_ = 0;
+};
+
 // One sweep of samples i = i0, i0 + 1, ... at s = origin + L + (i - i0) dt
-// while s <= end (s < end for Sinc and Alpha). Adaptive widths are read from
-// `widths[i]` before `copy[i]` is written, which may be the same series.
-// Returns the index of the first sample that failed the time test.
+// while s <= end (s < end for Sinc and Alpha), sample by sample, for windows
+// whose width may change from one sample to the next. Adaptive widths are
+// read from `widths[i]` before `copy[i]` is written, which may be the same
+// series. Returns the index of the first sample that failed the time test.
 template <class K>
-std::int32_t Sweep(K& kernel, std::span<const double> times, double origin, double end, double dt,
-                   FixedArray<double>& out, FixedArray<double>* copy,
-                   const FixedArray<double>* widths) {
+std::int32_t SampleSweep(K& kernel, std::span<const double> times, double origin, double end,
+                         double dt, FixedArray<double>& out, FixedArray<double>* copy,
+                         const FixedArray<double>* widths) {
   const double lead = kernel.lead;
   const std::int32_t i0 = FirstSample(lead, dt);
   std::int32_t first = 0;
   std::int32_t last = -1;
   std::int32_t i = i0;
+  WeightBatch batch(out, copy);  // used by the kernels with kExpWeight
   for (;; ++i) {
     const double s = origin + lead + static_cast<double>(i - i0) * dt;
     if (K::kStrictEnd ? !(s < end) : !(s <= end)) break;
@@ -181,6 +244,16 @@ std::int32_t Sweep(K& kernel, std::span<const double> times, double origin, doub
     double v;
     if constexpr (K::kCountOnly) {
       v = n / kernel.norm;
+    } else if constexpr (K::kExpWeight) {
+      if (n <= WeightBatch::kCapacity) {
+        const std::span<double> room = batch.Add(i, n, kernel.norm);
+        for (std::int32_t j = 0; j < n; ++j) room[j] = kernel.Exponent(s - times[first + j]);
+        continue;
+      }
+      double sum = 0.0;
+      for (std::int32_t j = first, stop = first + n; j < stop; ++j)
+        sum += kernel.Weight(s - times[j]);
+      v = sum / kernel.norm;
     } else {
       double sum = 0.0;
       for (std::int32_t j = first, stop = first + n; j < stop; ++j)
@@ -190,7 +263,79 @@ std::int32_t Sweep(K& kernel, std::span<const double> times, double origin, doub
     out[i] = v;
     if (copy != nullptr) (*copy)[i] = v;
   }
+  if constexpr (K::kExpWeight) batch.Finish();
   return i;
+}
+
+// The same sweep for a window of fixed width, spike by spike (SampleGrid):
+// each spike adds its weight to the samples whose window holds it, and the
+// samples are divided by the normaliser last.
+template <class K>
+std::int32_t SpreadSweep(const K& kernel, std::span<const double> times, double origin, double end,
+                         double dt, FixedArray<double>& out, FixedArray<double>* copy) {
+  const std::int32_t i0 = FirstSample(kernel.lead, dt);
+  const double start = origin + kernel.lead;
+  SampleGrid grid(start, dt, 0);
+  const auto in_time = [end](double s) { return K::kStrictEnd ? s < end : s <= end; };
+  // Samples k = 0 .. n - 1 from i0 pass the time test; a guess, then exact steps.
+  const auto capacity = static_cast<std::int32_t>(out.capacity());
+  const double guess = std::floor((end - start) / dt);
+  auto n = static_cast<std::int32_t>(guess >= 0.0 ? std::min(guess, static_cast<double>(capacity))
+                                                  : 0.0);
+  while (n > 0 && !in_time(grid.time(n - 1))) --n;
+  while (n <= capacity && in_time(grid.time(n))) ++n;
+  grid.set_n(n);
+  // More samples than a series holds: refused here, before anything is written.
+  const std::span<double> y = out.span(i0, n);
+  std::fill(y.begin(), y.end(), 0.0);
+
+  SpreadBatch batch(y);
+  for (const double t : times) {
+    std::int32_t a = 0, b = -1;
+    grid.Reached(t, kernel.before, kernel.after, a, b);
+    if constexpr (K::kCountOnly) {
+      // The counts as steps: up at the first sample of the run, down after its last.
+      if (a <= b) {
+        y[static_cast<std::size_t>(a)] += 1.0;
+        if (b + 1 < n) y[static_cast<std::size_t>(b + 1)] -= 1.0;
+      }
+    } else if constexpr (K::kExpWeight) {
+      AddExpWeights(grid, batch, y, t, a, b, [&kernel](double d) { return kernel.Exponent(d); });
+    } else {
+      AddWeights(grid, y, t, a, b, [&kernel](double d) { return kernel.Weight(d); });
+    }
+  }
+  batch.Finish();
+  const double norm = kernel.norm;
+  if constexpr (K::kCountOnly) {
+    // count / norm, as the window's count divided; the quotients of the
+    // usual small counts are divided once.
+    std::array<double, 64> quotient;
+    for (std::size_t c = 0; c < quotient.size(); ++c) quotient[c] = static_cast<double>(c) / norm;
+    std::int64_t count = 0;
+    for (double& v : y) {
+      count += static_cast<std::int64_t>(v);
+      v = count >= 0 && count < 64 ? quotient[static_cast<std::size_t>(count)]
+                                   : static_cast<double>(count) / norm;
+    }
+  } else {
+    for (double& v : y) v /= norm;
+  }
+  if (copy != nullptr) {
+    const std::span<double> c = copy->span(i0, n);
+    std::copy(y.begin(), y.end(), c.begin());
+  }
+  return i0 + n;
+}
+
+// A sweep as the width demands: spike by spike for a fixed window, sample by
+// sample when adaptive widths may change it.
+template <class K>
+std::int32_t Sweep(K& kernel, std::span<const double> times, double origin, double end, double dt,
+                   FixedArray<double>& out, FixedArray<double>* copy,
+                   const FixedArray<double>* widths) {
+  if (widths != nullptr) return SampleSweep(kernel, times, origin, end, dt, out, copy, widths);
+  return SpreadSweep(kernel, times, origin, end, dt, out, copy);
 }
 
 std::int32_t CountFrom(std::int32_t stop) { return stop > 0 ? stop - 1 : 0; }

@@ -1,0 +1,120 @@
+// analysis/spread.h - spreading each spike's kernel over the samples of a regular grid.
+#ifndef QUORVEX_ANALYSIS_SPREAD_H
+#define QUORVEX_ANALYSIS_SPREAD_H
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <span>
+
+#include "analysis/kernel_exp.h"
+
+namespace qv {
+
+// Samples k = 0 .. n - 1 at start + k x step, as the densities place them.
+//
+// A density sample sums the kernel weights of the spikes in its window in
+// spike order. Visiting the spikes instead and adding each one's weights to
+// the samples whose window holds it gives every sample the same additions in
+// the same order, so the same value; but finding the samples of a spike is a
+// guess and one exact test at each end, where a window moved from sample to
+// sample takes a branch the processor cannot foresee at every spike it passes.
+class SampleGrid {
+ public:
+  SampleGrid(double start, double step, std::int32_t n)
+      : start_(start), step_(step), inverse_(1.0 / step), n_(n) {}
+
+  std::int32_t n() const { return n_; }
+  void set_n(std::int32_t n) { n_ = n; }
+  double time(std::int32_t k) const { return start_ + static_cast<double>(k) * step_; }
+
+  // The samples s whose window s - before <= t <= s + after holds t (the
+  // test of CountSpikesInWindow): a .. b, empty when b < a. The times grow
+  // with k, so the test holds on one run of samples; the guesses by the
+  // product with 1 / step are off by one at most, and the exact tests that
+  // follow decide.
+  void Reached(double t, double before, double after, std::int32_t& a, std::int32_t& b) const {
+    const auto last = static_cast<double>(n_);
+    a = static_cast<std::int32_t>(std::min(std::max((t - after - start_) * inverse_, -1.0), last)) +
+        1;
+    while (a > 0 && t <= time(a - 1) + after) --a;
+    while (a < n_ && !(t <= time(a) + after)) ++a;
+    b = static_cast<std::int32_t>(
+        std::min(std::max((t + before - start_) * inverse_, 0.0), last - 1.0));
+    while (b + 1 < n_ && time(b + 1) - before <= t) ++b;
+    while (b >= 0 && !(time(b) - before <= t)) --b;
+  }
+
+ private:
+  double start_, step_, inverse_;
+  std::int32_t n_;
+};
+
+// Weights e^x spread over samples, batched: the exponents of each spike's
+// run of samples are collected in spike order; when the batch is full,
+// KernelExp turns them all into weights, which are added to their samples
+// in that order.
+class SpreadBatch {
+ public:
+  static constexpr std::int32_t kCapacity = 2048;
+
+  explicit SpreadBatch(std::span<double> samples) : samples_(samples) {}
+  SpreadBatch(const SpreadBatch&) = delete;
+  SpreadBatch& operator=(const SpreadBatch&) = delete;
+
+  // Room for the exponents of samples first .. first + n - 1, n <= kCapacity.
+  double* Add(std::int32_t first, std::int32_t n) {
+    if (used_ + n > kCapacity || runs_used_ == kCapacity) Finish();
+    runs_[static_cast<std::size_t>(runs_used_++)] = {first, n};
+    double* room = exponents_.data() + used_;
+    used_ += n;
+    return room;
+  }
+
+  void Finish() {
+    KernelExp(std::span<double>(exponents_.data(), static_cast<std::size_t>(used_)));
+    const double* w = exponents_.data();
+    for (const Run& r : std::span<const Run>(runs_.data(), static_cast<std::size_t>(runs_used_))) {
+      double* y = samples_.data() + r.first;
+      for (std::int32_t k = 0; k < r.count; ++k) y[k] += w[k];
+      w += r.count;
+    }
+    used_ = runs_used_ = 0;
+  }
+
+ private:
+  struct Run {
+    std::int32_t first, count;
+  };
+  std::span<double> samples_;
+  std::array<double, kCapacity> exponents_;
+  std::array<Run, kCapacity> runs_;
+  std::int32_t used_ = 0, runs_used_ = 0;
+};
+
+// Adds weight(d), d = sample time - t, to the samples a .. b of `y`.
+template <typename Weight>
+void AddWeights(const SampleGrid& grid, std::span<double> y, double t, std::int32_t a,
+                std::int32_t b, Weight weight) {
+  for (std::int32_t k = a; k <= b; ++k) y[static_cast<std::size_t>(k)] += weight(grid.time(k) - t);
+}
+
+// The same for the weights e^exponent(d), through the batch. A run longer
+// than the batch goes straight to the samples, after the spikes before it.
+template <typename Exponent>
+void AddExpWeights(const SampleGrid& grid, SpreadBatch& batch, std::span<double> y, double t,
+                   std::int32_t a, std::int32_t b, Exponent exponent) {
+  if (b < a) return;
+  if (b - a + 1 > SpreadBatch::kCapacity) {
+    batch.Finish();
+    AddWeights(grid, y, t, a, b, [&](double d) { return KernelExp(exponent(d)); });
+    return;
+  }
+  double* e = batch.Add(a, b - a + 1);
+  for (std::int32_t k = a; k <= b; ++k) *e++ = exponent(grid.time(k) - t);
+}
+
+}  // namespace qv
+
+#endif  // QUORVEX_ANALYSIS_SPREAD_H

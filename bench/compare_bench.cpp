@@ -131,7 +131,10 @@ void BM_DensitySpectrumB(benchmark::State& state) {
   }
   const Parameters& q = ws->params;
   Leave("spectrum_b", YSeries(ws->panel(5)),
-        {{"frmn", q.frmn}, {"frwd", q.frwd}, {"dfrq", q.dfrq}, {"sddt", q.sddt},
+        {{"frmn", q.frmn},
+         {"frwd", q.frwd},
+         {"dfrq", q.dfrq},
+         {"sddt", q.sddt},
          {"samples", samples}});
   state.counters["frequencies"] = ws->panel(5).y_count;
   state.counters["samples"] = samples;

@@ -121,7 +121,8 @@ class Bins {
         inside[m] = v;
         m += static_cast<std::size_t>((lo <= v) & (v <= hi));
       }
-      BinInside(std::span<const double>(inside.data(), m), std::span<std::int32_t>(bin_of.data(), m));
+      BinInside(std::span<const double>(inside.data(), m),
+                std::span<std::int32_t>(bin_of.data(), m));
       for (std::size_t j = 0; j < m; ++j) bins[bin_of[j]] += w;
     }
   }

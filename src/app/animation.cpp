@@ -15,6 +15,7 @@
 #include "app/dispatch_rows.h"
 #include "app/dispatcher.h"
 #include "app/mouse.h"
+#include "app/panel_select.h"
 #include "app/zoom_window.h"
 #include "io/gif_writer.h"
 #include "model/code_tables.h"
@@ -418,6 +419,9 @@ AnimationResult AnimateZoom(Application& app, AnimationKind kind) {
   else
     result.completed = Sweep(app, s, kind == AnimationKind::kFineSweep,
                              kind != AnimationKind::kTriggeredBursts, recorder, result);
+  // The sweep's windows are gone: the lists must describe the selected panel
+  // as it is now, not the last window the sweep showed.
+  SelectAgain(app);
   if (!result.completed) {
     view.SetStatusText(0, "Animation stopped");
     return result;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "analysis/kernel_exp.h"
 #include "model/errors.h"
 
 namespace qv {
@@ -67,7 +68,7 @@ double BinKernel::Weight(double c) const {
     case bin_kernel::kTriang:
       return (half - std::fabs(c)) / half;
     case bin_kernel::kGauss:
-      return std::exp(-gauss * c * c);
+      return KernelExp(Exponent(c));
     case bin_kernel::kHann:
       return Hann(c, half);
     case bin_kernel::kSinc:

@@ -49,6 +49,8 @@ struct BinKernel {
 
   // Weight of a value at distance c from a bin centre (|c| <= t).
   double Weight(double c) const;
+  // The Gauss weight is KernelExp of this.
+  double Exponent(double c) const { return -gauss * c * c; }
   // Area of the kernel, which makes each value's contribution integrate to 1:
   // b (Rect, Alpha), t (Triang), sqrt(pi / u) (Gauss), the Hann and Sinc integrals.
   double Normaliser() const;

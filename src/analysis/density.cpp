@@ -186,8 +186,9 @@ class WeightBatch {
   }
 
   void Finish() {
-    const std::span<double> weights(exponents_.data(), static_cast<std::size_t>(used_));
-    KernelExp(weights);
+    const auto n = static_cast<std::size_t>(used_);
+    const std::span<double> weights(weights_.data(), n);
+    KernelExp(std::span<const double>(exponents_.data(), n), weights);
     std::size_t k = 0;
     for (const Pending& p :
          std::span<const Pending>(pending_.data(), static_cast<std::size_t>(samples_))) {
@@ -211,6 +212,7 @@ class WeightBatch {
   FixedArray<double>& out_;
   FixedArray<double>* copy_;
   std::array<double, kCapacity> exponents_;
+  std::array<double, kCapacity> weights_;
   std::array<Pending, kCapacity> pending_;
   std::int32_t used_ = 0, samples_ = 0;
 };

@@ -176,24 +176,18 @@ const Table kTable = {
     }},
 };
 
-}  // namespace kernel_exp
-
+// Reduced over a stretch, the values outside the domain left for the caller.
+// The loops run two values at a time with SSE2 and four with AVX2; both do
+// the same operations on each value (no fused multiply-add), so they give
+// the same bits as the one-value form.
 namespace {
-
-// The batch runs two values at a time with SSE2 and four with AVX2 where the
-// processor has it; both do the same operations on each value (no fused
-// multiply-add), so they give the same bits as the one-value form.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-#define QV_KERNEL_EXP_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define QV_KERNEL_EXP_CLONES
-#endif
-
 using LanePair = double __attribute__((vector_size(2 * sizeof(double))));
 using LaneMask = std::int64_t __attribute__((vector_size(2 * sizeof(std::int64_t))));
+}  // namespace
 
-// Whether every value lies inside the reduced form's domain (NaN does not).
-QV_KERNEL_EXP_CLONES bool AllInDomain(const double* x, std::size_t n) {
+// Without AVX2 the range is tested in a pass of its own: the compiler does
+// not run the test and the table lookups of one loop together two at a time.
+bool ReducePlain(const double* x, double* out, std::size_t n) {
   LaneMask inside = {-1, -1};
   std::size_t i = 0;
   for (; i + 2 <= n; i += 2) {
@@ -202,26 +196,43 @@ QV_KERNEL_EXP_CLONES bool AllInDomain(const double* x, std::size_t n) {
     inside &= (v >= -708.0) & (v <= 708.0);
   }
   bool all = (inside[0] & inside[1]) != 0;
-  for (; i < n; ++i) all &= kernel_exp::InDomain(x[i]);
-  return all;
+  for (; i < n; ++i) all &= InDomain(x[i]);
+  if (!all) return false;
+  for (std::size_t k = 0; k < n; ++k) out[k] = Reduced(x[k]);
+  return true;
 }
 
-QV_KERNEL_EXP_CLONES void ReduceAll(double* x, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) x[i] = kernel_exp::Reduced(x[i]);
-}
-
-}  // namespace
-
-void KernelExp(std::span<double> x) {
-  constexpr std::size_t kStretch = 256;
-  for (std::size_t b = 0; b < x.size(); b += kStretch) {
-    const std::span<double> part = x.subspan(b, std::min(kStretch, x.size() - b));
-    if (AllInDomain(part.data(), part.size())) {
-      ReduceAll(part.data(), part.size());
-    } else {
-      for (double& v : part) v = KernelExp(v);
-    }
+#if QV_KERNEL_EXP_AVX2
+// The test as bits of a lane-wide integer, which keeps the loop one loop.
+__attribute__((target("avx2"))) bool ReduceAvx2(const double* x, double* out, std::size_t n) {
+  std::int64_t outside = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double v = x[i];
+    outside |= static_cast<std::int64_t>((v < -708.0) | (v > 708.0) | (v != v));
+    out[i] = Reduced(v);
   }
+  return outside == 0;
+}
+
+bool HasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+#endif
+
+}  // namespace kernel_exp
+
+void KernelExp(std::span<const double> x, std::span<double> out) {
+  const std::size_t n = std::min(x.size(), out.size());
+#if QV_KERNEL_EXP_AVX2
+  const bool reduced = kernel_exp::HasAvx2() ? kernel_exp::ReduceAvx2(x.data(), out.data(), n)
+                                             : kernel_exp::ReducePlain(x.data(), out.data(), n);
+#else
+  const bool reduced = kernel_exp::ReducePlain(x.data(), out.data(), n);
+#endif
+  // Some value outside the domain: all of them one at a time.
+  if (!reduced)
+    for (std::size_t i = 0; i < n; ++i) out[i] = KernelExp(x[i]);
 }
 
 }  // namespace qv

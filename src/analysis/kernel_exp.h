@@ -54,6 +54,19 @@ inline double Reduced(double x) {
   return scale + scale * tail;
 }
 
+// The batch's two forms: out[i] = Reduced(x[i]) for i < n, returning false
+// when some value lies outside the domain (out is then partly written).
+// ReduceAvx2 exists where the compiler can build it and may only run where
+// HasAvx2 says so.
+bool ReducePlain(const double* x, double* out, std::size_t n);
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define QV_KERNEL_EXP_AVX2 1
+bool ReduceAvx2(const double* x, double* out, std::size_t n);
+bool HasAvx2();
+#else
+#define QV_KERNEL_EXP_AVX2 0
+#endif
+
 }  // namespace kernel_exp
 
 inline double KernelExp(double x) {
@@ -61,8 +74,9 @@ inline double KernelExp(double x) {
   return kernel_exp::Reduced(x);
 }
 
-// Replaces every value of `x` by KernelExp of it, several values at a time.
-void KernelExp(std::span<double> x);
+// out[i] = KernelExp(x[i]), several values at a time; `out` holds as many
+// values as `x` and does not overlap it.
+void KernelExp(std::span<const double> x, std::span<double> out);
 
 }  // namespace qv
 

@@ -10,6 +10,7 @@
 #include "analysis/histograms.h"
 #include "analysis/spike_events.h"
 #include "analysis/spike_train.h"
+#include "analysis/spread.h"
 #include "model/code_tables.h"
 #include "model/errors.h"
 
@@ -266,31 +267,34 @@ void Psth(Workspace& ws, int p, const StimulusRange& r) {
   const std::span<double> y = NewYSeries(pn, static_cast<std::int64_t>(i0) + samples);
   std::fill(y.begin(), y.begin() + i0, 0.0);
 
-  // Each trial keeps its own window, which only moves forward.
-  const int first_trial = trials.ClampFirst(a);
-  const int last_trial = trials.ClampLast(b);
-  std::array<std::int32_t, kMaxTrials + 1> lo{}, hi{};
-  for (int k = first_trial; k <= last_trial; ++k) {
-    lo[static_cast<std::size_t>(k)] = 0;
-    hi[static_cast<std::size_t>(k)] = -1;
-  }
-  const bool rect = kernel.code == bin_kernel::kRect;
-  for (std::int32_t j = 0; j < samples; ++j) {
-    const double s = r.first_time + j * psdt;
-    double sum = 0.0;
-    for (int k = first_trial; k <= last_trial; ++k) {
-      const std::span<const double> t = trials.times(k);
-      std::int32_t& first = lo[static_cast<std::size_t>(k)];
-      const std::int32_t in_window =
-          CountSpikesInWindow(first, hi[static_cast<std::size_t>(k)], t, s + h, s - h);
-      if (rect) {
-        sum += in_window;
-      } else {
-        for (std::int32_t i = first; i < first + in_window; ++i) sum += kernel.Weight(s - t[i]);
+  // Each spike of the trials adds its weight to the samples whose window
+  // holds it (SampleGrid): trial by trial and spike by spike, which is the
+  // order in which a sample sums its trials' windows, so the sums are the
+  // same; but one visit per spike replaces one window per trial and sample.
+  const std::span<double> sums = y.subspan(static_cast<std::size_t>(i0));
+  std::fill(sums.begin(), sums.end(), 0.0);
+  const SampleGrid grid(r.first_time, psdt, samples);
+  SpreadBatch batch(sums);
+  for (int k = trials.ClampFirst(a); k <= trials.ClampLast(b); ++k) {
+    for (const double t : trials.times(k)) {
+      std::int32_t from = 0, to = -1;
+      grid.Reached(t, h, h, from, to);
+      switch (kernel.code) {
+        case bin_kernel::kRect:
+          for (std::int32_t j = from; j <= to; ++j) sums[static_cast<std::size_t>(j)] += 1.0;
+          break;
+        case bin_kernel::kGauss:
+          AddExpWeights(grid, batch, sums, t, from, to,
+                        [&kernel](double d) { return kernel.Exponent(d); });
+          break;
+        default:
+          AddWeights(grid, sums, t, from, to, [&kernel](double d) { return kernel.Weight(d); });
+          break;
       }
     }
-    y[i0 + j] = sum / normaliser;
   }
+  batch.Finish();
+  for (double& v : sums) v /= normaliser;
   pn.y_count = std::max<std::int32_t>(0, i0 + samples - 1);
   YRange(ws, p, true);
   pn.display_first = 0.0;

@@ -73,8 +73,9 @@ class SpreadBatch {
   }
 
   void Finish() {
-    KernelExp(std::span<double>(exponents_.data(), static_cast<std::size_t>(used_)));
-    const double* w = exponents_.data();
+    const auto n = static_cast<std::size_t>(used_);
+    KernelExp(std::span<const double>(exponents_.data(), n), std::span<double>(weights_.data(), n));
+    const double* w = weights_.data();
     for (const Run& r : std::span<const Run>(runs_.data(), static_cast<std::size_t>(runs_used_))) {
       double* y = samples_.data() + r.first;
       for (std::int32_t k = 0; k < r.count; ++k) y[k] += w[k];
@@ -89,6 +90,7 @@ class SpreadBatch {
   };
   std::span<double> samples_;
   std::array<double, kCapacity> exponents_;
+  std::array<double, kCapacity> weights_;
   std::array<Run, kCapacity> runs_;
   std::int32_t used_ = 0, runs_used_ = 0;
 };

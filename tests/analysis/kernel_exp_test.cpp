@@ -65,8 +65,8 @@ TEST(KernelExp, BatchGivesTheSameBitsAsOneValueAtATime) {
   x.insert(x.begin() + 301, std::numeric_limits<double>::quiet_NaN());
   for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{255},
                                    std::size_t{257}, x.size()}) {
-    std::vector<double> batch(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(length));
-    KernelExp(std::span<double>(batch));
+    std::vector<double> batch(length);
+    KernelExp(std::span<const double>(x.data(), length), std::span<double>(batch));
     for (std::size_t i = 0; i < length; ++i) {
       const double one = KernelExp(x[i]);
       if (std::isnan(one)) {
@@ -76,6 +76,26 @@ TEST(KernelExp, BatchGivesTheSameBitsAsOneValueAtATime) {
       }
     }
   }
+}
+
+// Both forms of the batch, whichever the processor runs, give those bits too.
+TEST(KernelExp, EachFormOfTheBatchGivesTheSameBits) {
+  const std::vector<double> x = Arguments();
+  auto check = [&x](bool (*reduce)(const double*, double*, std::size_t), const char* form) {
+    std::vector<double> batch(x.size());
+    ASSERT_TRUE(reduce(x.data(), batch.data(), x.size())) << form;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      const double one = KernelExp(x[i]);
+      ASSERT_EQ(std::memcmp(&one, &batch[i], sizeof one), 0) << form << ", x = " << x[i];
+    }
+    const std::vector<double> outside = {1.0, -800.0, 2.0};
+    std::vector<double> out(outside.size());
+    EXPECT_FALSE(reduce(outside.data(), out.data(), outside.size())) << form;
+  };
+  check(kernel_exp::ReducePlain, "plain");
+#if QV_KERNEL_EXP_AVX2
+  if (kernel_exp::HasAvx2()) check(kernel_exp::ReduceAvx2, "AVX2");
+#endif
 }
 
 }  // namespace

@@ -4,17 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
+#include "analysis/bin_kernels.h"
 #include "analysis/density.h"
 #include "analysis/interval_fixture.h"
+#include "analysis/post_stimulus.h"
+#include "analysis/trial_fixture.h"
 
 namespace qv {
 namespace {
 
 namespace dk = density_kernel;
 using testing::IntervalTest;
+using testing::TrialTest;
 
 struct GridCase {
   double start, step;
@@ -103,6 +109,68 @@ TEST_P(SpreadDensityTest, FixedWindowGivesTheBitsOfTheSampleBySampleSums) {
 INSTANTIATE_TEST_SUITE_P(Kernels, SpreadDensityTest,
                          ::testing::Values(dk::kGauss, dk::kRect, dk::kHanning, dk::kAlpha,
                                            dk::kTriang, dk::kExp3));
+
+struct PsthCase {
+  int kernel;    // density kernel code of the panel
+  int bin_code;  // its binning kernel
+  bool full;     // the range of a full-range panel, else `range`
+  StimulusRange range;
+};
+
+class SpreadPsthTest : public TrialTest, public ::testing::WithParamInterface<PsthCase> {};
+
+// Thirty trials of 2 s with spikes locked to 0.5 s and 1.25 s (some on the
+// sample grid), background and repeated times.
+testing::Trials LockedTrials() {
+  std::mt19937_64 random(21);
+  std::normal_distribution<double> jitter(0.0, 0.003);
+  std::uniform_real_distribution<double> anywhere(0.0, 2.0);
+  testing::Trials trials;
+  for (int k = 0; k < 30; ++k) {
+    std::vector<double> t = {0.5 + jitter(random), 1.25, 1.25, 0.25 + 0.0005 * k};
+    for (int i = 0; i < 12; ++i) t.push_back(anywhere(random));
+    std::sort(t.begin(), t.end());
+    trials.push_back(t);
+  }
+  return trials;
+}
+
+// Each sample is the sum, trial by trial and in time order, of the kernel
+// weights of the spikes in its window, over the trials and the kernel's area:
+// computed here sample by sample, it must give the same bits.
+TEST_P(SpreadPsthTest, EverySampleIsTheSumOverItsWindowTrialByTrial) {
+  const PsthCase c = GetParam();
+  const testing::Trials trials = LockedTrials();
+  Load(trials);
+  ws().params.psdt = 0.0005;
+  ws().params.pswd = 0.04;
+  panel(2).kernel = c.kernel;
+  StimulusRange r = c.range;
+  if (c.full) r = FullStimulusRange(ws(), 2);
+  Psth(ws(), 2, r);
+
+  const BinKernel kernel = BinKernel::Make(c.bin_code, ws().params.pswd);
+  const double h = kernel.half;
+  const double normaliser = r.trials() * kernel.Normaliser();
+  const auto i0 = static_cast<std::int32_t>(std::floor(r.first_time / ws().params.psdt));
+  ASSERT_GT(panel(2).y_count, i0 + 100);
+  for (std::int32_t j = 0; i0 + j < panel(2).y_count; ++j) {
+    const double s = r.first_time + j * ws().params.psdt;
+    double sum = 0.0;
+    for (int k = r.first_trial; k <= r.last_trial; ++k)
+      for (const double t : trials[static_cast<std::size_t>(k - 1)])
+        if (s - h <= t && t <= s + h) sum += kernel.Weight(s - t);
+    ASSERT_EQ(panel(2).y[i0 + j], sum / normaliser) << "sample " << i0 + j;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernels, SpreadPsthTest,
+    ::testing::Values(PsthCase{dk::kGauss, bin_kernel::kGauss, true, {}},
+                      PsthCase{dk::kRect, bin_kernel::kRect, true, {}},
+                      PsthCase{dk::kHanning, bin_kernel::kHann, true, {}},
+                      PsthCase{dk::kGauss, bin_kernel::kGauss, false, {0.30025, 1.7777, 4, 21}},
+                      PsthCase{dk::kRect, bin_kernel::kRect, false, {0.2, 1.3, 10, 10}}));
 
 }  // namespace
 }  // namespace qv

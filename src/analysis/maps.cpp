@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <utility>
 
@@ -17,6 +18,25 @@
 
 namespace qv {
 namespace {
+
+// Two lanes in one register (SSE2 on x86-64, NEON on ARM).
+using LanePair = double __attribute__((vector_size(2 * sizeof(double))));
+
+// out[j] = the distance from (x, y) to (xs[j], ys[j]), j < n: two at a time
+// with SSE2, four with AVX2 where the processor has it; the same operations
+// on each (no fused multiply-add) and a correctly rounded root, so the same
+// bits either way.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void RowDistances(double x, double y, const double* xs, const double* ys, std::size_t n,
+                  double* out) {
+  for (std::size_t j = 0; j < n; ++j) {
+    const double dx = x - xs[j];
+    const double dy = y - ys[j];
+    out[j] = std::sqrt(dx * dx + dy * dy);
+  }
+}
 
 constexpr int kRelativeBurstPhase = 57;
 
@@ -410,15 +430,34 @@ void RecurrenceMap(Workspace& ws, int p, std::int32_t first, std::int32_t last) 
   pn.y_count = n * n;
   pn.y_min = pn.y_max = 0.0;
   if (n == 0) cells.set(0, 0, 0.0f);
-  for (std::int32_t i = 0; i < n; ++i) {
-    for (std::int32_t j = 0; j < n; ++j) {
-      const double dx = v[i] - v[j];
-      const double dy = v[i + lag] - v[j + lag];
-      const double d = std::sqrt(dx * dx + dy * dy);
-      cells.set(i, j, static_cast<float>(d));
-      pn.y_max = std::max(pn.y_max, d);
+  // Row by row into buffers: the distances (square roots several at a time),
+  // their largest in independent lanes (distances are never negative, so the
+  // largest is the same whichever way it is found), and the cells, which go
+  // into the matrix in one piece.
+  std::array<double, kColourMapSize> distance;
+  std::array<float, kColourMapSize> row;
+  LanePair largest_01 = {0.0, 0.0}, largest_23 = {0.0, 0.0};
+  const auto points = static_cast<std::size_t>(n);
+  const std::span<const double> first_points = v.first(points);
+  const std::span<const double> lagged = v.subspan(static_cast<std::size_t>(lag), points);
+  for (std::size_t i = 0; i < points; ++i) {
+    const double x = first_points[i];
+    const double y = lagged[i];
+    RowDistances(x, y, first_points.data(), lagged.data(), points, distance.data());
+    for (std::size_t j = 0; j < points; ++j) row[j] = static_cast<float>(distance[j]);
+    std::size_t j = 0;
+    for (; j + 4 <= points; j += 4) {
+      LanePair a, b;
+      std::memcpy(&a, distance.data() + j, sizeof a);
+      std::memcpy(&b, distance.data() + j + 2, sizeof b);
+      largest_01 = largest_01 < a ? a : largest_01;
+      largest_23 = largest_23 < b ? b : largest_23;
     }
+    for (; j < points; ++j) largest_01[0] = std::max(largest_01[0], distance[j]);
+    cells.SetRow(static_cast<int>(i), 0, std::span<const float>(row.data(), points));
   }
+  const std::array<double, 4> largest = {largest_01[0], largest_01[1], largest_23[0], largest_23[1]};
+  pn.y_max = std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
   const double scale = g >= gt::kSdf ? ws.params.sddt : 1.0;
   pn.display_first = first * scale;
   pn.display_last = last * scale;

@@ -64,6 +64,16 @@ void FloatMatrixView::set(int row, int column, float value) {
   std::memcpy(base_ + Offset(row, column), &value, sizeof value);
 }
 
+void FloatMatrixView::SetRow(int row, int column, std::span<const float> cells) {
+  if (cells.empty()) return;
+  const std::size_t first = Offset(row, column);
+  if (static_cast<std::size_t>(column) + cells.size() > static_cast<std::size_t>(columns_))
+    throw CapacityError("Range check error: matrix cells " + std::to_string(row) + ", " +
+                        std::to_string(column) + " .. " +
+                        std::to_string(column + cells.size() - 1));
+  std::memcpy(base_ + first, cells.data(), cells.size_bytes());
+}
+
 FloatMatrixView Panel::ColourMap() {
   return FloatMatrixView(y.bytes(), y.capacity() * sizeof(double), kColourMapSize, kColourMapSize);
 }

@@ -91,6 +91,8 @@ class FloatMatrixView {
   int columns() const { return columns_; }
   float get(int row, int column) const;
   void set(int row, int column, float value);
+  // Cells `column` .. `column` + cells.size() - 1 of one row, checked once.
+  void SetRow(int row, int column, std::span<const float> cells);
   // The cells as bytes, row by row, for loops that check their bounds once.
   const std::byte* data() const { return base_; }
 

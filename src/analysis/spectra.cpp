@@ -39,9 +39,10 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr int kLanes = 16;
 constexpr std::size_t kStepsPerBlock = 32;
 
-// Two lanes in one register (SSE2 on x86-64, NEON on ARM). Spelled out,
-// because the compiler keeps sixteen scalar chains in scalar registers.
-using LanePair = double __attribute__((vector_size(2 * sizeof(double))));
+// Four lanes as one value: two registers with SSE2 (or NEON), one with AVX2
+// where the processor has it. Spelled out, because the compiler keeps
+// sixteen scalar chains in scalar registers.
+using LaneQuad = double __attribute__((vector_size(4 * sizeof(double))));
 
 // cos(a) - i sin(a) times (re + i im).
 FourierTerms Turn(double a_cos, double a_sin, double re, double im) {
@@ -128,6 +129,11 @@ double DensityPhaseStep(const Parameters& q, std::int32_t k) {
 
 }  // namespace
 
+// Both forms do the same operations on each lane (no fused multiply-add), so
+// they give the same sums.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 FourierTerms FourierSum(std::span<const double> v, std::int64_t origin, double theta) {
   // The lane offsets e^(i theta l) by repeated rotation: sixteen rounding
   // steps at most, and no transcendental calls that short windows (the
@@ -150,13 +156,13 @@ FourierTerms FourierSum(std::span<const double> v, std::int64_t origin, double t
   std::size_t j = 0;
   while (n - j >= kLanes) {
     const std::size_t steps = std::min(kStepsPerBlock, (n - j) / kLanes);
-    std::array<LanePair, kLanes / 2> s1{}, s2{};
+    std::array<LaneQuad, kLanes / 4> s1{}, s2{};
     const double* b = d + j;
     for (std::size_t m = 0; m < steps; ++m, b += kLanes) {
       for (std::size_t q = 0; q < s1.size(); ++q) {
-        LanePair u;
-        std::memcpy(&u, b + 2 * q, sizeof u);
-        const LanePair s0 = u + twice_cos * s1[q] - s2[q];
+        LaneQuad u;
+        std::memcpy(&u, b + 4 * q, sizeof u);
+        const LaneQuad s0 = u + twice_cos * s1[q] - s2[q];
         s2[q] = s1[q];
         s1[q] = s0;
       }
@@ -165,8 +171,8 @@ FourierTerms FourierSum(std::span<const double> v, std::int64_t origin, double t
     // which e^(-i theta l) places at its first sample.
     double lanes_re = 0.0, lanes_im = 0.0;
     for (int l = 0; l < kLanes; ++l) {
-      const double a1 = s1[static_cast<std::size_t>(l / 2)][l % 2];
-      const double a2 = s2[static_cast<std::size_t>(l / 2)][l % 2];
+      const double a1 = s1[static_cast<std::size_t>(l / 4)][l % 4];
+      const double a2 = s2[static_cast<std::size_t>(l / 4)][l % 4];
       const FourierTerms t = Turn(lane_cos[l], lane_sin[l], a1 - phi_cos * a2, phi_sin * a2);
       lanes_re += t.re;
       lanes_im += t.im;

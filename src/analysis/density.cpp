@@ -301,6 +301,8 @@ std::int32_t SpreadSweep(const K& kernel, std::span<const double> times, double 
         y[static_cast<std::size_t>(a)] += 1.0;
         if (b + 1 < n) y[static_cast<std::size_t>(b + 1)] -= 1.0;
       }
+    } else if constexpr (K::kCode == dk::kGauss) {
+      AddGaussWeights(grid, batch, y, t, kernel.u, a, b);
     } else if constexpr (K::kExpWeight) {
       AddExpWeights(grid, batch, y, t, a, b, [&kernel](double d) { return kernel.Exponent(d); });
     } else {

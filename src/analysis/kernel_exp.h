@@ -23,13 +23,13 @@ namespace kernel_exp {
 inline constexpr int kTableBits = 7;
 inline constexpr int kTableSize = 1 << kTableBits;
 
-struct Table {
+struct Entry {
   // Bits of 2^(j/128) less j << 45, so that adding k << 45 (k the whole
   // number of 128ths) also puts k div 128 into the exponent field.
-  std::array<std::uint64_t, kTableSize> scale_bits;
-  std::array<double, kTableSize> tail;  // (2^(j/128) - the double) / the double
+  std::uint64_t scale_bits;
+  double tail;  // (2^(j/128) - the double) / the double
 };
-extern const Table kTable;
+extern const std::array<Entry, kTableSize> kTable;
 
 // |x| <= 708, where the scale stays a normal number; other x (and NaN) go to
 // std::exp.
@@ -47,10 +47,10 @@ inline double Reduced(double x) {
   const double kd = shifted - kShift;
   const double r = (x - kd * kStepHigh) - kd * kStepLow;
   const double r2 = r * r;
-  const std::uint64_t j = k & (kTableSize - 1);
-  const double tail = kTable.tail[j] + r + r2 * (0.5 + r * (1.0 / 6.0)) +
-                      r2 * r2 * (1.0 / 24.0 + r * (1.0 / 120.0));
-  const double scale = std::bit_cast<double>(kTable.scale_bits[j] + (k << (52 - kTableBits)));
+  const Entry& e = kTable[k & (kTableSize - 1)];
+  const double tail =
+      e.tail + r + r2 * (0.5 + r * (1.0 / 6.0)) + r2 * r2 * (1.0 / 24.0 + r * (1.0 / 120.0));
+  const double scale = std::bit_cast<double>(e.scale_bits + (k << (52 - kTableBits)));
   return scale + scale * tail;
 }
 

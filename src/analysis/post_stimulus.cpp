@@ -284,8 +284,7 @@ void Psth(Workspace& ws, int p, const StimulusRange& r) {
           for (std::int32_t j = from; j <= to; ++j) sums[static_cast<std::size_t>(j)] += 1.0;
           break;
         case bin_kernel::kGauss:
-          AddExpWeights(grid, batch, sums, t, from, to,
-                        [&kernel](double d) { return kernel.Exponent(d); });
+          AddGaussWeights(grid, batch, sums, t, kernel.gauss, from, to);
           break;
         default:
           AddWeights(grid, sums, t, from, to, [&kernel](double d) { return kernel.Weight(d); });

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "analysis/kernel_exp.h"
+#include "model/errors.h"
 
 namespace qv {
 
@@ -25,6 +26,8 @@ class SampleGrid {
   SampleGrid(double start, double step, std::int32_t n)
       : start_(start), step_(step), inverse_(1.0 / step), n_(n) {}
 
+  double start() const { return start_; }
+  double step() const { return step_; }
   std::int32_t n() const { return n_; }
   void set_n(std::int32_t n) { n_ = n; }
   double time(std::int32_t k) const { return start_ + static_cast<double>(k) * step_; }
@@ -116,6 +119,16 @@ void AddExpWeights(const SampleGrid& grid, SpreadBatch& batch, std::span<double>
   double* e = batch.Add(a, b - a + 1);
   for (std::int32_t k = a; k <= b; ++k) *e++ = exponent(grid.time(k) - t);
 }
+
+// Runs at least this long go straight to the samples in one loop, several
+// samples at a time; shorter ones are gathered in the batch.
+inline constexpr std::int32_t kLongRun = 24;
+
+// AddExpWeights for the Gauss weights e^(-u d^2), the form of every Gauss
+// kernel here; a long run computes and adds its weights in one loop, with the
+// same bits as through the batch.
+void AddGaussWeights(const SampleGrid& grid, SpreadBatch& batch, std::span<double> y, double t,
+                     double u, std::int32_t a, std::int32_t b);
 
 }  // namespace qv
 

@@ -5,10 +5,10 @@ namespace qv {
 namespace {
 
 // y[k] += e^(-u d^2), d = start + k step - t, for k = a .. b, the exponents
-// known to lie inside KernelExp's reduced domain. The same operations on
-// each sample in both forms (no fused multiply-add).
-void AddGaussPlain(double start, double step, double t, double u, std::int32_t a, std::int32_t b,
-                   double* y) {
+// known to lie inside KernelExp's reduced domain. Compiled for SSE2 and for
+// AVX2, with the same operations on each sample (no fused multiply-add).
+inline void AddGaussLoop(double start, double step, double t, double u, std::int32_t a,
+                         std::int32_t b, double* y) {
   for (std::int32_t k = a; k <= b; ++k) {
     const double d = start + static_cast<double>(k) * step - t;
     y[k] += kernel_exp::Reduced(-u * d * d);
@@ -18,10 +18,7 @@ void AddGaussPlain(double start, double step, double t, double u, std::int32_t a
 #if QV_KERNEL_EXP_AVX2
 __attribute__((target("avx2"))) void AddGaussAvx2(double start, double step, double t, double u,
                                                   std::int32_t a, std::int32_t b, double* y) {
-  for (std::int32_t k = a; k <= b; ++k) {
-    const double d = start + static_cast<double>(k) * step - t;
-    y[k] += kernel_exp::Reduced(-u * d * d);
-  }
+  AddGaussLoop(start, step, t, u, a, b, y);
 }
 #endif
 
@@ -47,7 +44,7 @@ void AddGaussWeights(const SampleGrid& grid, SpreadBatch& batch, std::span<doubl
 #if QV_KERNEL_EXP_AVX2
   if (kernel_exp::HasAvx2()) return AddGaussAvx2(grid.start(), grid.step(), t, u, a, b, y.data());
 #endif
-  AddGaussPlain(grid.start(), grid.step(), t, u, a, b, y.data());
+  AddGaussLoop(grid.start(), grid.step(), t, u, a, b, y.data());
 }
 
 }  // namespace qv

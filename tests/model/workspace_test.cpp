@@ -73,9 +73,9 @@ TEST(Workspace, MatrixViewsShareTheYSeries) {
   map.set(767, 767, 2.5f);
   EXPECT_FLOAT_EQ(map.get(767, 767), 2.5f);
   EXPECT_THROW(map.get(768, 0), CapacityError);
-  FloatMatrixView spec = pn.Spectrogram();
-  EXPECT_EQ(spec.rows(), 288);
-  EXPECT_THROW(spec.set(0, 2048, 1.0f), CapacityError);
+  FloatMatrixView spectrogram = pn.Spectrogram();
+  EXPECT_EQ(spectrogram.rows(), 288);
+  EXPECT_THROW(spectrogram.set(0, 2048, 1.0f), CapacityError);
 }
 
 TEST(CodeTables, NamesAndZoomMapping) {

@@ -278,12 +278,22 @@ def compare(build, cpu, repetitions):
     c_times, c_trials = read_trials(os.path.join(data, "c.txt"))
     rows = []
 
-    def row(task, q_name, numpy_s, goal, agreement, quorvex_s=None):
-        q = quorvex[q_name] if quorvex_s is None else quorvex_s
+    def row(task, q_name, numpy_s, goal, agreement):
+        q = quorvex[q_name]
         ratio = numpy_s / q
         rows.append({"task": task, "quorvex_s": q, "numpy_s": numpy_s, "ratio": ratio,
                      "goal": f">= {goal:g}x: {'met' if ratio >= goal else 'missed'}",
                      "agreement": agreement})
+
+    # A memory-bound routine against the streaming limit, in the same run: the
+    # numpy column holds the time of one memcpy of the spike list, the ratio is
+    # Quorvex's time over it, and the goal a most.
+    def streaming_row(task, q_name, most):
+        q, memcpy = quorvex[q_name], quorvex["BM_MemcpySpikeListA"]
+        ratio = q / memcpy
+        rows.append({"task": task, "quorvex_s": q, "numpy_s": memcpy, "ratio": ratio,
+                     "goal": f"<= {most:g}x memcpy: {'met' if ratio <= most else 'missed'}",
+                     "agreement": "-"})
 
     # Spike densities over the whole recording (t0 = 0, t1 = the closing spike).
     for task, name, bench, train, fn, tolerance in (
@@ -312,9 +322,7 @@ def compare(build, cpu, repetitions):
     n = np.diff(a)[:q.size]
     row("ISI sequence of A (X, Y, masked Y, Y range)", "BM_IsiSequenceA",
         cpu_seconds(lambda: np.diff(a), repetitions), 1, exact(np.array_equal(q, n)))
-    memcpy = quorvex["BM_MemcpySpikeListA"]
-    row("  the same against memcpy of the spike list (numpy column: memcpy)", "BM_IsiSequenceA",
-        memcpy, 0.25, "-")
+    streaming_row("  the same / memcpy of the spike list (numpy column: memcpy)", "BM_IsiSequenceA", 4)
 
     # 100 standard bins; Quorvex adds 1 / (Bi N) per value, so its bins are counts times that.
     q, m = left(out, "isi_histogram_a")
@@ -332,8 +340,7 @@ def compare(build, cpu, repetitions):
         relative_each(q, counts * weight) <= 1e-12
     row(f"standard-bin ISI histogram of A ({bins} bins)", "BM_IsiHistogramA",
         cpu_seconds(histogram, repetitions), 3, "ok same counts" if same else "DIFFERS")
-    row("  the same against memcpy of the spike list (numpy column: memcpy)", "BM_IsiHistogramA",
-        memcpy, 1.0 / 3.0, "-")
+    streaming_row("  the same / memcpy of the spike list (numpy column: memcpy)", "BM_IsiHistogramA", 3)
 
     # The Gauss PSTH over all trials: the windows of all trials are the window of the pooled times.
     q, m = left(out, "psth_c")
@@ -353,6 +360,18 @@ def compare(build, cpu, repetitions):
     row(f"recurrence map of {points} points", "BM_RecurrenceMapA",
         cpu_seconds(lambda: recurrence(intervals, points, lag), repetitions), 3,
         exact(np.array_equal(q, n)))
+
+    # Recompute all of the default layout on the eight-channel file: no numpy
+    # equivalent; no panel may take more than half of the total.
+    total = quorvex["BM_RecomputeAllMax8"]
+    shares = {p: quorvex[f"BM_ComputePanelMax8/{p}"] for p in range(1, 9)}
+    largest = max(shares, key=shares.get)
+    share = shares[largest] / total
+    rows.append({"task": "Recompute all, default layout, 8 full channels (max8.qvf)",
+                 "quorvex_s": total, "numpy_s": None, "ratio": None,
+                 "goal": f"no panel > 50% of the total: {'met' if share <= 0.5 else 'missed'}",
+                 "agreement": f"largest: panel {largest} {100 * share:.0f}%; " + " ".join(
+                     f"{p}:{100 * t / total:.0f}%" for p, t in shares.items())})
 
     load_after = os.getloadavg()
     return rows, {"cpu": cpu, "repetitions": repetitions, "load_before": load_before,

@@ -310,24 +310,22 @@ std::int32_t SpreadSweep(const K& kernel, std::span<const double> times, double 
     }
   }
   batch.Finish();
+  // The samples divided by the normaliser, and the copy, in one pass.
   const double norm = kernel.norm;
+  const std::span<double> c = copy != nullptr ? copy->span(i0, n) : y;
   if constexpr (K::kCountOnly) {
     // count / norm, as the window's count divided; the quotients of the
     // usual small counts are divided once.
     std::array<double, 64> quotient;
-    for (std::size_t c = 0; c < quotient.size(); ++c) quotient[c] = static_cast<double>(c) / norm;
+    for (std::size_t q = 0; q < quotient.size(); ++q) quotient[q] = static_cast<double>(q) / norm;
     std::int64_t count = 0;
-    for (double& v : y) {
-      count += static_cast<std::int64_t>(v);
-      v = count >= 0 && count < 64 ? quotient[static_cast<std::size_t>(count)]
-                                   : static_cast<double>(count) / norm;
+    for (std::size_t k = 0; k < y.size(); ++k) {
+      count += static_cast<std::int64_t>(y[k]);
+      c[k] = y[k] = count >= 0 && count < 64 ? quotient[static_cast<std::size_t>(count)]
+                                             : static_cast<double>(count) / norm;
     }
   } else {
-    for (double& v : y) v /= norm;
-  }
-  if (copy != nullptr) {
-    const std::span<double> c = copy->span(i0, n);
-    std::copy(y.begin(), y.end(), c.begin());
+    for (std::size_t k = 0; k < y.size(); ++k) c[k] = y[k] /= norm;
   }
   return i0 + n;
 }
@@ -388,7 +386,15 @@ void DensityPass(Workspace& ws, int p) {
 
   constexpr bool kWithZero = K::kCode != dk::kSinc;
   YRange(ws, p, kWithZero);
-  if constexpr (!kNarrow) XRange(ws, p, kWithZero);
+  if constexpr (!kNarrow) {
+    // One channel: X is a copy of Y, with the same count, so its range is Y's.
+    if (single && pn.x_count == pn.y_count) {
+      pn.x_min = pn.y_min;
+      pn.x_max = pn.y_max;
+    } else {
+      XRange(ws, p, kWithZero);
+    }
+  }
   pn.display_first = ws.t0;
   pn.display_last = ws.t1;
   pn.graph_type = gt::kSdf;

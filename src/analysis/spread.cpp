@@ -24,15 +24,13 @@ __attribute__((target("avx2"))) void AddGaussAvx2(double start, double step, dou
 
 }  // namespace
 
-void AddGaussWeights(const SampleGrid& grid, SpreadBatch& batch, std::span<double> y, double t,
+void AddLongGaussRun(const SampleGrid& grid, SpreadBatch& batch, std::span<double> y, double t,
                      double u, std::int32_t a, std::int32_t b) {
-  if (b < a) return;
   const auto exponent = [u](double d) { return -u * d * d; };
   // The exponent is largest in magnitude at an end of the run, as the
   // distance to the spike grows towards both ends.
-  const bool inside = u >= 0.0 && kernel_exp::InDomain(exponent(grid.time(a) - t)) &&
-                      kernel_exp::InDomain(exponent(grid.time(b) - t));
-  if (b - a + 1 < kLongRun || !inside) {
+  if (!(u >= 0.0 && kernel_exp::InDomain(exponent(grid.time(a) - t)) &&
+        kernel_exp::InDomain(exponent(grid.time(b) - t)))) {
     AddExpWeights(grid, batch, y, t, a, b, exponent);
     return;
   }

@@ -124,11 +124,20 @@ void AddExpWeights(const SampleGrid& grid, SpreadBatch& batch, std::span<double>
 // samples at a time; shorter ones are gathered in the batch.
 inline constexpr std::int32_t kLongRun = 24;
 
+// A long run of AddGaussWeights: its weights computed and added in one loop.
+void AddLongGaussRun(const SampleGrid& grid, SpreadBatch& batch, std::span<double> y, double t,
+                     double u, std::int32_t a, std::int32_t b);
+
 // AddExpWeights for the Gauss weights e^(-u d^2), the form of every Gauss
 // kernel here; a long run computes and adds its weights in one loop, with the
 // same bits as through the batch.
-void AddGaussWeights(const SampleGrid& grid, SpreadBatch& batch, std::span<double> y, double t,
-                     double u, std::int32_t a, std::int32_t b);
+inline void AddGaussWeights(const SampleGrid& grid, SpreadBatch& batch, std::span<double> y,
+                            double t, double u, std::int32_t a, std::int32_t b) {
+  if (b - a + 1 >= kLongRun)
+    AddLongGaussRun(grid, batch, y, t, u, a, b);
+  else
+    AddExpWeights(grid, batch, y, t, a, b, [u](double d) { return -u * d * d; });
+}
 
 }  // namespace qv
 

@@ -2,7 +2,8 @@
 // the program opens them.
 //
 // QV_COMPARE_DATA names the folder with the generated files a.qvf (bursting), b.qvf (tonic),
-// c.txt (trials) and max8.qvf (eight bursting channels); QV_COMPARE_OUT, when set, is the
+// c.txt (trials) and max8.qvf (eight bursting channels, for Recompute all of the default
+// layout and the share of each panel in it); QV_COMPARE_OUT, when set, is the
 // folder where each benchmark leaves the numbers it computed (<task>.f64, raw doubles, and
 // <task>.json with what is needed to compute them again), so that bench/compare/compare.py
 // can check them against its own.
@@ -26,7 +27,10 @@
 #include "analysis/post_stimulus.h"
 #include "analysis/progress.h"
 #include "analysis/spectra.h"
+#include "app/application.h"
+#include "app/dispatcher.h"
 #include "app/loader.h"
+#include "app/startup.h"
 #include "model/workspace.h"
 
 namespace qv {
@@ -237,6 +241,50 @@ void BM_RecurrenceMapA(benchmark::State& state) {
   Leave("recurrence_a", out, {{"points", kPoints}, {"lag", ws->params.itau}});
 }
 BENCHMARK(BM_RecurrenceMapA)->Unit(benchmark::kMicrosecond);
+
+// The application with the eight-channel file opened, laid out as a
+// 1280 x 960 window with the default panels, and computed once.
+Application* FullFileApplication(benchmark::State& state) {
+  static std::unique_ptr<Application> app;
+  static std::string error;
+  if (!app && error.empty()) {
+    const char* dir = std::getenv("QV_COMPARE_DATA");
+    if (dir == nullptr) {
+      error = "QV_COMPARE_DATA is not set";
+    } else {
+      auto made = std::make_unique<Application>(nullptr, [] { return 0.5; });
+      const LoadResult result = LoadDataFile(made->ws(), std::string(dir) + "/max8.qvf");
+      LayOutPanels(*made, 1280, 960, 16);
+      if (!result.loaded)
+        error = result.error;
+      else if (!made->RunCommand([&] { RecomputeAll(*made); }))
+        error = "Recompute all failed";
+      else
+        app = std::move(made);
+    }
+  }
+  if (!app) state.SkipWithError(error.c_str());
+  return app.get();
+}
+
+void BM_RecomputeAllMax8(benchmark::State& state) {
+  Application* app = FullFileApplication(state);
+  if (app == nullptr) return;
+  for (auto _ : state) app->RunCommand([&] { RecomputeAll(*app); });
+  state.counters["channels"] = app->ws().channel_count;
+}
+BENCHMARK(BM_RecomputeAllMax8)->Unit(benchmark::kMillisecond);
+
+// The share of each panel: the same computation of one panel at a time.
+void BM_ComputePanelMax8(benchmark::State& state) {
+  Application* app = FullFileApplication(state);
+  if (app == nullptr) return;
+  const auto p = static_cast<int>(state.range(0));
+  for (auto _ : state) app->RunCommand([&] { ComputePanel(*app, p); });
+  state.counters["graph_type"] = app->ws().panel(p).graph_type;
+  state.counters["plot_type"] = app->ws().panel(p).plot_type;
+}
+BENCHMARK(BM_ComputePanelMax8)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv

@@ -38,6 +38,9 @@ class SampleGrid {
   // product with 1 / step are off by one at most, and the exact tests that
   // follow decide.
   void Reached(double t, double before, double after, std::int32_t& a, std::int32_t& b) const {
+    a = 0;
+    b = -1;
+    if (t != t) return;  // not a number: in no window, as the window test says
     const auto last = static_cast<double>(n_);
     a = static_cast<std::int32_t>(std::min(std::max((t - after - start_) * inverse_, -1.0), last)) +
         1;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -36,7 +37,9 @@ class ReachedTest : public ::testing::TestWithParam<GridCase> {};
 TEST_P(ReachedTest, FindsExactlyTheSamplesWhoseWindowHoldsTheSpike) {
   const GridCase c = GetParam();
   const SampleGrid grid(c.start, c.step, c.n);
-  std::vector<double> spikes = {c.start - 100.0, c.start + c.n * c.step + 100.0};
+  std::vector<double> spikes = {c.start - 100.0, c.start + c.n * c.step + 100.0,
+                                std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::infinity()};
   for (std::int32_t k = -3; k <= c.n + 3; ++k) {
     // On the edges of sample k's window, and just beside them.
     for (const double t : {grid.time(k) - c.before, grid.time(k) + c.after, grid.time(k)}) {

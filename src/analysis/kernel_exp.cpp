@@ -140,15 +140,15 @@ const std::array<Entry, kTableSize> kTable = {{
     {0x3feff3c22b8f71f1ULL, 0x1.31a6939da4ccfp-58},
 }};
 
-// Reduced over a stretch, the values outside the domain left for the caller.
-// The loops run two values at a time with SSE2 and four with AVX2; both do
-// the same operations on each value (no fused multiply-add), so they give
-// the same bits as the one-value form.
 namespace {
 using LanePair = double __attribute__((vector_size(2 * sizeof(double))));
 using LaneMask = std::int64_t __attribute__((vector_size(2 * sizeof(std::int64_t))));
 }  // namespace
 
+// The two forms of the batch run two values at a time with SSE2 and four
+// with AVX2; both do the same operations on each value (no fused
+// multiply-add), so they give the same bits as the one-value form.
+//
 // Without AVX2 the range is tested in a pass of its own: the compiler does
 // not run the test and the table lookups of one loop together two at a time.
 bool ReducePlain(const double* x, double* out, std::size_t n) {

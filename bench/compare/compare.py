@@ -287,7 +287,7 @@ def compare(build, cpu, repetitions):
 
     # A memory-bound routine against the streaming limit, in the same run: the
     # numpy column holds the time of one memcpy of the spike list, the ratio is
-    # Quorvex's time over it, and the goal a most.
+    # Quorvex's time over it, and the goal at most.
     def streaming_row(task, q_name, most):
         q, memcpy = quorvex[q_name], quorvex["BM_MemcpySpikeListA"]
         ratio = q / memcpy

@@ -20,19 +20,9 @@ namespace {
 using testing::ExpectSeries;
 using testing::IntervalTest;
 
-// Histograms of values placed in a panel's X series (the source while no
-// masked copy is current), as the density analyses leave them.
+// Histograms of values placed in a panel's X series.
 class HistogramTest : public IntervalTest {
  protected:
-  void Source(const std::vector<double>& values, bool standard, int kernel = bin_kernel::kRect) {
-    Panel& pn = panel();
-    pn.masked = false;
-    pn.standard_bin = standard;
-    pn.bin_kernel = kernel;
-    for (std::size_t i = 0; i < values.size(); ++i)
-      pn.x[static_cast<std::ptrdiff_t>(i)] = values[i];
-    pn.x_count = static_cast<std::int32_t>(values.size());
-  }
   double Bin(std::ptrdiff_t i) { return panel().y[i]; }
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/bin_kernels.h"
 #include "analysis/spike_train.h"
 #include "model/workspace.h"
 
@@ -19,6 +20,17 @@ class IntervalTest : public ::testing::Test {
 
   Workspace& ws() { return *ws_; }
   Panel& panel(int p = 1) { return ws_->panel(p); }
+
+  // Values placed in the panel's X series, the source of histograms and maps
+  // while no masked copy is current, as the density analyses leave them.
+  void Source(const std::vector<double>& values, bool standard, int kernel = bin_kernel::kRect) {
+    Panel& pn = panel();
+    pn.masked = false;
+    pn.standard_bin = standard;
+    pn.bin_kernel = kernel;
+    for (std::size_t i = 0; i < values.size(); ++i) pn.x[static_cast<std::ptrdiff_t>(i)] = values[i];
+    pn.x_count = static_cast<std::int32_t>(values.size());
+  }
 
   // Loads each list into channels 1, 2, ... and prepares the spike data.
   void Load(const std::vector<std::vector<double>>& channels) {

@@ -22,15 +22,6 @@ using testing::ProgressRecorder;
 
 class MapTest : public IntervalTest {
  protected:
-  // Values in the X series, read while no masked copy is current.
-  void Source(const std::vector<double>& values, bool standard, int kernel = bin_kernel::kRect) {
-    Panel& pn = panel();
-    pn.masked = false;
-    pn.standard_bin = standard;
-    pn.bin_kernel = kernel;
-    for (std::size_t i = 0; i < values.size(); ++i) pn.x[static_cast<std::ptrdiff_t>(i)] = values[i];
-    pn.x_count = static_cast<std::int32_t>(values.size());
-  }
   static std::vector<double> Uniform(std::size_t n, double lo, double hi) {
     std::mt19937_64 rng(5);
     std::uniform_real_distribution<double> u(lo, hi);

@@ -2,7 +2,6 @@
 #include "analysis/histograms.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "analysis/bin_kernels.h"
 #include "analysis/intervals.h"
+#include "analysis/repeated_sum.h"
 #include "analysis/spike_train.h"
 #include "model/code_tables.h"
 #include "model/errors.h"
@@ -32,11 +32,117 @@ std::int64_t StandardBin(double offset, double bi, double inverse) {
   return whole;
 }
 
-// Two values in one register (SSE2 on x86-64, NEON on ARM), with their bins
-// and comparison masks.
-using LanePair = double __attribute__((vector_size(2 * sizeof(double))));
-using LaneInts = std::int32_t __attribute__((vector_size(2 * sizeof(std::int32_t))));
-using LaneMask = std::int64_t __attribute__((vector_size(2 * sizeof(std::int64_t))));
+using Quad = double __attribute__((vector_size(4 * sizeof(double))));
+using QuadMask = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_t))));
+using QuadBins = std::int32_t __attribute__((vector_size(4 * sizeof(std::int32_t))));
+
+// Where the standard bins of a window lo..hi put values: the bin
+// min(trunc((v - mn) / bi), top), and whether the value is inside at all.
+struct BinRule {
+  double lo, hi, mn, bi, top;
+};
+
+// Four values' bins. An outside value (or one that is not a number) still
+// gets a valid bin, clamped before the conversion; its mask sets it aside.
+inline __attribute__((always_inline)) QuadBins BinsOf(const double* values, const BinRule& r,
+                                                       QuadMask& inside) {
+  Quad v;
+  std::memcpy(&v, values, sizeof v);
+  inside = (r.lo <= v) & (v <= r.hi);
+  Quad q = (v - r.mn) / r.bi;
+  q = q < r.top ? q : r.top;
+  q = q > 0.0 ? q : 0.0;
+  return __builtin_convertvector(q, QuadBins);
+}
+
+inline __attribute__((always_inline)) std::int32_t BinOf(double v, const BinRule& r,
+                                                          bool& inside) {
+  inside = r.lo <= v && v <= r.hi;
+  double q = (v - r.mn) / r.bi;
+  q = q < r.top ? q : r.top;
+  q = q > 0.0 ? q : 0.0;
+  return static_cast<std::int32_t>(q);
+}
+
+// Standard bins are counted first and the weights summed per bin at the end
+// (RepeatedSum gives what adding them value by value gives). Whether a value
+// is inside the window is as unpredictable as the data (half the intervals
+// of a bursting cell lie beyond the usual 100 ms), so the counting has no
+// branch on it. Each value is divided by the bin width, four at a time: a
+// product with 1 / bi checked against bin edges costs more instructions than
+// the division, which runs beside the rest.
+
+// Histograms of up to this many bins count in copies on the stack.
+constexpr std::int32_t kCopyCells = 1024;
+constexpr std::size_t kCopies = 8;
+
+// The cells of four values: outside values (and values that are not a
+// number) are sent to the spare cell top + 1 before the conversion, while the
+// masks are still as wide as the values.
+inline __attribute__((always_inline)) QuadBins CellsOf(const double* values, const BinRule& r) {
+  Quad v;
+  std::memcpy(&v, values, sizeof v);
+  const QuadMask inside = (r.lo <= v) & (v <= r.hi);
+  Quad q = (v - r.mn) / r.bi;
+  q = q < r.top ? q : r.top;
+  q = inside ? q : r.top + 1.0;
+  return __builtin_convertvector(q, QuadBins);
+}
+
+// Counts into `kCopies` interleaved copies of the bins, value j into copy
+// j % kCopies, so that values close together never add to the same cell and
+// wait for each other; cell top + 1 of each copy takes the values outside.
+// counts holds kCopies x stride zeros, stride >= top + 2.
+__attribute__((target_clones("avx2", "default"))) void CountInCopies(
+    const double* values, std::size_t n, const BinRule& r, std::uint32_t* counts,
+    std::int32_t stride) {
+  const QuadBins first_four = {0, stride, 2 * stride, 3 * stride};
+  const QuadBins next_four = first_four + 4 * stride;
+  std::size_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const QuadBins a = CellsOf(values + j, r) + first_four;
+    const QuadBins b = CellsOf(values + j + 4, r) + next_four;
+    for (std::size_t k = 0; k < 4; ++k) ++counts[a[k]];
+    for (std::size_t k = 0; k < 4; ++k) ++counts[b[k]];
+  }
+  for (; j < n; ++j) {
+    const double v = values[j];
+    double q = (v - r.mn) / r.bi;
+    q = q < r.top ? q : r.top;
+    q = (r.lo <= v && v <= r.hi) ? q : r.top + 1.0;
+    ++counts[static_cast<std::int32_t>(q) + static_cast<std::int32_t>(j % kCopies) * stride];
+  }
+}
+
+// The same for any number of bins, counting in the bins themselves (whole
+// numbers, exact in a double). An outside value counts into one of the spare
+// cells, which rotate so that a run of such values builds no chain of
+// additions to one cell.
+__attribute__((target_clones("avx2", "default"))) void CountInBins(const double* values,
+                                                                   std::size_t n,
+                                                                   const BinRule& r,
+                                                                   double* counts) {
+  constexpr std::size_t kSpares = 16;
+  double spare[kSpares] = {};
+  const auto cell = [&](std::int64_t inside, std::int32_t bin, std::size_t k) {
+    const auto in_bin = reinterpret_cast<std::uintptr_t>(counts + bin);
+    const auto in_spare = reinterpret_cast<std::uintptr_t>(spare + k);
+    const auto keep = static_cast<std::uintptr_t>(inside);
+    return reinterpret_cast<double*>((in_bin & keep) | (in_spare & ~keep));
+  };
+  std::size_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    QuadMask inside;
+    const QuadBins bin = BinsOf(values + j, r, inside);
+    const std::size_t base = j % kSpares;
+    for (std::size_t k = 0; k < 4; ++k) *cell(inside[k], bin[k], base + k) += 1.0;
+  }
+  for (; j < n; ++j) {
+    bool inside = false;
+    const std::int32_t bin = BinOf(values[j], r, inside);
+    *cell(inside ? -1 : 0, bin, j % kSpares) += 1.0;
+  }
+}
 
 // The bins of one histogram in a panel's Y series, and how a value adds to
 // them. Set up in two steps so that nothing is written before the checks
@@ -103,27 +209,22 @@ class Bins {
         if (low_ <= v && v <= high_) Spread(v);
       return;
     }
-    // Locals, as the bins could alias the members for all the compiler knows.
-    const double lo = low_, hi = high_, w = weight_;
-    double* const bins = bins_.data();
-    // Whether a value lies inside the window is as unpredictable as the data
-    // (half the intervals of a bursting cell lie beyond the usual 100 ms), so
-    // it is not a branch: each block of values is first cut down to the values
-    // inside, in order, and only those are binned. Each bin gets the same
-    // additions in the same order as value by value.
-    constexpr std::size_t kBlock = 512;
-    std::array<double, kBlock> inside;
-    std::array<std::int32_t, kBlock> bin_of;
-    for (std::size_t b = 0; b < values.size(); b += kBlock) {
-      const std::span<const double> block = values.subspan(b, std::min(kBlock, values.size() - b));
-      std::size_t m = 0;
-      for (const double v : block) {
-        inside[m] = v;
-        m += static_cast<std::size_t>((lo <= v) & (v <= hi));
+    // Each bin gets weight_ once per value: counted first, then summed the
+    // way the additions one by one would have summed.
+    const BinRule rule{low_, high_, r_.mn, r_.bi, static_cast<double>(count_)};
+    if (count_ + 2 <= kCopyCells) {
+      const std::int32_t stride = count_ + 2;
+      std::uint32_t counts[kCopies * kCopyCells];
+      std::fill_n(counts, kCopies * static_cast<std::size_t>(stride), 0U);
+      CountInCopies(values.data(), values.size(), rule, counts, stride);
+      for (std::int32_t b = 0; b <= count_; ++b) {
+        std::int64_t total = 0;
+        for (std::size_t k = 0; k < kCopies; ++k) total += counts[k * stride + b];
+        bins_[static_cast<std::size_t>(b)] = RepeatedSum(weight_, total);
       }
-      BinInside(std::span<const double>(inside.data(), m),
-                std::span<std::int32_t>(bin_of.data(), m));
-      for (std::size_t j = 0; j < m; ++j) bins[bin_of[j]] += w;
+    } else {
+      CountInBins(values.data(), values.size(), rule, bins_.data());
+      for (double& b : bins_) b = RepeatedSum(weight_, static_cast<std::int64_t>(b));
     }
   }
 
@@ -153,40 +254,6 @@ class Bins {
       if (from <= pos && pos <= to)
         bins_[static_cast<std::size_t>(i)] += kernel_.Weight(x - r_.mn - pos) * weight_;
     }
-  }
-
-  // min(StandardBin(v - mn), count) of values inside the window, two at a
-  // time: the bins by the product, and where any of the two lies too close to
-  // a bin edge for it, by the division.
-  void BinInside(std::span<const double> values, std::span<std::int32_t> out) const {
-    const double mn = r_.mn, bi = r_.bi, inverse = inverse_bi_;
-    const auto top = static_cast<double>(count_);
-    const std::size_t n = values.size();
-    std::size_t j = 0;
-    for (; j + 2 <= n; j += 2) {
-      LanePair v;
-      std::memcpy(&v, values.data() + j, sizeof v);
-      const LanePair offset = v - mn;
-      const LanePair q = offset * inverse;
-      // Clamped first, so that the conversion stays in range; a value at the
-      // upper edge then reads as being on a bin edge and is divided.
-      const LanePair clamped = q < top ? q : top;
-      const LaneInts whole = __builtin_convertvector(clamped, LaneInts);
-      const LanePair fraction = q - __builtin_convertvector(whole, LanePair);
-      const LanePair slack = 1e-12 * (q + 1.0);
-      const LaneMask near = (fraction < slack) | (fraction > 1.0 - slack);
-      if (near[0] | near[1]) {
-        for (std::size_t k = 0; k < 2; ++k)
-          out[j + k] = static_cast<std::int32_t>(
-              std::min<std::int64_t>(StandardBin(offset[k], bi, inverse), count_));
-      } else {
-        out[j] = whole[0];
-        out[j + 1] = whole[1];
-      }
-    }
-    for (; j < n; ++j)
-      out[j] = static_cast<std::int32_t>(
-          std::min<std::int64_t>(StandardBin(values[j] - mn, bi, inverse), count_));
   }
 
   bool standard_ = false;

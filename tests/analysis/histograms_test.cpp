@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,40 @@ TEST_F(HistogramTest, BinsFollowTheRoundedQuotient) {
   EXPECT_DOUBLE_EQ(Bin(42), 500.0);
   EXPECT_DOUBLE_EQ(Bin(50), 500.0);
   EXPECT_EQ(Bin(43) + Bin(51), 0.0);
+}
+
+// Many values, a third of them on or next to bin edges, some outside and
+// some not a number, with bins crowded enough that rounding in the sums
+// shows: every bin must hold exactly what adding the weight value by value
+// into the quotient's bin gives.
+TEST_F(HistogramTest, StandardBinsEqualAddingValueByValue) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> spread(-0.02, 0.13);
+  std::uniform_int_distribution<int> edge(-3, 103);
+  std::vector<double> values;
+  for (int i = 0; i < 30001; ++i) {
+    double v = spread(rng);
+    if (i % 3 == 0) v = edge(rng) * 0.001;
+    if (i % 3 == 1 && i % 5 == 0) v = std::nextafter(edge(rng) * 0.001, -1.0);
+    if (i % 7 == 0) v = edge(rng) * 0.00005;
+    if (i % 997 == 0) v = std::nan("");
+    values.push_back(v);
+  }
+  // 100 bins, and 2000, which count differently.
+  for (const double bi : {0.001, 0.00005}) {
+    const double mn = 0.0, wd = 0.1;
+    Source(values, true);
+    Histogram(ws(), 1, 0, static_cast<std::int32_t>(values.size()) - 1, mn, wd, bi, bi);
+    const auto count = static_cast<std::size_t>(std::floor(wd / bi + 0.1));
+    ASSERT_EQ(panel().y_count, static_cast<std::int32_t>(count));
+    std::vector<double> expected(count + 1, 0.0);
+    const double w = 1.0 / (bi * static_cast<double>(values.size() - 1));
+    for (const double v : values)
+      if (mn <= v && v <= mn + wd)
+        expected[std::min(static_cast<std::size_t>((v - mn) / bi), count)] += w;
+    for (std::size_t b = 0; b <= count; ++b)
+      ASSERT_EQ(Bin(static_cast<std::ptrdiff_t>(b)), expected[b]) << bi << " bin " << b;
+  }
 }
 
 TEST_F(HistogramTest, OneValueWithStandardBinsHasNoNormaliser) {

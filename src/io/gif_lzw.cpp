@@ -2,6 +2,8 @@
 #include "io/gif_lzw.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "model/errors.h"
@@ -12,107 +14,139 @@ namespace {
 constexpr int kMaxCodeBits = 12;
 constexpr std::uint32_t kLastCode = (1u << kMaxCodeBits) - 1;  // 4095
 constexpr std::uint32_t kGenerations = 1u << (32 - kMaxCodeBits);
+constexpr std::size_t kSubBlock = 255;
 
-// Packs codes least significant bit first into sub-blocks of 255 bytes.
-class CodeWriter {
- public:
-  explicit CodeWriter(std::vector<std::uint8_t>& out) : out_(out) {}
-  void Put(std::uint32_t code, int width) {
-    bits_ |= static_cast<std::uint64_t>(code) << count_;
-    count_ += width;
-    while (count_ >= 8) {
-      Byte(static_cast<std::uint8_t>(bits_));
-      bits_ >>= 8;
-      count_ -= 8;
+// How many bytes from `at` on equal the first, counting at most `limit`
+// (at least 1) and stopping before `end`. Eight bytes are compared at once.
+std::size_t RunLength(const std::uint8_t* at, const std::uint8_t* end, std::size_t limit) {
+  const std::size_t most = std::min(limit, static_cast<std::size_t>(end - at));
+  const std::uint64_t pattern = 0x0101010101010101ull * *at;
+  std::size_t n = 1;
+  for (; n + 8 <= most; n += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at + n, sizeof word);
+    const std::uint64_t differ = word ^ pattern;
+    if (differ != 0) {
+      const int same_bits = std::endian::native == std::endian::little ? std::countr_zero(differ)
+                                                                       : std::countl_zero(differ);
+      return n + static_cast<std::size_t>(same_bits / 8);
     }
   }
-  void Finish() {
-    if (count_ > 0) Byte(static_cast<std::uint8_t>(bits_));
-    bits_ = 0;
-    count_ = 0;
-    if (length_ > 0) out_[block_] = static_cast<std::uint8_t>(length_);
-  }
-
- private:
-  void Byte(std::uint8_t b) {
-    if (length_ == 0) {
-      block_ = out_.size();
-      out_.push_back(0);  // the length, set when the block is full or done
-    }
-    out_.push_back(b);
-    if (++length_ == 255) {
-      out_[block_] = 255;
-      length_ = 0;
-    }
-  }
-
-  std::vector<std::uint8_t>& out_;
-  std::uint64_t bits_ = 0;
-  int count_ = 0;
-  std::size_t block_ = 0;
-  int length_ = 0;
-};
+  while (n < most && at[n] == *at) ++n;
+  return n;
+}
 
 }  // namespace
+
+GifLzwEncoder::GifLzwEncoder()
+    : run_codes_(
+          std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t{256} << kMaxCodeBits)) {}
+
+std::uint32_t GifLzwEncoder::StartAfresh() {
+  if (++generation_ == kGenerations) {
+    std::fill(table_.begin(), table_.end(), 0);
+    generation_ = 1;
+  }
+  return generation_;
+}
 
 void GifLzwEncoder::Encode(std::span<const std::uint8_t> indexes, int min_code_size,
                            std::vector<std::uint8_t>& out) {
   if (min_code_size < 2 || min_code_size > 8)
     throw CapacityError("GIF code size " + std::to_string(min_code_size) + " is not in 2..8");
-  if (index_bits_ != min_code_size) {
-    index_bits_ = min_code_size;
-    table_.assign(static_cast<std::size_t>(kLastCode + 1) << min_code_size, 0);
-    generation_ = 0;
-  }
-  auto start_afresh = [this] {
-    if (++generation_ == kGenerations) {
-      std::fill(table_.begin(), table_.end(), 0);
-      generation_ = 1;
-    }
-    return generation_;
-  };
-  std::uint32_t current = start_afresh() << kMaxCodeBits;  // the stamp of this table
+  const std::size_t entries = static_cast<std::size_t>(kLastCode + 1) << min_code_size;
+  if (table_.size() < entries) table_.resize(entries, 0);
   std::uint32_t* const table = table_.data();
+  std::uint16_t* const runs = run_codes_.get();
+  const auto entry_of = [min_code_size](std::uint32_t code, std::uint8_t index) {
+    return (static_cast<std::size_t>(code) << min_code_size) | index;
+  };
+  const auto run_of = [](std::uint8_t index, std::uint32_t length) {
+    return (static_cast<std::size_t>(index) << kMaxCodeBits) | length;
+  };
 
   const std::uint32_t clear = 1u << min_code_size;
   const std::uint32_t end = clear + 1;
-  std::uint32_t next = end + 1;
-  int width = min_code_size + 1;
-  std::uint32_t widen_at = 1u << width;
-  CodeWriter writer(out);
+  std::uint32_t next = 0;
+  int width = 0;
+  std::uint32_t widen_at = 0;
+  std::uint32_t current = 0;  // the stamp of this table
+  const auto start_table = [&] {
+    next = end + 1;
+    width = min_code_size + 1;
+    widen_at = 1u << width;
+    current = StartAfresh() << kMaxCodeBits;
+    for (std::uint32_t index = 0; index < clear; ++index) {
+      run_lengths_[index] = 1;
+      runs[run_of(static_cast<std::uint8_t>(index), 1)] = static_cast<std::uint16_t>(index);
+    }
+  };
+
+  packed_.clear();
+  std::uint64_t bits = 0;
+  int bit_count = 0;
   // Decoders widen their codes one code later than the table grows; this
   // order of output, widening and growing is the one they expect.
-  auto emit = [&](std::uint32_t code) {
-    writer.Put(code, width);
+  const auto emit = [&](std::uint32_t code) {
+    bits |= static_cast<std::uint64_t>(code) << bit_count;
+    bit_count += width;
+    for (; bit_count >= 8; bit_count -= 8, bits >>= 8)
+      packed_.push_back(static_cast<std::uint8_t>(bits));
     if (next >= widen_at && width < kMaxCodeBits) widen_at = 1u << ++width;
   };
+
+  start_table();
   emit(clear);
-  if (!indexes.empty()) {
-    const std::uint8_t* index = indexes.data();
-    const std::uint8_t* const last = index + indexes.size();
-    std::uint32_t code = *index++;
-    for (; index != last; ++index) {
-      std::uint32_t& entry = table[(static_cast<std::size_t>(code) << min_code_size) | *index];
-      if ((entry & ~kLastCode) == current) {
-        code = entry & kLastCode;
-        continue;
-      }
+  const std::uint8_t* at = indexes.data();
+  const std::uint8_t* const last = at + indexes.size();
+  while (at != last) {
+    // A string starts here. If it is a run the table holds whole, the run
+    // is matched at once; otherwise its longest known part is.
+    const std::uint8_t index = *at;
+    const std::uint32_t known = run_lengths_[index];
+    const std::size_t run = RunLength(at, last, std::size_t{known} + 1);
+    std::uint32_t code =
+        runs[run_of(index, std::min<std::uint32_t>(static_cast<std::uint32_t>(run), known))];
+    if (run > known) {
       emit(code);
+      at += known;
       if (next >= kLastCode) {
         emit(clear);
-        next = end + 1;
-        width = min_code_size + 1;
-        widen_at = 1u << width;
-        current = start_afresh() << kMaxCodeBits;
+        start_table();
       } else {
-        entry = current | next++;
+        table[entry_of(code, index)] = current | next;
+        runs[run_of(index, known + 1)] = static_cast<std::uint16_t>(next);
+        run_lengths_[index] = static_cast<std::uint16_t>(known + 1);
+        ++next;
       }
-      code = *index;
+      continue;
+    }
+    // The run is over (or the picture is): the rest of the string goes
+    // through the table index by index, and never is a run of one index.
+    at += run;
+    for (; at != last; ++at) {
+      const std::uint32_t entry = table[entry_of(code, *at)];
+      if ((entry & ~kLastCode) != current) break;
+      code = entry & kLastCode;
     }
     emit(code);
+    if (at == last) break;
+    if (next >= kLastCode) {
+      emit(clear);
+      start_table();
+    } else {
+      table[entry_of(code, *at)] = current | next++;
+    }
   }
   emit(end);
-  writer.Finish();
+  if (bit_count > 0) packed_.push_back(static_cast<std::uint8_t>(bits));
+
+  for (std::size_t from = 0; from < packed_.size(); from += kSubBlock) {
+    const std::size_t length = std::min(kSubBlock, packed_.size() - from);
+    out.push_back(static_cast<std::uint8_t>(length));
+    const auto first = packed_.begin() + static_cast<std::ptrdiff_t>(from);
+    out.insert(out.end(), first, first + static_cast<std::ptrdiff_t>(length));
+  }
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #define QUORVEX_IO_GIF_LZW_H
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -14,9 +15,17 @@ namespace qv {
 // when the code table is full, ended by the end-of-information code. The
 // string table is looked up directly by (code, index) instead of through a
 // hash, and it is emptied by stepping a generation number rather than by
-// clearing it, so the cost stays one table read per pixel.
+// clearing it.
+//
+// Screen pictures are mostly long runs of one index, and walking the table
+// index by index through a run costs a dependent memory read per pixel. The
+// strings made of one index repeated are therefore also kept by length, so
+// a run is matched by counting its bytes and reading one entry; the stream
+// is the same as the index-by-index walk gives.
 class GifLzwEncoder {
  public:
+  GifLzwEncoder();
+
   // Appends the stream to `out` as data sub-blocks, each of at most 255
   // bytes after its length byte; the closing empty block is left to the
   // caller. Every index must be below 1 << min_code_size.
@@ -24,10 +33,19 @@ class GifLzwEncoder {
               std::vector<std::uint8_t>& out);
 
  private:
+  std::uint32_t StartAfresh();
+
   // Per (prefix code, index): generation << 12 | the code of that string.
+  // It only grows, so a picture that changes its code size back and forth
+  // does not clear it each time.
   std::vector<std::uint32_t> table_;
-  int index_bits_ = 0;
+  // Per (index, length) for 1 <= length <= run_lengths_[index]: the code of
+  // the index repeated that many times. Entries above the known lengths are
+  // never read, so the table needs no clearing.
+  std::unique_ptr<std::uint16_t[]> run_codes_;
+  std::uint16_t run_lengths_[256] = {};
   std::uint32_t generation_ = 0;
+  std::vector<std::uint8_t> packed_;  // the codes before they are cut into sub-blocks
 };
 
 }  // namespace qv

@@ -7,7 +7,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <iterator>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,9 +24,10 @@ constexpr int kMaxColours = 256;
 constexpr int kMaxUnsigned16 = 65535;
 
 // A frame as palette indexes, with its palette padded to a power of two as
-// the file format needs.
+// the file format needs. The indexes go into the writer's buffer, which has
+// room for the whole frame.
 struct IndexedFrame {
-  std::vector<GifPixelType> indexes;
+  GifPixelType* indexes;
   std::vector<GifColorType> colours;
 };
 
@@ -44,9 +45,26 @@ GifColorType ColourOf(const std::uint32_t* pixel) {
   return {bytes[0], bytes[1], bytes[2]};
 }
 
+// Four pixel words, compared with one instruction where the processor has
+// vector registers.
+using PixelLanes = std::uint32_t __attribute__((vector_size(16)));
+constexpr int kBlock = 16;  // pixels tested at once against the last colour
+
+bool SameColourBlock(const std::uint32_t* px, std::uint32_t colour) {
+  PixelLanes differ{};
+  for (int i = 0; i < kBlock; i += 4) {
+    PixelLanes lanes;
+    std::memcpy(&lanes, px + i, sizeof lanes);
+    differ |= lanes ^ colour;
+  }
+  differ &= kColourBytes;
+  return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
+}
+
 // Gives every colour of the frame its own palette entry; false when the frame
 // has more than 256 colours. Screen pictures have few colours in long runs,
-// so the previous pixel's colour is tried before the table.
+// so the previous pixel's colour is tried before the table, for a block of
+// pixels at once.
 bool IndexExactly(const GifPicture& p, IndexedFrame& out) {
   constexpr std::uint32_t kEmpty = ~kColourBytes;  // no pixel's key
   constexpr int kSlotBits = 10;                    // 1024 slots for at most 256 colours
@@ -56,23 +74,38 @@ bool IndexExactly(const GifPicture& p, IndexedFrame& out) {
   out.colours.clear();
   std::uint32_t last = kEmpty;
   GifPixelType last_index = 0;
-  GifPixelType* to = out.indexes.data();
+  const auto index_of = [&](const std::uint32_t* pixel) {
+    const std::uint32_t c = *pixel & kColourBytes;
+    if (c == last) return true;
+    std::uint32_t slot = (c * 2654435761u) >> (32 - kSlotBits);
+    while (keys[slot] != kEmpty && keys[slot] != c) slot = (slot + 1) & ((1u << kSlotBits) - 1);
+    if (keys[slot] == kEmpty) {
+      if (out.colours.size() == kMaxColours) return false;
+      keys[slot] = c;
+      values[slot] = static_cast<GifPixelType>(out.colours.size());
+      out.colours.push_back(ColourOf(pixel));
+    }
+    last = c;
+    last_index = values[slot];
+    return true;
+  };
+  GifPixelType* to = out.indexes;
   for (int y = 0; y < p.height; ++y) {
     const std::uint32_t* px = Row(p, y);
-    for (int x = 0; x < p.width; ++x) {
-      const std::uint32_t c = px[x] & kColourBytes;
-      if (c != last) {
-        std::uint32_t slot = (c * 2654435761u) >> (32 - kSlotBits);
-        while (keys[slot] != kEmpty && keys[slot] != c) slot = (slot + 1) & ((1u << kSlotBits) - 1);
-        if (keys[slot] == kEmpty) {
-          if (out.colours.size() == kMaxColours) return false;
-          keys[slot] = c;
-          values[slot] = static_cast<GifPixelType>(out.colours.size());
-          out.colours.push_back(ColourOf(px + x));
-        }
-        last = c;
-        last_index = values[slot];
+    int x = 0;
+    for (; x + kBlock <= p.width; x += kBlock) {
+      if (SameColourBlock(px + x, last)) {
+        std::memset(to, last_index, kBlock);
+        to += kBlock;
+        continue;
       }
+      for (int i = 0; i < kBlock; ++i) {
+        if (!index_of(px + x + i)) return false;
+        *to++ = last_index;
+      }
+    }
+    for (; x < p.width; ++x) {
+      if (!index_of(px + x)) return false;
       *to++ = last_index;
     }
   }
@@ -96,7 +129,7 @@ bool Quantise(const GifPicture& p, IndexedFrame& out) {
   int size = kMaxColours;
   out.colours.assign(kMaxColours, GifColorType{0, 0, 0});
   if (GifQuantizeBuffer(static_cast<unsigned>(w), static_cast<unsigned>(h), &size, r.data(),
-                        g.data(), b.data(), out.indexes.data(), out.colours.data()) != GIF_OK)
+                        g.data(), b.data(), out.indexes, out.colours.data()) != GIF_OK)
     return false;
   out.colours.resize(static_cast<std::size_t>(std::clamp(size, 1, kMaxColours)));
   return true;
@@ -177,15 +210,15 @@ void GifWriter::AddFrame(const GifPicture& picture, int delay_cs) {
   GifPicture clipped = picture;
   clipped.width = std::min(picture.width, width_);
   clipped.height = std::min(picture.height, height_);
-  const PixelRect changed = ChangedRectangle(clipped);
+  const PixelRect changed = TakeChanges(clipped);
   GifPicture part = clipped;
   part.pixels = Row(clipped, changed.top) + changed.left;
   part.width = changed.width;
   part.height = changed.height;
-  Remember(part, changed);
 
-  IndexedFrame frame;
-  frame.indexes.resize(static_cast<std::size_t>(part.width) * part.height);
+  const std::size_t pixels = static_cast<std::size_t>(part.width) * part.height;
+  if (indexes_.size() < pixels) indexes_.resize(pixels);
+  IndexedFrame frame{indexes_.data(), {}};
   if (!IndexExactly(part, frame) && !Quantise(part, frame))
     throw IoError(path_, "the colours of a frame cannot be reduced to 256");
   PadPalette(frame.colours);
@@ -208,7 +241,7 @@ void GifWriter::AddFrame(const GifPicture& picture, int delay_cs) {
   // stream follows through its interface for compressed data.
   const int code_size = std::max(2, map->BitsPerPixel);
   blocks_.clear();
-  lzw_->Encode(frame.indexes, code_size, blocks_);
+  lzw_->Encode({indexes_.data(), pixels}, code_size, blocks_);
   for (std::size_t at = 0; at < blocks_.size(); at += 1u + blocks_[at])
     if ((at == 0 ? EGifPutCode(gif_, code_size, &blocks_[at])
                  : EGifPutCodeNext(gif_, &blocks_[at])) != GIF_OK)
@@ -218,34 +251,36 @@ void GifWriter::AddFrame(const GifPicture& picture, int delay_cs) {
 }
 
 // Pixels are compared as whole words: a picture whose unused byte varies
-// would only store a few more pixels than it needs.
-GifWriter::PixelRect GifWriter::ChangedRectangle(const GifPicture& p) const {
-  if (frames_ == 0) return {0, 0, p.width, p.height};
+// would only store a few more pixels than it needs. A row that differs is
+// copied while it is at hand; its unchanged pixels are the same words.
+GifWriter::PixelRect GifWriter::TakeChanges(const GifPicture& p) {
+  const std::size_t row_bytes = static_cast<std::size_t>(p.width) * sizeof(std::uint32_t);
+  if (frames_ == 0) {
+    shown_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    for (int y = 0; y < p.height; ++y)
+      std::memcpy(shown_.data() + static_cast<std::size_t>(y) * width_, Row(p, y), row_bytes);
+    return {0, 0, p.width, p.height};
+  }
   int left = p.width, right = -1, top = p.height, bottom = -1;
   for (int y = 0; y < p.height; ++y) {
     const std::uint32_t* now = Row(p, y);
-    const std::uint32_t* before = shown_.data() + static_cast<std::size_t>(y) * width_;
-    const std::uint32_t* first = std::mismatch(now, now + p.width, before).first;
-    if (first == now + p.width) continue;
-    const auto last =
-        std::mismatch(std::make_reverse_iterator(now + p.width), std::make_reverse_iterator(now),
-                      std::make_reverse_iterator(before + p.width))
-            .first;
-    left = std::min(left, static_cast<int>(first - now));
-    right = std::max(right, static_cast<int>(last.base() - now) - 1);
+    std::uint32_t* before = shown_.data() + static_cast<std::size_t>(y) * width_;
+    if (std::memcmp(now, before, row_bytes) == 0) continue;
+    // Only a change outside the columns known to have changed can widen
+    // the rectangle, so a row is searched from its ends up to them.
+    int x = 0;
+    while (x < left && now[x] == before[x]) ++x;
+    left = std::min(left, x);
+    x = p.width - 1;
+    while (x > right && now[x] == before[x]) --x;
+    right = std::max(right, x);
     top = std::min(top, y);
     bottom = y;
+    std::memcpy(before, now, row_bytes);
   }
   // A frame like the last one still takes its turn on the screen.
   if (bottom < 0) return {0, 0, 1, 1};
   return {left, top, right - left + 1, bottom - top + 1};
-}
-
-void GifWriter::Remember(const GifPicture& part, const PixelRect& at) {
-  if (shown_.empty()) shown_.assign(static_cast<std::size_t>(width_) * height_, 0);
-  for (int y = 0; y < part.height; ++y)
-    std::copy_n(Row(part, y), part.width,
-                shown_.data() + static_cast<std::size_t>(at.top + y) * width_ + at.left);
 }
 
 void GifWriter::Close() {

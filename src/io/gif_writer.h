@@ -64,10 +64,10 @@ class GifWriter {
   struct PixelRect {
     int left, top, width, height;
   };
-  // The smallest rectangle holding every pixel that differs from what the
-  // frames so far show; the whole picture for the first frame.
-  PixelRect ChangedRectangle(const GifPicture& picture) const;
-  void Remember(const GifPicture& part, const PixelRect& at);
+  // Brings the pixels on show up to date with `picture` and returns the
+  // smallest rectangle holding every pixel that differed from them; the
+  // whole picture for the first frame.
+  PixelRect TakeChanges(const GifPicture& picture);
 
   static int Output(GifFileType* gif, const unsigned char* bytes, int length);
   void Fail(int error_code);
@@ -82,7 +82,8 @@ class GifWriter {
   int height_ = 0;
   std::vector<std::uint32_t> shown_;  // the pixels on show after the last frame
   std::unique_ptr<GifLzwEncoder> lzw_;
-  std::vector<std::uint8_t> blocks_;  // the code stream of the frame being added
+  std::vector<std::uint8_t> indexes_;  // the palette indexes of the frame being added
+  std::vector<std::uint8_t> blocks_;   // its code stream
 };
 
 }  // namespace qv

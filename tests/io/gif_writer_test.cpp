@@ -4,6 +4,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -151,6 +152,45 @@ TEST(GifWriter, StoresOnlyWhatChangedAndClipsToTheFirstFrame) {
   EXPECT_EQ(gif.frame(3).ImageDesc.Left, 5);
   EXPECT_EQ(gif.width(), 6);
   EXPECT_EQ(gif.LoopCount(), 0);
+}
+
+// Each change differs from the background in one colour byte only, some in
+// the middle of long runs of the background; the rows that widen the
+// rectangle come after the first changed one.
+TEST(GifWriter, StoresTheSmallestRectangleHoldingEveryChange) {
+  struct Spot {
+    int x, y;
+  };
+  const std::vector<std::vector<Spot>> cases = {
+      {{10, 2}},         {{20, 1}, {5, 4}},          {{5, 1}, {20, 4}, {33, 6}},
+      {{39, 0}, {0, 8}}, {{0, 0}, {39, 8}, {21, 4}}, {{17, 3}, {16, 5}, {31, 5}, {32, 7}},
+      {{15, 4}, {16, 4}}};
+  test_support::TempFolder folder;
+  for (std::size_t k = 0; k < cases.size(); ++k)
+    for (int byte = 0; byte < 3; ++byte) {
+      const std::string path = folder.File("spots.gif");
+      const Picture background(40, 9, Rgb(200, 200, 200));
+      Picture changed = background;
+      int left = 40, top = 9, right = -1, bottom = -1;
+      for (const auto [x, y] : cases[k]) {
+        changed.at(x, y) = Rgb(200 + (byte == 0), 200 + (byte == 1), 200 + (byte == 2));
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+      GifWriter writer(path, 1);
+      writer.AddFrame(background.view(), 1);
+      writer.AddFrame(changed.view(), 1);
+      writer.Save();
+      GifFile gif(path);
+      ASSERT_TRUE(gif.ok());
+      const GifImageDesc& d = gif.frame(1).ImageDesc;
+      EXPECT_EQ(std::vector<int>({d.Left, d.Top, d.Width, d.Height}),
+                std::vector<int>({left, top, right - left + 1, bottom - top + 1}))
+          << k << " " << byte;
+      EXPECT_EQ(gif.Picture(1), changed.pixels) << k << " " << byte;
+    }
 }
 
 TEST(GifWriter, AnAbandonedOrEmptyPictureWritesNoFile) {

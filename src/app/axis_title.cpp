@@ -1,6 +1,7 @@
 // app/axis_title.cpp - the axis title of a panel for the status bar.
 #include "app/axis_title.h"
 
+#include "app/application.h"
 #include "model/code_tables.h"
 #include "model/text_format.h"
 
@@ -73,6 +74,13 @@ std::optional<std::string> AxisTitle(const Workspace& ws, int p) {
     default:
       return std::nullopt;
   }
+}
+
+bool ShowAxisTitle(Application& app) {
+  const std::optional<std::string> title = AxisTitle(app.ws(), app.ws().selected_panel);
+  if (!title) return false;
+  app.view().SetStatusText(1, *title);
+  return true;
 }
 
 }  // namespace qv

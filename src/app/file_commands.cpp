@@ -42,8 +42,9 @@ void LoadTail(Application& app, const std::string& path, bool restart_scan) {
   UpdateMenuStates(app);
 }
 
-bool Load(Application& app, const std::string& path, bool restart_scan) {
-  const LoadResult r = OpenDataFile(app.ws(), app.view(), path);
+bool Load(Application& app, const std::string& path, bool restart_scan,
+          const LoadRequest& request = {}) {
+  const LoadResult r = OpenDataFile(app.ws(), app.view(), path, request);
   if (!r.loaded) {
     // The scan stays on the file it found last; only a read moves it.
     app.view().ApplyControlStates(RecentFileItems(app.ws()));
@@ -57,7 +58,7 @@ bool Import(Application& app) {
   const std::optional<std::string> path = AskFile(
       app, "Import data", app.Random() < kJokeChance ? kImportJoke : kImportTitle, kAsciiFilter);
   if (!path) return false;
-  const LoadResult r = OpenDataFile(app.ws(), app.view(), *path);
+  const LoadResult r = OpenDataFile(app.ws(), app.view(), *path, {.ascii_list = true});
   if (!r.loaded) return false;
   AddRecentFile(app.ws(), *path);
   LoadTail(app, *path, true);
@@ -96,7 +97,7 @@ bool OpenNextFile(Application& app) {
   if (!name) return false;
   const std::string path = FolderOfPath(app.ws().data_file_path) + *name;
   AddRecentFile(app.ws(), path);
-  return Load(app, path, false);
+  return Load(app, path, false, {.waveform_with_any_trials = true});
 }
 
 bool OpenRecentFile(Application& app, int n) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/axis_title.h"
 #include "app/command_support.h"
 #include "app/dispatch_rows.h"
 #include "app/dispatcher.h"
@@ -34,6 +35,7 @@ bool Step(Application& app, bool increase) {
   const ParameterChange change = StepParameter(ws, app.parameter_row(), increase);
   if (change.refresh_cell || change.coupled_id != 0)
     app.view().ShowParameters(ParameterListRows(ws.params, g), app.parameter_row());
+  if (change.lag_display) ShowAxisTitle(app);
   return change.changed;
 }
 

@@ -61,12 +61,15 @@ void FindVoltageTrace(Workspace& ws, LoadResult& result) {
   }
 }
 
+// Without a waveform beside the new trials none stays loaded: the stimulus
+// of the file before belongs to other trials.
 void ReadTrialWaveform(Workspace& ws, LoadResult& result) {
   const std::string inw = InputWaveformPathOf(ws.data_file_path);
   std::error_code ec;
-  if (!std::filesystem::exists(inw, ec)) return;  // most trial files come without one
+  // Most trial files come without one, which is worth no note.
+  const bool present = std::filesystem::exists(inw, ec);
   try {
-    if (ReadInputWaveform(ws, inw, &result.warnings)) {
+    if (ReadInputWaveform(ws, inw, present ? &result.warnings : nullptr)) {
       XRange(ws, 1, false);
       result.inw_path = inw;
     }
@@ -82,12 +85,13 @@ std::string UnsupportedMessage(const std::string& path, const std::string& ext) 
 
 }  // namespace
 
-LoadResult LoadDataFile(Workspace& ws, const std::string& path) {
+LoadResult LoadDataFile(Workspace& ws, const std::string& path, const LoadRequest& request) {
   LoadResult result;
   const std::string ext = UpperExtensionOfPath(path);
-  const bool native = ext == "QVF" || ext == "QVD";
-  const bool dat = ext == "DAT";
-  const bool ascii = ext == "TXT" || ext == "ASC";
+  const bool by_extension = !request.ascii_list;
+  const bool native = by_extension && (ext == "QVF" || ext == "QVD");
+  const bool dat = by_extension && ext == "DAT";
+  const bool ascii = request.ascii_list || ext == "TXT" || ext == "ASC";
   if (!native && !dat && !ascii) {
     result.error = UnsupportedMessage(path, ext);
     return result;
@@ -134,14 +138,17 @@ LoadResult LoadDataFile(Workspace& ws, const std::string& path) {
     NoProgress quiet;
     RemoveOversampledSpikes(ws, ws.selected_panel, quiet);
   }
-  if (ext == "QVF" && ws.options.use_ddf) FindVoltageTrace(ws, result);
-  if (ascii && ws.post_stimulus_mode && ws.channel_count == 1) ReadTrialWaveform(ws, result);
+  if (native && ext == "QVF" && ws.options.use_ddf) FindVoltageTrace(ws, result);
+  if (ws.post_stimulus_mode &&
+      (request.waveform_with_any_trials || (ascii && ws.channel_count == 1)))
+    ReadTrialWaveform(ws, result);
   return result;
 }
 
-LoadResult OpenDataFile(Workspace& ws, View& view, const std::string& path) {
-  LoadResult result = LoadDataFile(ws, path);
-  view.SetCaption(WindowCaption(path));
+LoadResult OpenDataFile(Workspace& ws, View& view, const std::string& path,
+                        const LoadRequest& request) {
+  LoadResult result = LoadDataFile(ws, path, request);
+  if (result.loaded || !request.ascii_list) view.SetCaption(WindowCaption(path));
   if (!result.error.empty()) {
     view.ShowMessage(result.error_title.empty() ? std::string(kProgramTitle) : result.error_title,
                      result.error);

@@ -8,6 +8,7 @@
 #include "analysis/spike_train.h"
 #include "app/animation.h"
 #include "app/application.h"
+#include "app/axis_title.h"
 #include "app/command_support.h"
 #include "app/dispatch_rows.h"
 #include "app/dispatcher.h"
@@ -248,9 +249,12 @@ void SetParameterCommand(Application& app) {
   const std::optional<std::string> text =
       app.view().AskText("Enter the parameter", prompt.description, prompt.value);
   if (!text) return;
-  if (!AcceptParameterText(ws.params, id, *text).changed) return;
+  const ParameterChange change = AcceptParameterText(ws.params, id, *text);
+  if (!change.changed) return;
   ws.parameter_id = id;
   app.view().ShowParameters(ParameterListRows(ws.params, g), row);
+  // A typed lag must not leave the old one in the return map's title.
+  if (change.lag_display) ShowAxisTitle(app);
   ApplyParameterChange(app);
 }
 

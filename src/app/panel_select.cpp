@@ -5,6 +5,7 @@
 
 #include "analysis/statistics.h"
 #include "app/application.h"
+#include "app/axis_title.h"
 #include "app/selection.h"
 #include "app/statistics_readouts.h"
 #include "model/code_tables.h"
@@ -68,11 +69,15 @@ void PanelSelect(Application& app, int p) {
 
   if (ws.data_loaded) SelectionStatistics(app, p);
 
-  std::string title = app.Random() < kNiceGraphChance
-                          ? std::string(kNiceGraphText)
-                          : std::string(GraphTypeName(pn.graph_type)) + " * " +
-                                std::string(PlotTypeName(pn.plot_type));
-  app.view().SetStatusText(1, title);
+  // The axis title says more than the caption bar's type names, and for a
+  // return map it carries the lag; the names stand in where there is none.
+  if (!ShowAxisTitle(app)) {
+    const std::string names = app.Random() < kNiceGraphChance
+                                  ? std::string(kNiceGraphText)
+                                  : std::string(GraphTypeName(pn.graph_type)) + " * " +
+                                        std::string(PlotTypeName(pn.plot_type));
+    app.view().SetStatusText(1, names);
+  }
   app.view().SetStatusText(2, ws.inw_loaded ? "INW" : ws.ddf_open ? "DDF" : "");
   app.view().SetStatusText(3, PointsText(app, p));
   ShowSelectionState(app);

@@ -15,7 +15,8 @@ inline constexpr char kNiceGraphText[] = "Wow! What a nice graph.";
 // current parameter ID), the statistics list (series statistics of a
 // full-range Y/n panel, or of its zoom range while its zoomed panel is
 // active; otherwise cleared unless it holds a cursor readout or the panel
-// shows the SDF burst average), and the status fields 1..3.
+// shows the SDF burst average), and the status fields 1..3 (field 1 the
+// axis title, or the graph and plot type names where there is none).
 void PanelSelect(Application& app, int p);
 
 // PanelSelect for the panel that is selected.

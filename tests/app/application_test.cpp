@@ -8,6 +8,7 @@
 #include "app/panel_backup.h"
 #include "app/panel_select.h"
 #include "app/statistics_readouts.h"
+#include "model/code_tables.h"
 #include "model/errors.h"
 
 namespace qv {
@@ -189,13 +190,20 @@ TEST_F(AppTest, SelectionShowsGroupRowsAndStatusFields) {
   LoadTwoCells();
   panel(3).graph_type = 30;
   panel(3).plot_type = 1;
-  random.Then({0.5, 0.01});
+  random.Then({0.01});
   PanelSelect(app, 3);
   EXPECT_EQ(ws().selected_panel, 3);
   EXPECT_EQ(view.parameters[0].code, "SDWd");
   EXPECT_EQ(view.parameter_row, 1);
   EXPECT_EQ(ws().parameter_id, 21);
-  EXPECT_EQ(view.status[1], " SDF * Y/n");
+  // A panel with an axis title shows it, whatever the joke's chance says.
+  EXPECT_EQ(view.status[1], "Spike density [1/s] vs. Time [s]");
+  EXPECT_EQ(view.status[3], "Points: " + std::to_string(panel(3).y_count));
+  // Without one the type names stand in, and now and then the joke.
+  panel(3).plot_type = pt::kYt;
+  random.Then({0.5, 0.01});
+  PanelSelect(app, 3);
+  EXPECT_EQ(view.status[1], " SDF * Y/t");
   PanelSelect(app, 3);
   EXPECT_EQ(view.status[1], "Wow! What a nice graph.");
 }

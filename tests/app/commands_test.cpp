@@ -14,6 +14,7 @@
 #include "app/options_commands.h"
 #include "app/panel_select.h"
 #include "app/selection.h"
+#include "model/code_tables.h"
 #include "support/sample_data.h"
 #include "support/temp_folder.h"
 
@@ -120,6 +121,30 @@ TEST_F(Commands, PlusStepsTheSelectedParameterAndRecomputesWhatUsesIt) {
   EXPECT_GT(ws().params.sdwd, 0.25);
   EXPECT_FALSE(Marked(3));
   EXPECT_NE(view.parameters[0].value, ".25");
+}
+
+// The lag of a return map is in its axis title; stepping it, with the keys
+// or the wheel, or typing it, must not leave the old lag in the status bar.
+TEST_F(Commands, LagStepsAndTypedLagsRewriteTheReturnMapTitle) {
+  panel(1).graph_type = gt::kIsi;
+  panel(1).plot_type = pt::kReturnMap2D;
+  PanelSelect(app, 1);  // row 11: ITau
+  EXPECT_EQ(view.status[1], "ISI(i+1) [s] vs. ISI(i) [s]");
+  FormKeyPress(app, '+');
+  EXPECT_EQ(ws().params.itau, 2);
+  EXPECT_EQ(view.status[1], "ISI(i+2) [s] vs. ISI(i) [s]");
+  StepSelectedParameter(app, true);
+  EXPECT_EQ(view.status[1], "ISI(i+3) [s] vs. ISI(i) [s]");
+  FormKeyPress(app, '-');
+  EXPECT_EQ(view.status[1], "ISI(i+2) [s] vs. ISI(i) [s]");
+
+  panel(2).graph_type = gt::kIsiInst;
+  panel(2).plot_type = pt::kReturnMap2D;
+  PanelSelect(app, 2);  // row 7: STau
+  view.text_answers = {std::string("4")};
+  ASSERT_EQ(Run("m_setparam"), CommandOutcome::kDone);
+  EXPECT_EQ(ws().params.stau, 4);
+  EXPECT_EQ(view.status[1], "ISIINST(i+4) [1/s] vs. ISIINST(i) [1/s]");
 }
 
 TEST_F(Commands, TimeScaleOfAHundredSecondsByEighths) {
@@ -330,6 +355,87 @@ TEST_F(FileCommands, TenOpenedFilesKeepTheNineLatestAndAMissingRecentFileLoadsNo
   EXPECT_EQ(ws().recent_files[0], folder.File("gone10.qvf"));
   EXPECT_FALSE(ws().data_loaded);
 }
+
+// Trial files of any format brought by "Open next file" bring the stimulus
+// lying beside them; one without a stimulus leaves none loaded.
+TEST_F(FileCommands, OpenNextInPostStimulusModeReadsTheWaveformOfEveryFile) {
+  for (const char* n : {"trials1.qvf", "trials2.qvf", "trials3.qvf"})
+    test_support::WriteSampleFile(folder.File(n), {{"A", test_support::TrialTrain(10), {}}});
+  std::vector<std::string> order;
+  for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+    if (e.path().extension() == ".qvf") order.push_back(e.path().filename().string());
+  ASSERT_EQ(order.size(), 3u);
+  const std::string with_waveform = folder.File(order[1]);
+  std::filesystem::copy_file(std::string(QV_SOURCE_DIR) + "/examples/stim_trials.INW",
+                             with_waveform.substr(0, with_waveform.size() - 3) + "INW");
+
+  // Native files hold no trial numbers; those of the import before stay.
+  Load({test_support::TrialTrain(10)});
+  ASSERT_TRUE(OpenFile(app, folder.File(order[0])));
+  ASSERT_TRUE(ws().post_stimulus_mode);
+  EXPECT_FALSE(ws().inw_loaded);  // "Open" reads no waveform
+
+  ASSERT_TRUE(OpenNextFile(app));
+  EXPECT_TRUE(ws().inw_loaded);
+  EXPECT_EQ(panel(1).x_count, 4000);
+  EXPECT_EQ(panel(1).x_min, 0.0);  // the waveform's own range, 0 not forced in
+  EXPECT_EQ(view.status[2], "INW");
+  EXPECT_TRUE(view.messages.empty());
+
+  ASSERT_TRUE(OpenNextFile(app));
+  EXPECT_FALSE(ws().inw_loaded);
+  EXPECT_EQ(view.status[2], "");
+  EXPECT_TRUE(view.messages.empty());  // a missing waveform is no fault
+}
+
+// "Open" reads an ASCII list as "Import" does, and "Import" reads any file
+// as an ASCII list. What differs is each command's own rule for a file that
+// cannot be read: "Open" lists it and names it in the caption first, a
+// refused import leaves both to the data that stay.
+struct AsciiCase {
+  const char* command;
+  const char* file;
+  bool read;
+  bool listed_and_named;
+};
+
+class AsciiFiles : public FileCommands, public ::testing::WithParamInterface<AsciiCase> {};
+
+TEST_P(AsciiFiles, FollowTheirCommandsRules) {
+  const AsciiCase c = GetParam();
+  const std::string path = folder.File(c.file);
+  const bool good = std::string(c.file).starts_with("list");
+  std::ofstream(path, std::ios::binary) << (good ? "0.5\n1\n1.5\n2\n2.5\n3\n3.25\n" : "n/a\n");
+  view.open_answers = {path};
+  ASSERT_EQ(ExecuteCommand(app, c.command), CommandOutcome::kDone);
+
+  EXPECT_EQ(ws().data_loaded, c.read);
+  if (c.read) {
+    ASSERT_EQ(ws().channel_count, 1);
+    ASSERT_EQ(ws().channel(1).spikes.count, 7);
+    EXPECT_EQ(ws().channel(1).spikes.times[6], 3.25);
+    EXPECT_EQ(ws().last_ascii_name, c.file);
+    EXPECT_EQ(ws().data_file_path, path);
+    EXPECT_TRUE(app.interaction().scan.positioned());
+  } else {
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0], "Could not import data");
+    EXPECT_TRUE(view.Called("ShowMessage Error: "));
+  }
+  EXPECT_EQ(ws().recent_file_count, c.listed_and_named ? 1 : 0);
+  if (c.listed_and_named) {
+    EXPECT_EQ(ws().recent_files[0], path);
+  }
+  EXPECT_EQ(view.caption, c.listed_and_named ? "Quorvex 4.3 * " + std::string(c.file) : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AsciiFiles,
+                         ::testing::Values(AsciiCase{"m_open", "list.txt", true, true},
+                                           AsciiCase{"m_import", "list.txt", true, true},
+                                           AsciiCase{"m_import", "list.dat", true, true},
+                                           AsciiCase{"m_import", "list.qvf", true, true},
+                                           AsciiCase{"m_open", "bad.asc", false, true},
+                                           AsciiCase{"m_import", "bad.txt", false, false}));
 
 TEST_F(FileCommands, AFailedImportSaysSo) {
   std::ofstream(folder.File("empty.txt")) << "no spikes here\n";

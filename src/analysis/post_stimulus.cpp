@@ -270,10 +270,13 @@ void Psth(Workspace& ws, int p, const StimulusRange& r) {
   // Each spike of the trials adds its weight to the samples whose window
   // holds it (SampleGrid): trial by trial and spike by spike, which is the
   // order in which a sample sums its trials' windows, so the sums are the
-  // same; but one visit per spike replaces one window per trial and sample.
+  // same (the Gauss weights of long runs stepped along, to within a few
+  // hundred units in the last place: GaussSteps); but one visit per spike
+  // replaces one window per trial and sample.
   const std::span<double> sums = y.subspan(static_cast<std::size_t>(i0));
   std::fill(sums.begin(), sums.end(), 0.0);
   const SampleGrid grid(r.first_time, psdt, samples);
+  const GaussSteps gauss_steps(grid, kernel.gauss);
   SpreadBatch batch(sums);
   for (int k = trials.ClampFirst(a); k <= trials.ClampLast(b); ++k) {
     for (const double t : trials.times(k)) {
@@ -284,7 +287,7 @@ void Psth(Workspace& ws, int p, const StimulusRange& r) {
           for (std::int32_t j = from; j <= to; ++j) sums[static_cast<std::size_t>(j)] += 1.0;
           break;
         case bin_kernel::kGauss:
-          AddGaussWeights(grid, batch, sums, t, kernel.gauss, from, to);
+          AddSteppedGaussWeights(grid, gauss_steps, batch, sums, t, from, to);
           break;
         default:
           AddWeights(grid, sums, t, from, to, [&kernel](double d) { return kernel.Weight(d); });

@@ -142,6 +142,78 @@ inline void AddGaussWeights(const SampleGrid& grid, SpreadBatch& batch, std::spa
     AddExpWeights(grid, batch, y, t, a, b, [u](double d) { return -u * d * d; });
 }
 
+// The Gauss weights e^(-u d^2) of one spike's successive samples, stepped
+// along instead of one exponential each. With S four grid steps,
+//   w(d + S) = w(d) e^(-u S (2 d + S)),
+// and the ratio itself shrinks by e^(-2 u S^2) from stride to stride, so four
+// lanes (samples k .. k + 3) move on by one product per stride. Each start of
+// kStrides strides is exact: three exponentials of the start's own distance
+// give the lanes and their ratio. The products follow the exact lattice
+// d0 + j step; the grid's times are rounded, and the weight of the rounded
+// distance d differs from the lattice's by the factor e^(-u (d - L)(d + L)),
+// which is 1 - 2 u L (d - L) to far below a unit in the last place and is
+// applied to every weight. So each weight stays within about 300 units in
+// the last place (3.5e-14) of e^(-u d^2) at the distance the grid gives.
+class GaussSteps {
+ public:
+  static constexpr int kLanes = 4;
+  static constexpr int kStrides = 32;
+
+  // The lattice of `grid` for the Gauss weights e^(-u d^2).
+  GaussSteps(const SampleGrid& grid, double u);
+
+  // False when u or the grid's step are unusable or their constants do not
+  // lie in KernelExp's reduced domain; the weights are then computed one by
+  // one.
+  bool usable() const { return usable_; }
+  // Whether the exponentials of a start at distance d lie in the domain.
+  bool Starts(double d) const {
+    return kernel_exp::InDomain(-u * d * d) && kernel_exp::InDomain(-2.0 * u * stride * d);
+  }
+
+  double u, step, stride;
+  std::array<double, kLanes> lane_weight{};  // e^(-u (l step)^2)
+  std::array<double, kLanes> lane_ratio{};   // e^(-u S (2 l step + S))
+  std::array<double, kStrides> shrink{};     // e^(-2 u S^2 i)
+
+ private:
+  bool usable_ = false;
+};
+
+// Runs at least this long are stepped along; shorter ones go through
+// AddGaussWeights, as a start costs three exponentials.
+inline constexpr std::int32_t kSteppedRun = 16;
+
+// A run of AddSteppedGaussWeights, the ends known to start inside the domain.
+void AddSteppedGaussRun(const SampleGrid& grid, const GaussSteps& steps, SpreadBatch& batch,
+                        std::span<double> y, double t, std::int32_t a, std::int32_t b);
+
+// AddGaussWeights with the weights of long runs stepped along (GaussSteps):
+// the same sums to within the weights' few hundred units in the last place,
+// in the same order.
+inline void AddSteppedGaussWeights(const SampleGrid& grid, const GaussSteps& steps,
+                                   SpreadBatch& batch, std::span<double> y, double t,
+                                   std::int32_t a, std::int32_t b) {
+  if (b - a + 1 >= kSteppedRun && steps.usable() && steps.Starts(grid.time(a) - t) &&
+      steps.Starts(grid.time(b) - t))
+    AddSteppedGaussRun(grid, steps, batch, y, t, a, b);
+  else
+    AddGaussWeights(grid, batch, y, t, steps.u, a, b);
+}
+
+// The two forms of a stepped run's loop, y[k] += weight for k = a .. b; both
+// do the same operations on each lane (no fused multiply-add), so they give
+// the same bits. The Avx2 form exists where kernel_exp's does and may only
+// run where kernel_exp::HasAvx2 says so.
+namespace gauss_steps {
+void AddPlain(const GaussSteps& steps, double start, double t, std::int32_t a, std::int32_t b,
+              double* y);
+#if QV_KERNEL_EXP_AVX2
+void AddAvx2(const GaussSteps& steps, double start, double t, std::int32_t a, std::int32_t b,
+             double* y);
+#endif
+}  // namespace gauss_steps
+
 }  // namespace qv
 
 #endif  // QUORVEX_ANALYSIS_SPREAD_H

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "analysis/bin_kernels.h"
@@ -118,6 +120,7 @@ struct PsthCase {
   int bin_code;  // its binning kernel
   bool full;     // the range of a full-range panel, else `range`
   StimulusRange range;
+  double tolerance;  // relative; 0: the same bits
 };
 
 class SpreadPsthTest : public TrialTest, public ::testing::WithParamInterface<PsthCase> {};
@@ -140,7 +143,8 @@ testing::Trials LockedTrials() {
 
 // Each sample is the sum, trial by trial and in time order, of the kernel
 // weights of the spikes in its window, over the trials and the kernel's area:
-// computed here sample by sample, it must give the same bits.
+// computed here sample by sample, it must give the same bits, or for the
+// Gauss kernel, whose long runs are stepped along, agree to 1e-13.
 TEST_P(SpreadPsthTest, EverySampleIsTheSumOverItsWindowTrialByTrial) {
   const PsthCase c = GetParam();
   const testing::Trials trials = LockedTrials();
@@ -163,17 +167,117 @@ TEST_P(SpreadPsthTest, EverySampleIsTheSumOverItsWindowTrialByTrial) {
     for (int k = r.first_trial; k <= r.last_trial; ++k)
       for (const double t : trials[static_cast<std::size_t>(k - 1)])
         if (s - h <= t && t <= s + h) sum += kernel.Weight(s - t);
-    ASSERT_EQ(panel(2).y[i0 + j], sum / normaliser) << "sample " << i0 + j;
+    const double expected = sum / normaliser;
+    if (c.tolerance == 0.0)
+      ASSERT_EQ(panel(2).y[i0 + j], expected) << "sample " << i0 + j;
+    else
+      ASSERT_NEAR(panel(2).y[i0 + j], expected, c.tolerance * expected) << "sample " << i0 + j;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kernels, SpreadPsthTest,
-    ::testing::Values(PsthCase{dk::kGauss, bin_kernel::kGauss, true, {}},
-                      PsthCase{dk::kRect, bin_kernel::kRect, true, {}},
-                      PsthCase{dk::kHanning, bin_kernel::kHann, true, {}},
-                      PsthCase{dk::kGauss, bin_kernel::kGauss, false, {0.30025, 1.7777, 4, 21}},
-                      PsthCase{dk::kRect, bin_kernel::kRect, false, {0.2, 1.3, 10, 10}}));
+    ::testing::Values(PsthCase{dk::kGauss, bin_kernel::kGauss, true, {}, 1e-13},
+                      PsthCase{dk::kRect, bin_kernel::kRect, true, {}, 0.0},
+                      PsthCase{dk::kHanning, bin_kernel::kHann, true, {}, 0.0},
+                      PsthCase{
+                          dk::kGauss, bin_kernel::kGauss, false, {0.30025, 1.7777, 4, 21}, 1e-13},
+                      PsthCase{dk::kRect, bin_kernel::kRect, false, {0.2, 1.3, 10, 10}, 0.0}));
+
+struct SteppedCase {
+  double start, step;
+};
+
+class SteppedGaussTest : public ::testing::TestWithParam<SteppedCase> {};
+
+// Runs of every length around a stride and around a restart, spikes on,
+// beside and between samples and runs cut by the grid's ends: the stepped
+// sums agree with one exponential per sample, also far from time 0, where
+// the rounding of the grid's times moves the weights by far more than that.
+TEST_P(SteppedGaussTest, AgreesWithOneExponentialPerSample) {
+  const SteppedCase c = GetParam();
+  constexpr std::int32_t kSamples = 3000;
+  const SampleGrid grid(c.start, c.step, kSamples);
+  std::mt19937_64 random(5);
+  for (const std::int32_t length : {16, 17, 18, 19, 20, 127, 128, 129, 130, 131, 1000}) {
+    const double half = (length - 0.5) * c.step / 2.0;
+    const double u = -std::log(0.005) / (half * half);
+    const GaussSteps steps(grid, u);
+    ASSERT_TRUE(steps.usable()) << "run of " << length;
+    std::uniform_real_distribution<double> anywhere(c.start - half,
+                                                    c.start + kSamples * c.step + half);
+    std::vector<double> spikes = {grid.time(0), grid.time(1500), grid.time(kSamples - 1),
+                                  std::nextafter(grid.time(700), 1e9),
+                                  grid.time(900) + c.step / 2.0};
+    for (int i = 0; i < 60; ++i) spikes.push_back(anywhere(random));
+
+    std::vector<double> stepped(kSamples, 0.0), direct(kSamples, 0.0);
+    SpreadBatch batch(stepped);
+    for (const double t : spikes) {
+      std::int32_t a = 0, b = -1;
+      grid.Reached(t, half, half, a, b);
+      AddSteppedGaussWeights(grid, steps, batch, stepped, t, a, b);
+      for (std::int32_t k = a; k <= b; ++k) {
+        const double d = grid.time(k) - t;
+        direct[static_cast<std::size_t>(k)] += KernelExp(-u * d * d);
+      }
+    }
+    batch.Finish();
+    for (std::int32_t k = 0; k < kSamples; ++k) {
+      const double e = direct[static_cast<std::size_t>(k)];
+      ASSERT_NEAR(stepped[static_cast<std::size_t>(k)], e, 1e-13 * e)
+          << "run of " << length << ", sample " << k;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, SteppedGaussTest,
+                         ::testing::Values(SteppedCase{0.0, 0.0005}, SteppedCase{1000.125, 0.0005},
+                                           SteppedCase{0.3, 0.0001}, SteppedCase{-2.0, 0.01}));
+
+// Constants that cannot be stepped with leave every weight to one
+// exponential each: the same bits as AddGaussWeights.
+TEST(SteppedGauss, UnusableConstantsTakeOneExponentialPerSample) {
+  const SampleGrid grid(0.0, 1.0, 200);
+  const double inf = std::numeric_limits<double>::infinity();
+  // 100 gives shrink factors beyond the domain; the others are no kernel.
+  for (const double u : {0.0, -1.0, inf, std::numeric_limits<double>::quiet_NaN(), 100.0}) {
+    const GaussSteps steps(grid, u);
+    EXPECT_FALSE(steps.usable()) << "u = " << u;
+    std::vector<double> stepped(200, 0.0), direct(200, 0.0);
+    SpreadBatch stepped_batch(stepped), direct_batch(direct);
+    for (const double t : {50.25, 120.0}) {
+      AddSteppedGaussWeights(grid, steps, stepped_batch, stepped, t, 20, 180);
+      AddGaussWeights(grid, direct_batch, direct, t, u, 20, 180);
+    }
+    stepped_batch.Finish();
+    direct_batch.Finish();
+    EXPECT_EQ(std::memcmp(stepped.data(), direct.data(), stepped.size() * sizeof(double)), 0)
+        << "u = " << u;
+  }
+  EXPECT_TRUE(GaussSteps(grid, 0.001).usable());
+}
+
+// Both forms of the loop do the same operations on each lane.
+TEST(SteppedGauss, BothFormsGiveTheSameBits) {
+#if QV_KERNEL_EXP_AVX2
+  if (!kernel_exp::HasAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+  const SampleGrid grid(7.3, 0.0005, 1000);
+  std::vector<double> plain(1000, 0.0), avx2(1000, 0.0);
+  for (const auto& [t, half] : {std::pair{7.41, 0.02}, std::pair{7.5, 0.0051}, std::pair{7.55, 0.2},
+                                std::pair{7.5201, 0.0043}}) {
+    const GaussSteps steps(grid, -std::log(0.005) / (half * half));
+    std::int32_t a = 0, b = -1;
+    grid.Reached(t, half, half, a, b);
+    gauss_steps::AddPlain(steps, grid.start(), t, a, b, plain.data());
+    gauss_steps::AddAvx2(steps, grid.start(), t, a, b, avx2.data());
+  }
+  EXPECT_EQ(std::memcmp(plain.data(), avx2.data(), plain.size() * sizeof(double)), 0);
+  EXPECT_GT(plain[200], 0.0);
+#else
+  GTEST_SKIP() << "built without the AVX2 form";
+#endif
+}
 
 }  // namespace
 }  // namespace qv

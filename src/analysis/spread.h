@@ -79,6 +79,7 @@ class SpreadBatch {
   }
 
   void Finish() {
+    if (runs_used_ == 0) return;  // as before every run that bypasses the batch
     const auto n = static_cast<std::size_t>(used_);
     KernelExp(std::span<const double>(exponents_.data(), n), std::span<double>(weights_.data(), n));
     const double* w = weights_.data();

@@ -38,4 +38,11 @@ void ShowFileWritten(Application& app, const std::string& path) {
   app.view().SetStatusText(0, "Saved " + path);
 }
 
+void ShowFilesWritten(Application& app, const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  std::string text = "Saved " + paths.front();
+  for (std::size_t i = 1; i < paths.size(); ++i) text += ", " + paths[i];
+  app.view().SetStatusText(0, text);
+}
+
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/workspace.h"
 
@@ -29,6 +30,8 @@ void ResetTimeScaleControls(Application& app);
 
 // The first status field names a file the program has just written.
 void ShowFileWritten(Application& app, const std::string& path);
+// ... or every file of a command that writes several, in order.
+void ShowFilesWritten(Application& app, const std::vector<std::string>& paths);
 
 }  // namespace qv
 

@@ -79,7 +79,7 @@ bool ReadWaveform(Application& app, const std::string& path) {
 
 void SaveGraphData(Application& app) {
   const std::vector<std::string> files = SaveGraphDataAscii(app.ws(), app.ws().selected_panel);
-  if (!files.empty()) ShowFileWritten(app, files.front());
+  ShowFilesWritten(app, files);
   RefreshPanel(app, app.ws().selected_panel);
 }
 

@@ -388,6 +388,25 @@ TEST_F(FileCommands, OpenNextInPostStimulusModeReadsTheWaveformOfEveryFile) {
   EXPECT_TRUE(view.messages.empty());  // a missing waveform is no fault
 }
 
+// The scatter export with a waveform loaded writes two files; the status bar
+// names both.
+TEST_F(FileCommands, AnExportOfTwoFilesNamesBoth) {
+  const std::string data = test_support::WriteSampleFile(
+      folder.File("trials.qvf"), {{"A", test_support::TrialTrain(10), {}}});
+  Load({test_support::TrialTrain(10)});
+  ASSERT_TRUE(OpenFile(app, data));
+  view.open_answers = {std::string(QV_SOURCE_DIR) + "/examples/stim_trials.INW"};
+  ASSERT_EQ(ExecuteCommand(app, "m_inw"), CommandOutcome::kDone);
+  ASSERT_TRUE(ws().inw_loaded);
+  ws().selected_panel = 2;
+  ASSERT_EQ(ExecuteCommand(app, "m_psscatter"), CommandOutcome::kDone);
+  ASSERT_EQ(ExecuteCommand(app, "pm_saveasc"), CommandOutcome::kDone);
+  const std::string exported = folder.File("trials.qv00");
+  EXPECT_TRUE(std::filesystem::exists(exported));
+  EXPECT_TRUE(std::filesystem::exists(folder.File("trials.qvin")));
+  EXPECT_EQ(view.status[0], "Saved " + exported + ", " + folder.File("trials.qvin"));
+}
+
 // "Open" reads an ASCII list as "Import" does, and "Import" reads any file
 // as an ASCII list. What differs is each command's own rule for a file that
 // cannot be read: "Open" lists it and names it in the caption first, a

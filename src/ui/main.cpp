@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("quorvex");
   QCoreApplication::setApplicationVersion(
       QString::fromUtf8(qv::kProgramVersion.data(), qv::kProgramVersion.size()));
-  QApplication::setApplicationDisplayName(
-      QString::fromUtf8(qv::kProgramTitle.data(), qv::kProgramTitle.size()));
+  // No application display name: the X11 platform would append it to every
+  // caption, and the window would read "Quorvex 4.3 * rec.qvf — Quorvex 4.3".
   QGuiApplication::setDesktopFileName("quorvex");
   QApplication::setWindowIcon(qv::ProgramIcon());
 

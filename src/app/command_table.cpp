@@ -149,7 +149,7 @@ constexpr CommandRow kCommands[] = {
     {"m_spnt", "Spike &number vs. trial", "", "", G::kPostStimulus, W::kMenu, "mm_poststimulus",
      false, true},
     {"m_spta", "&Spike triggered average", "", "", G::kPostStimulus, W::kMenu,
-     "mm_poststimulus/mm_stimulus", true, true},
+     "mm_poststimulus/mm_stimulus", false, true},
     {"m_stimoriginal", "&Original signal", "", "", G::kPostStimulus, W::kMenu,
      "mm_poststimulus/mm_stimulus", true, true},
     {"m_stimderivative", "&Time derivative", "", "", G::kPostStimulus, W::kMenu,

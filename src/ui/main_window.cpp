@@ -32,6 +32,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -188,9 +189,12 @@ TQV4Main::TQV4Main(Application& app, QWidget* parent)
   BuildCommands();
   ConnectPanels();
   ConnectRightColumn();
-  client_->installEventFilter(this);
   // Key preview: the window sees every key before the control that has the
-  // focus, and the Escape poll sees all input of the program.
+  // focus, and the Escape poll sees all input of the program. The filter
+  // also serves the caption bars, the C0 buttons, the statistics list and
+  // the client area; a filter of their own as well would hand each event in
+  // twice, and a click in the statistics list would pick its row and drop
+  // it again at once.
   qApp->installEventFilter(this);
 
   param_dialog_ = new TParamdialog(this);
@@ -223,10 +227,7 @@ void TQV4Main::StartUp(const std::string& work_folder) {
     move(result.window.left, result.window.top);
     resize(result.window.width, result.window.height);
   }
-  QPalette pal = client_->palette();
-  pal.setColor(QPalette::Window, ToQColor(ws_.background_colour));
-  client_->setPalette(pal);
-  for (PanelWidgets& pw : panels_) pw.box->SetBackground(ws_.background_colour);
+  ApplyBackground();
   LayOut();
   for (int p = 1; p <= kPanelCount; ++p) RepaintPanel(p);
   // No data yet: the analysis menus wait for a file.
@@ -287,7 +288,6 @@ void TQV4Main::BuildPanels(QWidget* client) {
     pw.caption->setObjectName(QString("Panlab%1").arg(p));
     pw.caption->setAutoFillBackground(true);
     pw.caption->setToolTip(PanelHint(p));
-    pw.caption->installEventFilter(this);
     pw.channels = new QLabel(pw.caption);
     pw.channels->setObjectName(QString("cellab%1").arg(p));
     pw.channels->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -542,7 +542,6 @@ void TQV4Main::ConnectRightColumn() {
       auto* b = findChild<QToolButton*>(Q(ChannelButtonName(row, n)));
       connect(b, &QToolButton::clicked, this,
               [this, row, n] { Run([&] { CellbutPress(app_, row, n); }); });
-      if (row == 0) b->installEventFilter(this);
     }
   connect(left3dbut_, &QToolButton::clicked, this, [this] { Command("left3dbut"); });
   connect(right3dbut_, &QToolButton::clicked, this, [this] { Command("right3dbut"); });
@@ -557,7 +556,6 @@ void TQV4Main::ConnectRightColumn() {
   for (const auto& [name, increase] : {std::pair{"paramincbut", true}, {"paramdecbut", false}})
     connect(findChild<QToolButton*>(name), &QToolButton::clicked, this,
             [this, increase] { Run([&] { StepSelectedParameter(app_, increase); }); });
-  statlist_->viewport()->installEventFilter(this);
   connect(statlist_, &QTableWidget::cellDoubleClicked, this,
           [this](int row, int) { Run([&] { StatlistDblClick(app_, row); }); });
   connect(paramlist_, &QTableWidget::cellDoubleClicked, this,
@@ -773,7 +771,19 @@ bool TQV4Main::KeyPreview(QObject* watched, QKeyEvent* key) {
   return true;
 }
 
-void TQV4Main::RepaintPanel(int panel) { panel_box(panel)->Redraw(); }
+void TQV4Main::RepaintPanel(int panel) {
+  // A new background colour reaches the window with the repaint it asks for.
+  if (ws_.background_colour != shown_background_) ApplyBackground();
+  panel_box(panel)->Redraw();
+}
+
+void TQV4Main::ApplyBackground() {
+  shown_background_ = ws_.background_colour;
+  QPalette pal = client_->palette();
+  pal.setColor(QPalette::Window, ToQColor(shown_background_));
+  client_->setPalette(pal);
+  for (PanelWidgets& pw : panels_) pw.box->SetBackground(shown_background_);
+}
 
 void TQV4Main::SetStatusText(int field, const std::string& text) {
   QLabel* label = status_fields_.at(static_cast<std::size_t>(field));
@@ -898,8 +908,10 @@ void TQV4Main::ApplyRuleStates(const ControlStates& states) {
       }
       if (state.visible) a->setVisible(*state.visible);
       if (state.text) a->setText(QFile::decodeName(state.text->c_str()));
+      // An item without a check mark of its own stays a plain item when a
+      // rule only says it carries none.
       for (const std::optional<bool>& mark : {state.checked, state.pressed})
-        if (mark) {
+        if (mark && (*mark || a->isCheckable())) {
           a->setCheckable(true);
           a->setChecked(*mark);
         }
@@ -961,11 +973,19 @@ std::optional<std::string> TQV4Main::AskOpenFile(const std::string& title, int f
   QFileDialog dialog(this, Q(title));
   dialog.setObjectName("OpenDialog1");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The filter names already list their extensions; Qt would add the
+  // patterns a second time.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setNameFilters(filters);
   dialog.selectNameFilter(filters.value(std::clamp(filter, 1, 5) - 1));
   dialog.setSizeGripEnabled(true);
+  // Whole sizes and dates in the file list; Qt's own widths cut them short.
+  dialog.resize(std::max(dialog.width(), 780), std::max(dialog.height(), 480));
+  if (auto* files = dialog.findChild<QTreeView*>("treeView"))
+    for (int column = 1; column <= 3; ++column)
+      files->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   if (!ws_.data_file_path.empty())
     dialog.setDirectory(QFileInfo(QFile::decodeName(ws_.data_file_path.c_str())).absolutePath());
   if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

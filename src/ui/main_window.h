@@ -156,6 +156,9 @@ class TQV4Main : public QMainWindow, public View {
   // The channel names at the right end of a caption bar, as wide as they need.
   void PlaceChannelLabel(int p);
   void ResetTimeScaleControls();
+  // The window and every panel in the background colour; the panels take it
+  // at their next repaint.
+  void ApplyBackground();
   int CaptionHeight() const;
   // Runs a user command at the application's boundary, then brings the
   // selection colours up to date.
@@ -192,6 +195,7 @@ class TQV4Main : public QMainWindow, public View {
   QMenu* plotpopup_ = nullptr;
   QMenu* parampopup_ = nullptr;
   int shown_selection_ = 0;  // the panel whose caption bar shows the selection
+  Colour shown_background_ = kButtonFace;
   TParamdialog* param_dialog_ = nullptr;
   TAboutbox* about_box_ = nullptr;
   Toptdialog* options_dialog_ = nullptr;

@@ -3,9 +3,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,8 +46,8 @@ class WindowCommands : public ::testing::Test {
     window->activateWindow();
     QCoreApplication::processEvents();
   }
-  void Load() {
-    window->OpenStartupFile(kExamples + "bursting.qvf");
+  void Load(const char* file = "bursting.qvf") {
+    window->OpenStartupFile(kExamples + file);
     ASSERT_TRUE(app.ws().data_loaded);
   }
   QAction* Action(const char* name) {
@@ -63,6 +68,11 @@ class WindowCommands : public ::testing::Test {
   }
   void Key(const QString& text) {
     QTest::keyClicks(window->findChild<QWidget*>("paramlist"), text);
+  }
+  void ClickStatistics(int row, Qt::MouseButton button) {
+    auto* list = window->findChild<QTableWidget*>("statlist");
+    QTest::mouseClick(list->viewport(), button, {},
+                      list->visualItemRect(list->item(row, 1)).center());
   }
   Panel& P(int p) { return app.ws().panel(p); }
 
@@ -179,8 +189,7 @@ TEST_F(WindowCommands, MenuItemsRecomputeTheSelectedPanel) {
   Load();
   Action("m_histo")->trigger();
   EXPECT_EQ(P(1).plot_type, pt::kHistogram);
-  EXPECT_TRUE(Status(1).contains("histogram") || Status(1) == "Wow! What a nice graph.")
-      << Status(1).toStdString();
+  EXPECT_EQ(Status(1).toStdString(), "Counts [1/s] vs. ISI [s]");
   EXPECT_EQ(window->findChild<QLabel*>("Panlab1")->text().toStdString(), PanelLabel(app.ws(), 1));
   Action("m_sdfgauss")->trigger();
   EXPECT_EQ(P(1).graph_type, gt::kSdf);
@@ -240,17 +249,82 @@ TEST_F(WindowCommands, ZoomWindowDrawnWithTheMouseFillsTheZoomedPanel) {
 
 TEST_F(WindowCommands, DialogsOpenFromTheirCommands) {
   Load();
-  QStringList titles;
+  QStringList titles, filters;
   window->SetDialogRunner([&](QDialog& d) {
     titles << d.windowTitle();
+    if (auto* types = d.findChild<QComboBox*>("fileTypeCombo"))
+      for (int i = 0; i < types->count(); ++i) filters << types->itemText(i);
     return int(QDialog::Rejected);
   });
   for (const char* name : {"m_setparam", "m_renamech", "m_allopt", "m_about", "m_open"})
     Action(name)->trigger();
   EXPECT_EQ(titles.join("|").toStdString(),
             "Enter the parameter|Rename channel|Options|About Quorvex|Open data file");
+  // Each filter reads once, as the user knows it.
+  EXPECT_EQ(filters.join("|").toStdString(),
+            "Quorvex data (*.QVD, *.QVF)|DAT files (Old version)|TXT files (ASCII)|"
+            "ASC files (DASYLab ASCII)|INW files (Input waveforms)");
   Action("m_helpmenus")->trigger();
   EXPECT_TRUE(window->help_window()->isVisible());
+}
+
+TEST_F(WindowCommands, StatisticsRowsPickedWithTheMouseAreCopiedTogether) {
+  Load();
+  const double count = Cell("statlist", 0, 1).toDouble();
+  const double mean = Cell("statlist", 3, 1).toDouble();
+  Action("m_setrange")->trigger();
+  EXPECT_EQ(Cell("statlist", 0, 1), "?");
+  for (int row : {0, 3, 5, 5}) ClickStatistics(row, Qt::LeftButton);
+  EXPECT_EQ(Cell("statlist", 0, 1), "ON");
+  EXPECT_EQ(Cell("statlist", 3, 1), "ON");
+  EXPECT_EQ(Cell("statlist", 5, 1), "?");  // picked and dropped again
+  ClickStatistics(0, Qt::RightButton);
+  EXPECT_EQ(Cell("statlist", 0, 1), "--");
+  EXPECT_FALSE(Action("m_onebyone")->isChecked());
+  auto* list = window->findChild<QTableWidget*>("statlist");
+  // The item view takes a double click as the second press of a click.
+  ClickStatistics(1, Qt::LeftButton);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                     list->visualItemRect(list->item(1, 1)).center());
+  const QStringList values = QGuiApplication::clipboard()->text().split('\t');
+  ASSERT_EQ(values.size(), 2) << QGuiApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(values[0].trimmed().toDouble(), count);
+  EXPECT_NEAR(values[1].trimmed().toDouble(), mean, 1e-5);
+}
+
+TEST_F(WindowCommands, BackgroundColourPaintsTheWindowAndEveryPanel) {
+  Load();
+  const QColor chosen(255, 255, 160);
+  window->SetDialogRunner([&](QDialog& d) {
+    static_cast<QColorDialog&>(d).setCurrentColor(chosen);
+    d.accept();
+    return d.result();
+  });
+  Action("pm_backcolor")->trigger();
+  EXPECT_EQ(window->findChild<QWidget*>("client")->palette().color(QPalette::Window), chosen);
+  for (int p = 1; p <= 8; ++p) {
+    const QImage picture = window->panel_box(p)->Picture();
+    int background = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) background += picture.pixelColor(x, y) == chosen;
+    // Most of a graph is the space around its data.
+    EXPECT_GT(background, picture.width() * picture.height() / 3) << p;
+  }
+}
+
+TEST_F(WindowCommands, StimulusItemsMarkTheSelectedPanelsDisplay) {
+  Load("stim_trials.txt");
+  ASSERT_TRUE(app.ws().inw_loaded);
+  QTest::mouseClick(window->findChild<QLabel*>("Panlab3"), Qt::LeftButton);
+  ASSERT_EQ(app.ws().selected_panel, 3);
+  EXPECT_TRUE(Action("m_stimoriginal")->isChecked());
+  EXPECT_FALSE(Action("m_stimhide")->isChecked());
+  Action("m_stimderivative")->trigger();
+  EXPECT_TRUE(Action("m_stimderivative")->isChecked());
+  EXPECT_FALSE(Action("m_stimoriginal")->isChecked());
+  // An analysis of its own, not a way of showing the waveform: no check box.
+  EXPECT_TRUE(Action("m_spta")->isEnabled());
+  EXPECT_FALSE(Action("m_spta")->isCheckable());
 }
 
 }  // namespace

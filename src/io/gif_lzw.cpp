@@ -13,7 +13,11 @@ namespace {
 
 constexpr int kMaxCodeBits = 12;
 constexpr std::uint32_t kLastCode = (1u << kMaxCodeBits) - 1;  // 4095
-constexpr std::uint32_t kGenerations = 1u << (32 - kMaxCodeBits);
+// Twice the most strings a table holds, so probe sequences stay short; the
+// slots fit in a first-level cache.
+constexpr int kSlotBits = 13;
+constexpr std::uint32_t kSlotMask = (1u << kSlotBits) - 1;
+constexpr std::uint32_t kFreeSlot = ~0u;  // its code would be 4095, which is never given out
 constexpr std::size_t kSubBlock = 255;
 
 // How many bytes from `at` on equal the first, counting at most `limit`
@@ -39,28 +43,16 @@ std::size_t RunLength(const std::uint8_t* at, const std::uint8_t* end, std::size
 }  // namespace
 
 GifLzwEncoder::GifLzwEncoder()
-    : run_codes_(
+    : strings_(std::size_t{1} << kSlotBits, kFreeSlot),
+      run_codes_(
           std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t{256} << kMaxCodeBits)) {}
-
-std::uint32_t GifLzwEncoder::StartAfresh() {
-  if (++generation_ == kGenerations) {
-    std::fill(table_.begin(), table_.end(), 0);
-    generation_ = 1;
-  }
-  return generation_;
-}
 
 void GifLzwEncoder::Encode(std::span<const std::uint8_t> indexes, int min_code_size,
                            std::vector<std::uint8_t>& out) {
   if (min_code_size < 2 || min_code_size > 8)
     throw CapacityError("GIF code size " + std::to_string(min_code_size) + " is not in 2..8");
-  const std::size_t entries = static_cast<std::size_t>(kLastCode + 1) << min_code_size;
-  if (table_.size() < entries) table_.resize(entries, 0);
-  std::uint32_t* const table = table_.data();
+  std::uint32_t* const strings = strings_.data();
   std::uint16_t* const runs = run_codes_.get();
-  const auto entry_of = [min_code_size](std::uint32_t code, std::uint8_t index) {
-    return (static_cast<std::size_t>(code) << min_code_size) | index;
-  };
   const auto run_of = [](std::uint8_t index, std::uint32_t length) {
     return (static_cast<std::size_t>(index) << kMaxCodeBits) | length;
   };
@@ -70,12 +62,12 @@ void GifLzwEncoder::Encode(std::span<const std::uint8_t> indexes, int min_code_s
   std::uint32_t next = 0;
   int width = 0;
   std::uint32_t widen_at = 0;
-  std::uint32_t current = 0;  // the stamp of this table
   const auto start_table = [&] {
     next = end + 1;
     width = min_code_size + 1;
     widen_at = 1u << width;
-    current = StartAfresh() << kMaxCodeBits;
+    for (const std::uint16_t slot : taken_) strings[slot] = kFreeSlot;
+    taken_.clear();
     for (std::uint32_t index = 0; index < clear; ++index) {
       run_lengths_[index] = 1;
       runs[run_of(static_cast<std::uint8_t>(index), 1)] = static_cast<std::uint16_t>(index);
@@ -114,7 +106,7 @@ void GifLzwEncoder::Encode(std::span<const std::uint8_t> indexes, int min_code_s
         emit(clear);
         start_table();
       } else {
-        table[entry_of(code, index)] = current | next;
+        // Not in the hash: strings of one index are only looked up here.
         runs[run_of(index, known + 1)] = static_cast<std::uint16_t>(next);
         run_lengths_[index] = static_cast<std::uint16_t>(known + 1);
         ++next;
@@ -122,11 +114,19 @@ void GifLzwEncoder::Encode(std::span<const std::uint8_t> indexes, int min_code_s
       continue;
     }
     // The run is over (or the picture is): the rest of the string goes
-    // through the table index by index, and never is a run of one index.
+    // through the hash index by index, and never is a run of one index.
     at += run;
+    std::uint32_t key = 0, slot = 0;
     for (; at != last; ++at) {
-      const std::uint32_t entry = table[entry_of(code, *at)];
-      if ((entry & ~kLastCode) != current) break;
+      key = code << 8 | *at;
+      slot = (key * 2654435761u) >> (32 - kSlotBits);
+      // A free slot's key part is 0xFFFFF, which no string has.
+      std::uint32_t entry = strings[slot];
+      while (entry >> kMaxCodeBits != key && entry != kFreeSlot) {
+        slot = (slot + 1) & kSlotMask;
+        entry = strings[slot];
+      }
+      if (entry == kFreeSlot) break;
       code = entry & kLastCode;
     }
     emit(code);
@@ -135,7 +135,8 @@ void GifLzwEncoder::Encode(std::span<const std::uint8_t> indexes, int min_code_s
       emit(clear);
       start_table();
     } else {
-      table[entry_of(code, *at)] = current | next++;
+      strings[slot] = key << kMaxCodeBits | next++;  // the free slot the search ended on
+      taken_.push_back(static_cast<std::uint16_t>(slot));
     }
   }
   emit(end);

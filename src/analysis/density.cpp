@@ -370,8 +370,10 @@ void DensityPass(Workspace& ws, int p) {
   // With two channels the X series carries C1's density over the whole
   // recording, so that both can be compared whatever the time window. C1's
   // first spike is left out. The widths of an adaptive pass follow C0's rate
-  // and do not apply to C1, which keeps the plain width.
-  if constexpr (K::kCode == dk::kGauss || K::kCode == dk::kExp3) {
+  // and do not apply to C1, which keeps the plain width. Every kernel that
+  // keeps C1 does this: the cross-density map and the cross-correlation read
+  // C1's density from X, and would otherwise read whatever X held before.
+  if constexpr (!kNarrow) {
     if (!single) {
       pn.x_max = 0.0;
       K second;

@@ -171,6 +171,29 @@ TEST_F(DensityTest, TwoChannelGaussPutsTheSecondChannelIntoXFromTimeZero) {
   EXPECT_EQ(pn.c1, 2);
 }
 
+// Hanning, Sinc and Alpha keep C1 as well, so X must hold C1's density and
+// nothing of what the panel showed before.
+TEST_F(DensityTest, EveryKernelKeepingTheSecondChannelPutsItIntoX) {
+  for (const int code : {dk::kHanning, dk::kSinc, dk::kAlpha, dk::kExp3}) {
+    Load({{1.0, 2.0, 9.0}, {0.5, 3.0, 9.0}});
+    panel().c1 = 2;
+    ws().t0 = 2.0;
+    ws().t1 = 6.0;
+    for (std::ptrdiff_t i = 0; i < 1000; ++i) panel().x[i] = -7.0;
+    SpikeDensity(ws(), 1, code);
+    const Panel& pn = panel();
+    EXPECT_EQ(pn.c1, 2) << code;
+    EXPECT_GT(pn.x_count, 340) << code;  // up to T = 9 s in steps of 0.025 s
+    std::int32_t peak = 0;
+    for (std::int32_t i = 0; i < pn.x_count; ++i) {
+      ASSERT_NE(pn.x[i], -7.0) << code << " sample " << i;
+      if (pn.x[i] > pn.x[peak]) peak = i;
+    }
+    EXPECT_NEAR(peak * 0.025, 3.0, 0.3) << code;  // C1's spike at 3 s; C1's first is left out
+    EXPECT_EQ(pn.x[20], 0.0) << code;
+  }
+}
+
 TEST_F(DensityTest, RectMakesThePanelSingleChannel) {
   Load({{1.0, 2.0, 9.0}, {0.5, 3.0, 9.0}});
   panel().c1 = 2;

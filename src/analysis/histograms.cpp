@@ -105,12 +105,11 @@ __attribute__((target_clones("avx2", "default"))) void CountInCopies(
     for (std::size_t k = 0; k < 4; ++k) ++counts[a[k]];
     for (std::size_t k = 0; k < 4; ++k) ++counts[b[k]];
   }
+  const auto outside = static_cast<std::int32_t>(r.top) + 1;
   for (; j < n; ++j) {
-    const double v = values[j];
-    double q = (v - r.mn) / r.bi;
-    q = q < r.top ? q : r.top;
-    q = (r.lo <= v && v <= r.hi) ? q : r.top + 1.0;
-    ++counts[static_cast<std::int32_t>(q) + static_cast<std::int32_t>(j % kCopies) * stride];
+    bool inside = false;
+    const std::int32_t bin = BinOf(values[j], r, inside);
+    ++counts[(inside ? bin : outside) + static_cast<std::int32_t>(j % kCopies) * stride];
   }
 }
 

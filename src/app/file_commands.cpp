@@ -65,6 +65,8 @@ bool Import(Application& app) {
   return true;
 }
 
+// The path is remembered before the panels are recomputed: their refresh
+// decides whether "Load last INW waveform" can be chosen.
 bool ReadWaveform(Application& app, const std::string& path) {
   Workspace& ws = app.ws();
   std::vector<std::string> notes;
@@ -73,6 +75,7 @@ bool ReadWaveform(Application& app, const std::string& path) {
     return false;
   }
   XRange(ws, 1, false);
+  ws.last_waveform_path = path;
   RecomputeAll(app);
   return true;
 }
@@ -128,7 +131,7 @@ bool Filepr(Application& app, std::string_view control) {
   } else if (control == "m_inw") {
     const std::optional<std::string> path =
         AskFile(app, "Import an input waveform", kWaveformTitle, kWaveformFilter);
-    if (path && ReadWaveform(app, *path)) ws.last_waveform_path = *path;
+    if (path) ReadWaveform(app, *path);
   } else if (control == "m_loadstdinw") {
     ReadWaveform(app, ws.last_waveform_path);
   } else if (control == "m_savetrain") {

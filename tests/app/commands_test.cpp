@@ -388,11 +388,28 @@ TEST_F(FileCommands, OpenNextInPostStimulusModeReadsTheWaveformOfEveryFile) {
   EXPECT_TRUE(view.messages.empty());  // a missing waveform is no fault
 }
 
+// The waveform just read is offered again at once, not only after the next
+// panel selection.
+TEST_F(FileCommands, AWaveformReadCanBeLoadedAgainAtOnce) {
+  const std::string data = test_support::WriteSampleFile(folder.File("trials.qvf"),
+                                                         {{"A", test_support::TrialTrain(10), {}}});
+  Load({test_support::TrialTrain(10)});
+  ASSERT_TRUE(OpenFile(app, data));
+  ASSERT_TRUE(ws().post_stimulus_mode);
+  EXPECT_EQ(view.controls.Enabled("m_loadstdinw"), false);
+  const std::string waveform = std::string(QV_SOURCE_DIR) + "/examples/stim_trials.INW";
+  view.open_answers = {waveform};
+  ASSERT_EQ(ExecuteCommand(app, "m_inw"), CommandOutcome::kDone);
+  ASSERT_TRUE(ws().inw_loaded);
+  EXPECT_EQ(ws().last_waveform_path, waveform);
+  EXPECT_EQ(view.controls.Enabled("m_loadstdinw"), true);
+}
+
 // The scatter export with a waveform loaded writes two files; the status bar
 // names both.
 TEST_F(FileCommands, AnExportOfTwoFilesNamesBoth) {
-  const std::string data = test_support::WriteSampleFile(
-      folder.File("trials.qvf"), {{"A", test_support::TrialTrain(10), {}}});
+  const std::string data = test_support::WriteSampleFile(folder.File("trials.qvf"),
+                                                         {{"A", test_support::TrialTrain(10), {}}});
   Load({test_support::TrialTrain(10)});
   ASSERT_TRUE(OpenFile(app, data));
   view.open_answers = {std::string(QV_SOURCE_DIR) + "/examples/stim_trials.INW"};

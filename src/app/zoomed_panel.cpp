@@ -147,13 +147,16 @@ void ZoomStatistics(Zoom& zm) {
 
 // Whether the source's row of the table refreshes z for plot type pz (the
 // plot types of sequences, return maps, symbolic maps and phase plots).
+// The maps and phase plots of a Y/t source are refreshed too: they draw the
+// window's range whenever they are painted, and a picture kept from before
+// the window moved would contradict the statistics beside it.
 bool RefreshRow(int gk, int pk, int pz) {
   const bool yn = pk == pt::kYn;
   switch (gk) {
     case 1:
     case 3:
     case 19:
-      if (pk == pt::kYt) return pz == pt::kYt;
+      if (pk == pt::kYt) return IsOneOf(pz, {2, 3, 7, 8, 13});
       return yn && IsOneOf(pz, {1, 2, 3, 7, 8});
     case 7:
       return yn && IsOneOf(pz, {1, 2, 3, 7});

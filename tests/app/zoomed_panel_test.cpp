@@ -139,6 +139,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, WhileMoving,
                                            MovingCase{40, 43, 1}, MovingCase{1, 1, 5},
                                            MovingCase{1, 1, 6}, MovingCase{30, 30, 5}));
 
+// A source drawn against time: the zoomed sequence and the maps that draw
+// the window's range are painted afresh; a recurrence map has no transform
+// for it and keeps its picture.
+struct TimeSourceCase {
+  int pz;
+  int repaints;
+};
+
+void PrintTo(const TimeSourceCase& c, std::ostream* os) { *os << "zoomed P" << c.pz; }
+
+class TimeSource : public AppTest, public ::testing::WithParamInterface<TimeSourceCase> {};
+
+TEST_P(TimeSource, ZoomedPanelIsPaintedWhenItDrawsTheRange) {
+  const TimeSourceCase& c = GetParam();
+  LoadTwoCells();
+  ws().options.zoom_windows_linked = false;
+  panel(1).graph_type = gt::kIsi;
+  panel(1).plot_type = pt::kYt;
+  ASSERT_TRUE(app.RunCommand([&] { ComputePanel(app, 1); }));
+  panel(5).graph_type = gt::kIsi;
+  panel(5).plot_type = c.pz;
+  ASSERT_TRUE(app.RunCommand([&] { ComputePanel(app, 5); }));
+  panel(5).zoom = {200, 2, 600, 80, 0, 0};
+  view.Forget();
+  ASSERT_TRUE(app.RunCommand([&] { ComputeZoomedPanel(app, 1); }));
+  EXPECT_EQ(view.RepaintCount(5), c.repaints);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimeSource,
+    ::testing::Values(TimeSourceCase{pt::kReturnMap2D, 1}, TimeSourceCase{pt::kReturnMap3D, 1},
+                      TimeSourceCase{pt::kSymbolicMap, 1}, TimeSourceCase{pt::kPhasePlot, 1},
+                      TimeSourceCase{pt::kYt, 1}, TimeSourceCase{pt::kRecurrenceMap, 0}));
+
 // A zoomed recurrence map covers at most 758 points from the window's first.
 TEST_F(AppTest, ZoomedRecurrenceMapIsCutAt758Points) {
   Load({test_support::RegularTrain(3000, 0.02)});

@@ -153,11 +153,16 @@ void DrawMarkerAtX(Workspace& ws, int p, Canvas& canvas, int k) {
   MarkerLine(ws, p, canvas, k, FloorToInt(static_cast<long double>(b) * xs) + LeftMargin(ws));
 }
 
+// A section that reaches past an edge of the plot is cut at it: one that
+// starts before the recording, as the search for anomalies in bursts makes
+// them, or that overlaps a zoom window, still shows where it lies.
 void DrawGrayedAtTime(Workspace& ws, int p, Canvas& canvas, int k) {
   const GrayedSection& s = ws.channel(ws.panel(p).c0).section(k);
+  const int left = LeftMargin(ws), width = ws.panel(p).width;
   const int x1 = TimeColumn(ws, p, s.start, false);
   const int x2 = TimeColumn(ws, p, s.end, false);
-  if (x1 >= LeftMargin(ws) && x2 < ws.panel(p).width) SectionShape(ws, p, canvas, x1, x2);
+  if (x2 < left || x1 >= width) return;
+  SectionShape(ws, p, canvas, std::max(x1, left), std::min(x2, width));
 }
 
 void DrawGrayedAtSpike(Workspace& ws, int p, Canvas& canvas, int k) {

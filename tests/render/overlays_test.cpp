@@ -81,6 +81,26 @@ TEST_F(OverlayTest, NarrowSectionIsOneLineAndWideOneARectangle) {
   EXPECT_EQ(test::CountDrawn(canvas, bg_), 0);
 }
 
+TEST_F(OverlayTest, SectionReachingPastThePlotIsCutAtItsEdges) {
+  Channel& ch = ws_.channel(1);
+  ch.grayed_count = 3;
+  ch.section(1) = {-1.0, 3.0};   // begins before the recording: columns 30..59
+  ch.section(2) = {8.0, 50.0};   // ends after it: columns 110..129
+  ch.section(3) = {-5.0, -2.0};  // lies wholly before it
+  RasterCanvas canvas = test::PanelCanvas(ws_, 3);
+  DrawGrayedSections(ws_, 3, canvas, Placement::kByTime);
+  const Colour outline = NotXor(0x808080, bg_);
+  const Colour interior = NotXor(0xC0C0C0, bg_);
+  EXPECT_EQ(test::CountColour(canvas, outline, 30, 0, 30, 79), 80);
+  EXPECT_EQ(test::CountColour(canvas, outline, 59, 0, 59, 79), 80);
+  EXPECT_EQ(test::CountColour(canvas, interior, 31, 1, 58, 78), 28 * 78);
+  EXPECT_EQ(test::CountColour(canvas, outline, 110, 0, 110, 79), 80);
+  EXPECT_EQ(test::CountColour(canvas, outline, 129, 0, 129, 79), 80);
+  EXPECT_EQ(test::CountColour(canvas, bg_, 0, 0, 29, 99), 30 * 100);
+  DrawGrayedSections(ws_, 3, canvas, Placement::kByTime);
+  EXPECT_EQ(test::CountDrawn(canvas, bg_), 0);
+}
+
 TEST_F(OverlayTest, MarkerAtTheWindowStartOfATimePanelSitsOnTheYAxis) {
   ws_.t0 = 2.5;
   Panel& pn = ws_.panel(1);

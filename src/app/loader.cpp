@@ -39,15 +39,19 @@ void SetAllPanelChannels(Workspace& ws, int c) {
   }
 }
 
-// What follows a successful read of each kind of file.
+// What follows a successful read of each kind of file. A load of one kind
+// replaces the data the other kind left, so the next file of that other kind
+// starts a set of its own instead of joining channels of another recording.
 void AfterNativeOrDat(Workspace& ws, const std::string& path) {
   ws.last_native_name = FileNameOfPath(path);
+  ws.last_ascii_name.clear();
   BringPanelChannelsIntoRange(ws);
 }
 
 void AfterImport(Workspace& ws, const std::string& path) {
   for (int c = 1; c <= kMaxChannels; ++c) ws.channel(c).name.clear();
   ws.last_ascii_name = FileNameOfPath(path);
+  ws.last_native_name.clear();
   SetAllPanelChannels(ws, ws.channel_count);
 }
 

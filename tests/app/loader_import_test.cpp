@@ -87,6 +87,23 @@ TEST(LoadImport, SetsOfListsAddChannelsAndAllPanelsShowTheNewOne) {
   EXPECT_FALSE(ws->inw_loaded);
 }
 
+// A set is broken by a load of the other kind in between: its data are gone,
+// and the next member must not land beside another recording's channels.
+TEST(LoadImport, ALoadOfTheOtherKindEndsASet) {
+  TempFolder folder;
+  WriteText(folder.File("rec_A.txt"), "1\n2\n3\n4\n5\n6\n");
+  WriteText(folder.File("rec_B.txt"), "1\n2\n3\n4\n5\n7\n");
+  auto ws = std::make_unique<Workspace>();
+  ASSERT_TRUE(LoadDataFile(*ws, folder.File("rec_A.txt")).loaded);
+  ASSERT_TRUE(LoadDataFile(*ws, kExamples + "ABCDEI01.DAT").loaded);
+  ASSERT_TRUE(LoadDataFile(*ws, folder.File("rec_B.txt")).loaded);
+  EXPECT_EQ(ws->channel_count, 1);
+  EXPECT_EQ(ws->recording_duration, 7.0);
+  ASSERT_TRUE(LoadDataFile(*ws, kExamples + "ABCDEJ01.DAT").loaded);
+  EXPECT_EQ(ws->channel_count, 1);
+  EXPECT_EQ(ws->panel(1).c0, 1);
+}
+
 TEST(LoadImport, RefusedImportKeepsWhatWasLoaded) {
   TempFolder folder;
   WriteText(folder.File("short.asc"), "1\n2\n3\n");

@@ -3,8 +3,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <span>
+#include <type_traits>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "analysis/density.h"
 #include "analysis/spike_train.h"
@@ -39,27 +48,32 @@ constexpr int kPhaseResponse = 68;
 // A density below this level counts as silence between activity episodes.
 constexpr double kEpisodeLevel = 1e-6;
 
+[[noreturn]] void RefuseZeroDivisor() {
+  throw ComputationError("division by zero in a burst measure");
+}
+
 double Ratio(double a, double b) {
-  if (b == 0.0) throw ComputationError("division by zero in a burst measure");
+  if (b == 0.0) RefuseZeroDivisor();
   return a / b;
 }
 
-// Spike indexes are kept in the scratch list as index + 0.1, so that reading
-// them back is safe from rounding; the values are positive, so truncation
-// is their floor.
-std::int32_t LoadIndex(const Workspace& ws, std::int32_t at) {
-  return static_cast<std::int32_t>(ws.scratch[at]);
-}
-
-// The burst list of a panel after FindBursts.
+// The burst list of a panel after FindBursts: n bursts, their times in X and
+// their spike indexes in the scratch list (where the measure reads them).
+// Indexes are kept as index + 0.1, so that reading them back is safe from
+// rounding; the values are positive, so truncation is their floor.
 struct BurstList {
-  Workspace& ws;
-  Panel& pn;
-  double onset(std::int32_t b) const { return pn.x[2 * b]; }
-  double end(std::int32_t b) const { return pn.x[2 * b + 1]; }
+  BurstList(Workspace& ws, Panel& pn, std::int32_t n)
+      : times(pn.x.span(0, 2 * n)), indexes(ws.scratch.span(0, 2 * n)) {}
+
+  std::span<const double> times;
+  std::span<const double> indexes;
+
+  double onset(std::int32_t b) const { return times[2 * static_cast<std::size_t>(b)]; }
+  double end(std::int32_t b) const { return times[2 * static_cast<std::size_t>(b) + 1]; }
   // The spikes of burst b minus one.
   std::int32_t extra_spikes(std::int32_t b) const {
-    return LoadIndex(ws, 2 * b + 1) - LoadIndex(ws, 2 * b);
+    const std::size_t at = 2 * static_cast<std::size_t>(b);
+    return static_cast<std::int32_t>(indexes[at + 1]) - static_cast<std::int32_t>(indexes[at]);
   }
   double cycle(std::int32_t b) const { return onset(b + 1) - onset(b); }
 };
@@ -74,128 +88,563 @@ enum class Rule {
   kNotShortAfter,  // before an interval of at least b
 };
 
-// Whether a spike matches, from the comparisons of the intervals before it
-// and after it with b (above, below).
-template <Rule R>
-bool Matches(bool above_before, bool below_before, bool above_after, bool below_after) {
-  if constexpr (R == Rule::kOnsetAtMost) return above_before & !above_after;
-  if constexpr (R == Rule::kOnset) return above_before & below_after;
-  if constexpr (R == Rule::kEnd) return below_before & above_after;
-  if constexpr (R == Rule::kLongAfter) return above_after;
-  (void)above_before;
-  (void)below_before;
-  (void)above_after;
-  return !below_after;
-}
-
-// Where the spike lists of the two-channel measures lie in the scratch list.
-// No two neighbouring spikes are both onsets (or both ends), so such a list
-// holds at most half a spike list; a list of burst ends may hold a whole one.
+// Where the spike lists of the two-channel measures lie in the scratch list:
+// the onset (or end) times of each channel, the ends of their bursts, and
+// what a walk finds for each. No two neighbouring spikes are both onsets
+// (or both ends), so each list holds at most half a spike list.
 constexpr std::int32_t kHalfList = static_cast<std::int32_t>(kSpikeCapacity / 2);
-constexpr std::int32_t kFullList = static_cast<std::int32_t>(kSpikeCapacity);
-constexpr std::int32_t kC0Onsets = 0;
-constexpr std::int32_t kC0Ends = kHalfList;
-constexpr std::int32_t kC1Onsets = kC0Ends + kFullList;
-constexpr std::int32_t kC1Ends = kC1Onsets + kHalfList;
-static_assert(kC1Ends + kFullList <= static_cast<std::int32_t>(kSeriesCapacity));
+struct ListSlots {
+  std::int32_t times, found, ends;
+};
+constexpr ListSlots kC0Lists = {0, kHalfList, 2 * kHalfList};
+constexpr ListSlots kC1Lists = {3 * kHalfList, 4 * kHalfList, 5 * kHalfList};
+static_assert(6 * static_cast<std::size_t>(kHalfList) <= kSeriesCapacity);
 
-template <Rule R>
-constexpr std::int32_t ListCapacity() {
-  return R == Rule::kLongAfter || R == Rule::kNotShortAfter ? kFullList : kHalfList;
+// How the intervals after up to 64 spikes in a row compare with a threshold
+// b: bit i stands for the interval t[i + 1] - t[i]. Judging 64 spikes in one
+// go lets the sweeps below skip the spikes that nothing happens at a word at
+// a time, and spend work only on onsets and ends. A NaN interval is neither
+// above, below nor at least b, as with single comparisons.
+struct IntervalBits {
+  std::uint64_t above = 0;
+  std::uint64_t below = 0;
+  std::uint64_t at_least = 0;
+};
+
+// The comparisons a sweep needs; the bits of the others stay clear.
+enum Comparisons : unsigned { kAbove = 1, kBelow = 2, kAtLeast = 4 };
+
+// The bits of the intervals after t[0 .. n - 1] (n <= 64; t[n] is read).
+template <unsigned C>
+inline IntervalBits CompareIntervals(const double* t, int n, double b) {
+  IntervalBits bits;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128d bb = _mm_set1_pd(b);
+  const auto mask = [](__m128d m, int at) {
+    return static_cast<std::uint64_t>(_mm_movemask_pd(m)) << at;
+  };
+#pragma GCC unroll 32
+  for (; i + 2 <= n; i += 2) {
+    const __m128d d = _mm_sub_pd(_mm_loadu_pd(t + i + 1), _mm_loadu_pd(t + i));
+    if constexpr ((C & kAbove) != 0) bits.above |= mask(_mm_cmpgt_pd(d, bb), i);
+    if constexpr ((C & kBelow) != 0) bits.below |= mask(_mm_cmplt_pd(d, bb), i);
+    if constexpr ((C & kAtLeast) != 0) bits.at_least |= mask(_mm_cmpge_pd(d, bb), i);
+  }
+#endif
+  for (; i < n; ++i) {
+    const double d = t[i + 1] - t[i];
+    if constexpr ((C & kAbove) != 0) bits.above |= static_cast<std::uint64_t>(d > b) << i;
+    if constexpr ((C & kBelow) != 0) bits.below |= static_cast<std::uint64_t>(d < b) << i;
+    if constexpr ((C & kAtLeast) != 0) bits.at_least |= static_cast<std::uint64_t>(d >= b) << i;
+  }
+  return bits;
 }
 
-// The indexes of the spikes from..to (1 <= from, to <= count - 2) that match
-// the rule, in order, into `out`. Every spike is written and only the
-// matching ones are kept, so the sweep does not branch on the data; the
-// interval after a spike is the one before the next.
-// The indexes of the spikes from..to (1 <= from, to <= count - 2) that match
-// each rule, in order, into `out` from at[i]; one sweep fills all the lists.
-// Every spike is written and only the matching ones are kept, so the sweep
-// does not branch on the data; the interval after a spike is the one before
-// the next. A list of onsets or ends is written at most half a candidate
-// ahead of the sweep, so half a spike list holds it.
-template <Rule... R>
-std::array<std::span<const double>, sizeof...(R)> ListSpikes(
-    std::span<const double> t, std::int32_t from, std::int32_t to, double b,
-    FixedArray<double>& out, std::array<std::int32_t, sizeof...(R)> at) {
-  constexpr std::size_t kLists = sizeof...(R);
-  constexpr std::array<std::int32_t, kLists> kCapacities = {ListCapacity<R>()...};
-  const std::int32_t n = std::max<std::int32_t>(to - from + 1, 0);
-  std::array<std::span<double>, kLists> lists;
-  for (std::size_t i = 0; i < kLists; ++i) lists[i] = out.span(at[i], std::min(n, kCapacities[i]));
-  std::array<std::size_t, kLists> k{};
-  if (n > 0) {
-    bool above = t[from] - t[from - 1] > b;
-    bool below = t[from] - t[from - 1] < b;
-    for (std::int32_t j = from; j <= to; ++j) {
-      const double after = t[j + 1] - t[j];
-      const bool above_after = after > b;
-      const bool below_after = after < b;
-      std::size_t i = 0;
-      ((lists[i][k[i]] = j, k[i] += Matches<R>(above, below, above_after, below_after), ++i), ...);
-      above = above_after;
-      below = below_after;
+// How an entry of a walked list is passed by a query q.
+enum class Pass {
+  kAtMost,    // while entry <= q
+  kNotLater,  // while !(q < entry): a NaN entry is passed
+};
+
+template <Pass P>
+bool Passes(double entry, double q) {
+  if constexpr (P == Pass::kAtMost) return entry <= q;
+  return !(q < entry);
+}
+
+// The positions of the set bits of the bytes, for finding a mask's spikes
+// a byte at a time without a branch per spike.
+struct BytePositions {
+  std::array<std::array<std::uint8_t, 8>, 256> at{};
+  std::array<std::uint8_t, 256> count{};
+};
+
+constexpr BytePositions MakeBytePositions() {
+  BytePositions table;
+  for (int byte = 0; byte < 256; ++byte) {
+    int k = 0;
+    for (int bit = 0; bit < 8; ++bit)
+      if (((byte >> bit) & 1) != 0) table.at[byte][k++] = static_cast<std::uint8_t>(bit);
+    table.count[byte] = static_cast<std::uint8_t>(k);
+  }
+  return table;
+}
+
+constexpr BytePositions kBytePositions = MakeBytePositions();
+
+// The vector steps of the sweeps and walks, in two widths: two lanes with
+// SSE2 (one at a time elsewhere) and four with AVX2, the same comparisons
+// either way. The AVX2 forms are only inlined into code built for AVX2.
+struct PlainLanes {
+  // Bit i tells whether q stops at v[i], for kLook values (a multiple of 4).
+  template <std::size_t kLook, Pass P>
+  static unsigned Stops(const double* v, double q) {
+    unsigned stops = 0;
+#if defined(__SSE2__)
+    const __m128d qq = _mm_set1_pd(q);
+    for (std::size_t i = 0; i < kLook; i += 2) {
+      const __m128d e = _mm_loadu_pd(v + i);
+      const __m128d stop = P == Pass::kAtMost ? _mm_cmpnle_pd(e, qq) : _mm_cmplt_pd(qq, e);
+      stops |= static_cast<unsigned>(_mm_movemask_pd(stop)) << i;
+    }
+#else
+    for (std::size_t i = 0; i < kLook; ++i)
+      stops |= static_cast<unsigned>(!Passes<P>(v[i], q)) << i;
+#endif
+    return stops;
+  }
+
+  // Writes j0 + i for the set bits i of m into out, in order; returns their
+  // number.
+  static std::size_t Positions(std::int32_t j0, std::uint64_t m, std::int32_t* out) {
+    std::size_t k = 0;
+    for (; m != 0; m &= m - 1) out[k++] = j0 + std::countr_zero(m);
+    return k;
+  }
+};
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QV_BURST_SWEEP_AVX2 1
+struct Avx2Lanes {
+  template <std::size_t kLook, Pass P>
+  __attribute__((target("avx2"))) static unsigned Stops(const double* v, double q) {
+    unsigned stops = 0;
+    const __m256d qq = _mm256_set1_pd(q);
+    for (std::size_t i = 0; i < kLook; i += 4) {
+      const __m256d e = _mm256_loadu_pd(v + i);
+      const __m256d stop =
+          P == Pass::kAtMost ? _mm256_cmp_pd(e, qq, _CMP_NLE_US) : _mm256_cmp_pd(qq, e, _CMP_LT_OS);
+      stops |= static_cast<unsigned>(_mm256_movemask_pd(stop)) << i;
+    }
+    return stops;
+  }
+
+  // As PlainLanes::Positions, a byte of m at a time; writes up to 7 entries
+  // past those it returns.
+  __attribute__((target("avx2"))) static std::size_t Positions(std::int32_t j0, std::uint64_t m,
+                                                               std::int32_t* out) {
+    std::size_t k = 0;
+    for (int i = 0; i < 8; ++i) {
+      const auto byte = static_cast<unsigned>((m >> (8 * i)) & 0xff);
+      const __m128i bits =
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kBytePositions.at[byte].data()));
+      const __m256i at =
+          _mm256_add_epi32(_mm256_cvtepu8_epi32(bits), _mm256_set1_epi32(j0 + 8 * i));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), at);
+      k += kBytePositions.count[byte];
+    }
+    return k;
+  }
+
+  // The bits of a whole chunk's intervals, four at a time: the same
+  // comparisons, ordered and false for NaN, on the same differences.
+  template <unsigned C>
+  __attribute__((target("avx2"))) static IntervalBits Compare(const double* t, double b) {
+    IntervalBits bits;
+    const __m256d bb = _mm256_set1_pd(b);
+#pragma GCC unroll 16
+    for (int i = 0; i < 64; i += 4) {
+      const __m256d d = _mm256_sub_pd(_mm256_loadu_pd(t + i + 1), _mm256_loadu_pd(t + i));
+      if constexpr ((C & kAbove) != 0)
+        bits.above |=
+            static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(d, bb, _CMP_GT_OS))) << i;
+      if constexpr ((C & kBelow) != 0)
+        bits.below |=
+            static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(d, bb, _CMP_LT_OS))) << i;
+      if constexpr ((C & kAtLeast) != 0)
+        bits.at_least |=
+            static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(d, bb, _CMP_GE_OS))) << i;
+    }
+    return bits;
+  }
+};
+
+bool HasAvx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                           __builtin_cpu_supports("popcnt");
+  return avx2;
+}
+#else
+#define QV_BURST_SWEEP_AVX2 0
+#endif
+
+// A chunk of up to 64 spikes j0 .. j0 + 63: the bits of the intervals after
+// them and before them (the interval before a spike is the one after the
+// spike before it), and which of them lie inside the sweep.
+struct SpikeChunk {
+  std::int32_t j0;
+  IntervalBits after, before;
+  std::uint64_t inside;
+};
+
+// The chunk of n spikes from j0 whose intervals compare as `after`; `carry`
+// holds the bits of the interval before j0 and moves on to the chunk's last.
+inline SpikeChunk MakeChunk(std::int32_t j0, int n, const IntervalBits& after,
+                            IntervalBits& carry) {
+  SpikeChunk c;
+  c.j0 = j0;
+  c.after = after;
+  c.before = {after.above << 1 | carry.above, after.below << 1 | carry.below,
+              after.at_least << 1 | carry.at_least};
+  c.inside = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+  carry = {after.above >> 63, after.below >> 63, after.at_least >> 63};
+  return c;
+}
+
+// The sweep's loop; visit(chunk, lanes) gets the lanes to find its spikes
+// with.
+template <typename Lanes, unsigned C, typename Visit>
+__attribute__((always_inline)) inline void SweepWith(const double* t, std::int32_t from,
+                                                     std::int32_t to, double b, Visit& visit) {
+  IntervalBits carry = CompareIntervals<C>(t + from - 1, 1, b);
+  for (std::int32_t j0 = from; j0 <= to; j0 += 64) {
+    const int n = static_cast<int>(std::min<std::int32_t>(64, to - j0 + 1));
+    IntervalBits after;
+#if QV_BURST_SWEEP_AVX2
+    if constexpr (std::is_same_v<Lanes, Avx2Lanes>) {
+      after = n == 64 ? Lanes::template Compare<C>(t + j0, b) : CompareIntervals<C>(t + j0, n, b);
+    } else
+#endif
+    {
+      after = n == 64 ? CompareIntervals<C>(t + j0, 64, b) : CompareIntervals<C>(t + j0, n, b);
+    }
+    visit(MakeChunk(j0, n, after, carry), Lanes{});
+  }
+}
+
+// Where the processor has AVX2 the whole sweep is built for it, with
+// single-instruction bit scans and counts. No fused multiply-add is
+// enabled, so the arithmetic of the visits is that of the plain sweep.
+#if QV_BURST_SWEEP_AVX2
+template <unsigned C, typename Visit>
+__attribute__((target("avx2,bmi,popcnt"))) void SweepAvx2(const double* t, std::int32_t from,
+                                                          std::int32_t to, double b, Visit& visit) {
+  SweepWith<Avx2Lanes, C>(t, from, to, b, visit);
+}
+#endif
+
+// Calls visit(chunk, lanes) for the spikes from..to (1 <= from,
+// to <= count - 2) in order, with the comparisons C.
+template <unsigned C, typename Visit>
+void ForEachChunk(std::span<const double> t, std::int32_t from, std::int32_t to, double b,
+                  Visit&& visit) {
+  if (to < from) return;
+  if (from < 1 || static_cast<std::size_t>(to) + 2 > t.size())
+    throw CapacityError("burst detection outside the spike list");
+#if QV_BURST_SWEEP_AVX2
+  if (HasAvx2()) return SweepAvx2<C>(t.data(), from, to, b, visit);
+#endif
+  SweepWith<PlainLanes, C>(t.data(), from, to, b, visit);
+}
+
+// The comparisons that a rule reads.
+template <Rule R>
+constexpr unsigned ComparisonsOf() {
+  if constexpr (R == Rule::kOnsetAtMost || R == Rule::kLongAfter) return kAbove;
+  if constexpr (R == Rule::kNotShortAfter) return kBelow;
+  return kAbove | kBelow;
+}
+
+// The spikes of a chunk that match a rule.
+template <Rule R>
+std::uint64_t Matching(const SpikeChunk& c) {
+  std::uint64_t m = 0;
+  if constexpr (R == Rule::kOnsetAtMost) m = c.before.above & ~c.after.above;
+  if constexpr (R == Rule::kOnset) m = c.before.above & c.after.below;
+  if constexpr (R == Rule::kEnd) m = c.before.below & c.after.above;
+  if constexpr (R == Rule::kLongAfter) m = c.after.above;
+  if constexpr (R == Rule::kNotShortAfter) m = ~c.after.below;
+  return m & c.inside;
+}
+
+// A list of spikes (their times or indexes) in the scratch list; `next`
+// is where the next one goes.
+struct SpikeList {
+  SpikeList(FixedArray<double>& out, std::int32_t at, std::int32_t capacity)
+      : room(out.span(at, capacity)), next(room.data()) {}
+  // Makes sure that `more` spikes fit.
+  void Expect(std::size_t more) const {
+    if (static_cast<std::ptrdiff_t>(more) > room.data() + room.size() - next)
+      throw CapacityError("burst detection: spike list full");
+  }
+  std::span<const double> list() const {
+    return room.first(static_cast<std::size_t>(next - room.data()));
+  }
+
+  std::span<double> room;
+  double* next;
+};
+
+// The spike indexes that a sweep finds, gathered and handed to flush(span)
+// in batches, so that the loop that writes them runs long and seldom
+// mispredicts where it ends (a loop per chunk would, at every chunk).
+template <typename Flush>
+class SpikeBatch {
+ public:
+  explicit SpikeBatch(Flush flush) : flush_(flush) {}
+  template <typename Lanes>
+  void Add(std::int32_t j0, std::uint64_t m, Lanes) {
+    count_ += Lanes::Positions(j0, m, at_.data() + count_);
+    if (count_ >= kBatch) Finish();
+  }
+  void Finish() {
+    flush_(std::span<const std::int32_t>(at_.data(), count_));
+    count_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 1024;
+  std::array<std::int32_t, kBatch + 64 + 8> at_;  // a chunk's spikes and a byte's overshoot
+  std::size_t count_ = 0;
+  Flush flush_;
+};
+
+// The times of the spikes at `indexes` of t, appended to a list.
+void AppendTimes(std::span<const double> t, std::span<const std::int32_t> indexes,
+                 SpikeList& list) {
+  list.Expect(indexes.size());
+  for (std::size_t i = 0; i < indexes.size(); ++i)
+    list.next[i] = t[static_cast<std::size_t>(indexes[i])];
+  list.next += indexes.size();
+}
+
+// The times of the spikes from..to (1 <= from, to <= count - 2) that match
+// the rule, in order, into `out` from `at`.
+template <Rule R>
+std::span<const double> SpikeTimes(std::span<const double> t, std::int32_t from, std::int32_t to,
+                                   double b, FixedArray<double>& out, std::int32_t at) {
+  SpikeList times(out, at, std::clamp(to - from + 1, 0, kHalfList));
+  ForEachChunk<ComparisonsOf<R>()>(t, from, to, b, [&](const SpikeChunk& c, auto) {
+    std::uint64_t m = Matching<R>(c);
+    times.Expect(static_cast<std::size_t>(std::popcount(m)));
+    double* next = times.next;
+    for (; m != 0; m &= m - 1) *next++ = t[static_cast<std::size_t>(c.j0 + std::countr_zero(m))];
+    times.next = next;
+  });
+  return times.list();
+}
+
+// The times of C1's onsets by rule R over its whole train.
+template <Rule R>
+std::span<const double> OnsetsOfTrain(Workspace& ws, std::span<const double> t, double b) {
+  const auto n = static_cast<std::int32_t>(t.size());
+  return SpikeTimes<R>(t, 1, n - 2, b, ws.scratch, kC1Lists.times);
+}
+
+// What the bursts of a train keep of each burst's end.
+enum class EndAs { kTime, kSpikes };
+
+// The bursts of a train that begin at its onsets (rule O) among the spikes
+// first .. last (inside 1 .. count - 2), in order: their times and the ends
+// of the bursts, each the first spike after its onset that matches rule E
+// or the last spike of the list, as a time or as the number of spikes of
+// the burst.
+struct TrainBursts {
+  std::span<const double> times, ends;
+};
+
+// The bits of a chunk's spikes from..to.
+std::uint64_t SpikesFromTo(const SpikeChunk& c, std::int32_t from, std::int32_t to) {
+  const std::int64_t lo = std::max<std::int64_t>(std::int64_t{from} - c.j0, 0);
+  const std::int64_t hi = std::min<std::int64_t>(std::int64_t{to} - c.j0, 63);
+  if (lo > hi) return 0;
+  const std::uint64_t up_to_hi = hi == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (hi + 1)) - 1;
+  return up_to_hi & ~((std::uint64_t{1} << lo) - 1);
+}
+
+template <Rule O, Rule E, EndAs kEnd>
+TrainBursts BurstsIn(FixedArray<double>& out, std::span<const double> t, double b,
+                     const ListSlots& at, std::int32_t first, std::int32_t last) {
+  const auto n = static_cast<std::int32_t>(t.size());
+  const std::int32_t room = std::clamp(n - 2, 0, kHalfList);
+  SpikeList times(out, at.times, room);
+  SpikeList ends(out, at.ends, room);
+  // The onsets' indexes, for counting the spikes of their bursts, until a
+  // walk needs the room.
+  SpikeList onsets_at(out, at.found, kEnd == EndAs::kSpikes ? room : 0);
+  SpikeBatch onset_batch([&](std::span<const std::int32_t> found) {
+    AppendTimes(t, found, times);
+    if constexpr (kEnd == EndAs::kSpikes) {
+      onsets_at.Expect(found.size());
+      for (const std::int32_t j : found) *onsets_at.next++ = j;
+    }
+  });
+  SpikeBatch end_batch([&](std::span<const std::int32_t> found) {
+    if constexpr (kEnd == EndAs::kTime) {
+      AppendTimes(t, found, ends);
+    } else {
+      ends.Expect(found.size());
+      for (const std::int32_t j : found) *ends.next++ = j;
+    }
+  });
+  // Between two onsets there is always a spike that ends a burst, so the
+  // onsets and the ends that close them alternate. Adding an onset's bit to
+  // the spikes that do not end one carries it to the first spike that does;
+  // a burst still open at the end of a chunk carries into the next.
+  std::uint64_t carry = 0;
+  ForEachChunk<ComparisonsOf<O>() | ComparisonsOf<E>()>(
+      t, 1, n - 2, b, [&](const SpikeChunk& c, auto lanes) {
+        const std::uint64_t onsets = Matching<O>(c) & SpikesFromTo(c, first, last);
+        const std::uint64_t enders = Matching<E>(c);
+        const std::uint64_t started = ~enders + onsets;
+        const std::uint64_t carried = started + carry;
+        onset_batch.Add(c.j0, onsets, lanes);
+        end_batch.Add(c.j0, carried & enders, lanes);
+        carry = static_cast<std::uint64_t>(started < onsets) |
+                static_cast<std::uint64_t>(carried < carry);
+      });
+  onset_batch.Finish();
+  end_batch.Finish();
+  if (carry != 0) {
+    ends.Expect(1);
+    *ends.next++ = kEnd == EndAs::kTime ? t[static_cast<std::size_t>(n - 1)] : n - 1;
+  }
+  if constexpr (kEnd == EndAs::kSpikes) {
+    // The k-th end closes the k-th onset.
+    const std::span<double> spikes =
+        ends.room.first(static_cast<std::size_t>(ends.next - ends.room.data()));
+    const std::span<const double> from = onsets_at.list();
+    for (std::size_t k = 0; k < spikes.size(); ++k) spikes[k] = spikes[k] - from[k] + 1.0;
+  }
+  return {times.list(), ends.list()};
+}
+
+// The first entry of `list` from m on that q does not pass, or the list's
+// length. kLook entries are looked at a time, so that a walk whose usual
+// step is shorter than that finds its place without a branch that the
+// processor cannot foresee.
+template <typename Lanes, std::size_t kLook, Pass P>
+__attribute__((always_inline)) inline std::size_t Stop(std::span<const double> list, std::size_t m,
+                                                       double q) {
+  for (; m + kLook <= list.size(); m += kLook) {
+    const unsigned stops = Lanes::template Stops<kLook, P>(list.data() + m, q);
+    if (stops != 0) return m + static_cast<std::size_t>(std::countr_zero(stops));
+  }
+  while (m < list.size() && Passes<P>(list[m], q)) ++m;
+  return m;
+}
+
+// The number of entries that q passes if the list ascends, by bisection;
+// for a list that does not, only some place in it.
+template <Pass P>
+std::size_t Bisect(std::span<const double> list, double q) {
+  std::size_t lo = 0;
+  std::size_t hi = list.size();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (Passes<P>(list[mid], q))
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+// A walk through `list` with the queries query(0 .. count - 1) in turn, as
+// a pointer that never moves back: at[i] is the first entry, from the one
+// found for the query before on, that query i does not pass, or the list's
+// length.
+//
+// Four walks run side by side over four stretches of the queries, so that
+// the processor overlaps their loads and comparisons instead of waiting on
+// one step after another. Each starts where bisection says the walk before
+// ends, which is right when queries and list ascend; a walk whose start
+// turns out not to be where the one before it ended is walked again from
+// there, so the result is that of one walk whatever the values.
+template <typename Lanes, std::size_t kLook, Pass P, typename Query>
+__attribute__((always_inline)) inline void WalkWith(std::size_t count, Query& query,
+                                                    std::span<const double> list,
+                                                    std::span<double> at) {
+  const auto walk = [&](std::size_t from, std::size_t to, std::size_t m) {
+    for (std::size_t i = from; i < to; ++i) {
+      m = Stop<Lanes, kLook, P>(list, m, query(i));
+      at[i] = static_cast<double>(m);
+    }
+    return m;
+  };
+  constexpr std::size_t kWalks = 4;
+  if (count < 16 * kWalks) {
+    walk(0, count, 0);
+    return;
+  }
+  std::array<std::size_t, kWalks + 1> from;
+  for (std::size_t w = 0; w <= kWalks; ++w) from[w] = count * w / kWalks;
+  std::array<std::size_t, kWalks> start;
+  for (std::size_t w = 0; w < kWalks; ++w)
+    start[w] = w == 0 ? 0 : Bisect<P>(list, query(from[w] - 1));
+  std::array<std::size_t, kWalks> m = start;
+  const std::size_t steps = count / kWalks;
+  for (std::size_t s = 0; s < steps; ++s) {
+#pragma GCC unroll 4
+    for (std::size_t w = 0; w < kWalks; ++w) {
+      const std::size_t i = from[w] + s;
+      m[w] = Stop<Lanes, kLook, P>(list, m[w], query(i));
+      at[i] = static_cast<double>(m[w]);
     }
   }
-  std::array<std::span<const double>, kLists> found;
-  for (std::size_t i = 0; i < kLists; ++i) found[i] = lists[i].first(k[i]);
-  return found;
+  for (std::size_t w = 0; w < kWalks; ++w) m[w] = walk(from[w] + steps, from[w + 1], m[w]);
+  for (std::size_t w = 1; w < kWalks; ++w)
+    if (start[w] != m[w - 1]) m[w] = walk(from[w], from[w + 1], m[w - 1]);
 }
 
-template <Rule R>
-std::span<const double> ListSpikes(std::span<const double> t, std::int32_t from, std::int32_t to,
-                                   double b, FixedArray<double>& out, std::int32_t at) {
-  return ListSpikes<R>(t, from, to, b, out, std::array<std::int32_t, 1>{at})[0];
+#if QV_BURST_SWEEP_AVX2
+template <std::size_t kLook, Pass P, typename Query>
+__attribute__((target("avx2,bmi"))) void WalkAvx2(std::size_t count, Query& query,
+                                                  std::span<const double> list,
+                                                  std::span<double> at) {
+  WalkWith<Avx2Lanes, kLook, P>(count, query, list, at);
+}
+#endif
+
+template <std::size_t kLook, Pass P, typename Query>
+void Walk(std::size_t count, Query query, std::span<const double> list, std::span<double> at) {
+  if (at.size() < count) throw CapacityError("burst detection: no room for the walk");
+#if QV_BURST_SWEEP_AVX2
+  if (HasAvx2()) return WalkAvx2<kLook, P>(count, query, list, at);
+#endif
+  WalkWith<PlainLanes, kLook, P>(count, query, list, at);
 }
 
-// The spikes of the second channel that a measure pairs with, walked
-// forward only: Next(o) gives the first one later than o.
-struct Partners {
-  std::span<const double> t;
-  std::span<const double> list;
-  std::size_t m = 0;
+template <std::size_t kLook, Pass P>
+void Walk(std::span<const double> queries, std::span<const double> list, std::span<double> at) {
+  Walk<kLook, P>(
+      queries.size(), [queries](std::size_t i) { return queries[i]; }, list, at);
+}
 
-  bool Next(double o) {
-    while (m < list.size() && t[static_cast<std::size_t>(list[m])] <= o) ++m;
-    return m < list.size();
+// Four lanes as one value: two registers with SSE2, one with AVX2.
+using Quad = double __attribute__((vector_size(4 * sizeof(double))));
+using QuadMask = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_t))));
+
+// values[i] = values[i] / divisors[i], i < n; returns whether some divisor
+// was zero. A quotient is correctly rounded in any width, so four at a time
+// give the same ones.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool DivideBy(double* values, const double* divisors, std::size_t n) {
+  QuadMask zero = {};
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Quad v, d;
+    std::memcpy(&v, values + i, sizeof v);
+    std::memcpy(&d, divisors + i, sizeof d);
+    zero |= d == Quad{};
+    v /= d;
+    std::memcpy(values + i, &v, sizeof v);
   }
-  std::int32_t index() const { return static_cast<std::int32_t>(list[m]); }
-  double time() const { return t[static_cast<std::size_t>(list[m])]; }
-};
-
-template <Rule R>
-Partners PartnersIn(Workspace& ws, std::span<const double> t, double b) {
-  const auto n = static_cast<std::int32_t>(t.size());
-  return {t, ListSpikes<R>(t, 1, n - 2, b, ws.scratch, kC1Onsets)};
+  bool any = (zero[0] | zero[1] | zero[2] | zero[3]) != 0;
+  for (; i < n; ++i) {
+    any |= divisors[i] == 0.0;
+    values[i] /= divisors[i];
+  }
+  return any;
 }
 
-// The end of a burst that starts at spike a: the first spike from a whose
-// following interval is long (by the rule), or the last spike of the list.
-// Asked for bursts in order, it walks the list of long intervals once.
-struct BurstEnds {
-  std::span<const double> list;
-  std::int32_t last;
-  std::size_t e = 0;
-
-  std::int32_t From(std::int32_t a) {
-    while (e < list.size() && list[e] < a) ++e;
-    return e < list.size() ? static_cast<std::int32_t>(list[e]) : last;
-  }
-};
-
-// The onsets (rule O) of a whole train, from its spike 1 on, with the ends
-// (rule E) of the bursts they begin; one sweep finds both.
-struct BurstsOfTrain {
-  Partners onsets;
-  BurstEnds ends;
-};
-
-template <Rule O, Rule E>
-BurstsOfTrain BurstsIn(Workspace& ws, std::span<const double> t, double b, std::int32_t onsets_at,
-                       std::int32_t ends_at) {
-  const auto n = static_cast<std::int32_t>(t.size());
-  const auto [onsets, ends] = ListSpikes<O, E>(t, 1, n - 2, b, ws.scratch, {onsets_at, ends_at});
-  return {{t, onsets}, {ends, n - 1}};
+// The same for burst measures, which refuse a zero divisor as Ratio does.
+void RatiosOf(std::span<double> values, std::span<const double> divisors) {
+  if (DivideBy(values.data(), divisors.data(), std::min(values.size(), divisors.size())))
+    RefuseZeroDivisor();
 }
 
 struct MeanSd {
@@ -203,27 +652,58 @@ struct MeanSd {
   double sd;
 };
 
-// Mean (`none` without values) and sample standard deviation (0 with fewer
-// than two) of values[0 .. n - 1].
-MeanSd Summarise(std::span<const double> values, double none) {
-  const auto n = static_cast<std::int32_t>(values.size());
-  if (n == 0) return {none, 0.0};
-  double sum = 0.0;
-  for (double v : values) sum += v;
-  const double mean = sum / n;
-  if (n < 2) return {mean, 0.0};
-  double squares = 0.0;
-  for (double v : values) squares += (v - mean) * (v - mean);
-  return {mean, std::sqrt(squares / (n - 1))};
+// Means (`none` without values) and sample standard deviations (0 with
+// fewer than two) of up to three series at once: each series is summed in
+// its own order, and the sums run side by side, so that one does not wait
+// on the additions of another.
+template <std::size_t N>
+std::array<MeanSd, N> Summarise(const std::array<std::span<const double>, N>& series, double none) {
+  std::size_t common = series[0].size();
+  for (const auto& v : series) common = std::min(common, v.size());
+  std::array<double, N> sums{};
+  for (std::size_t i = 0; i < common; ++i)
+    for (std::size_t s = 0; s < N; ++s) sums[s] += series[s][i];
+  for (std::size_t s = 0; s < N; ++s)
+    for (std::size_t i = common; i < series[s].size(); ++i) sums[s] += series[s][i];
+  std::array<double, N> means{};
+  for (std::size_t s = 0; s < N; ++s) means[s] = sums[s] / static_cast<double>(series[s].size());
+  std::array<double, N> squares{};
+  for (std::size_t i = 0; i < common; ++i)
+    for (std::size_t s = 0; s < N; ++s) {
+      const double d = series[s][i] - means[s];
+      squares[s] += d * d;
+    }
+  for (std::size_t s = 0; s < N; ++s)
+    for (std::size_t i = common; i < series[s].size(); ++i) {
+      const double d = series[s][i] - means[s];
+      squares[s] += d * d;
+    }
+  std::array<MeanSd, N> found;
+  for (std::size_t s = 0; s < N; ++s) {
+    const std::size_t n = series[s].size();
+    if (n == 0)
+      found[s] = {none, 0.0};
+    else if (n < 2)
+      found[s] = {means[s], 0.0};
+    else
+      found[s] = {means[s], std::sqrt(squares[s] / static_cast<double>(n - 1))};
+  }
+  return found;
 }
 
 // Counts, masking, range, limits and the success rule of the single-train
-// measures.
-void FinishMeasures(Workspace& ws, int p, std::int32_t k) {
+// measures; a measure that has written the masked copy and the range itself
+// leaves only the grayed sections to blank.
+void FinishMeasures(Workspace& ws, int p, std::int32_t k, bool masked_and_ranged = false) {
   Panel& pn = ws.panel(p);
   pn.x_count = pn.y_count = k;
-  MaskGrayedSections(ws, p, p);
-  YRange(ws, p, true);
+  if (masked_and_ranged) {
+    pn.masked = true;
+    BlankGrayedSections(ws, p, p);
+  } else {
+    MaskGrayedSections(ws, p, p);
+    YRange(ws, p, true);
+  }
   pn.display_first = 0.0;
   pn.display_last = k - 1;
   ws.calculation_succeeded = k >= 3;
@@ -242,9 +722,10 @@ void FinishTwoChannel(Workspace& ws, int p, std::int32_t k, int graph_type, bool
   pn.graph_type = graph_type;
 }
 
-void BarPlotStatistics(Workspace& ws, int p, const BurstList& list, std::int32_t n,
-                       std::int32_t first, std::int32_t last, std::int32_t& k) {
+void BarPlotStatistics(Workspace& ws, int p, const BurstList& list, std::int32_t first,
+                       std::int32_t last, std::int32_t& k) {
   Panel& pn = ws.panel(p);
+  const auto n = static_cast<std::int32_t>(list.times.size() / 2);
   std::int32_t from = 0;
   std::int32_t to = n - 2;
   if (pn.zoom_active) {
@@ -252,71 +733,135 @@ void BarPlotStatistics(Workspace& ws, int p, const BurstList& list, std::int32_t
     to = std::min(last, n - 2);
   }
   const bool phases = ws.options.burst_bar_phase;
-  k = 0;
-  for (std::int32_t b = from; b <= to; ++b, ++k) {
-    const double length = list.end(b) - list.onset(b);
-    pn.y[k] = phases ? Ratio(length, list.cycle(b)) : length;
+  const std::int32_t used = std::max<std::int32_t>(to - from + 1, 0);
+  // The delays of C1's onsets and ends and the cycles of the bars go to the
+  // front of the scratch list; the spike indexes there are not needed once
+  // the bursts are known.
+  const std::span<double> onset_delays = ws.scratch.span(0, used);
+  const std::span<double> end_delays = ws.scratch.span(used, used);
+  const std::span<double> cycles = ws.scratch.span(2 * used, used);
+  const std::span<double> y = pn.y.span(0, used);
+  for (std::int32_t v = 0; v < used; ++v) {
+    y[v] = list.end(from + v) - list.onset(from + v);
+    cycles[v] = list.cycle(from + v);
   }
-  const MeanSd c0 = Summarise(pn.y.span(0, k), 1.0);
-  BurstBarStatistics bars;
-  bars.duration_mean = c0.mean;
-  bars.duration_sd = c0.sd;
-
+  if (phases) RatiosOf(y, cycles);
+  k = used;
+  std::span<const double> c1_series[2];
   if (pn.c1 != pn.c0) {
     const Channel& other = ws.channel(pn.c1);
     const std::span<const double> t1 = other.spikes.view();
-    const double b1 = other.burst_threshold;
-    BurstsOfTrain c1 =
-        BurstsIn<Rule::kOnsetAtMost, Rule::kLongAfter>(ws, t1, b1, kC1Onsets, kC1Ends);
-    // The delays of C1's onsets and ends go to the front of the scratch
-    // list; the spike indexes there are not needed once the bursts are known.
-    std::int32_t d = 0;
-    for (std::int32_t b = from; b <= to; ++b) {
-      const double o = list.onset(b);
-      if (!c1.onsets.Next(o)) break;
-      const double onset_delay = c1.onsets.time() - o;
-      const double end_delay = t1[static_cast<std::size_t>(c1.ends.From(c1.onsets.index()))] - o;
-      ws.scratch[d] = phases ? Ratio(onset_delay, list.cycle(b)) : onset_delay;
-      ws.scratch[k + d] = phases ? Ratio(end_delay, list.cycle(b)) : end_delay;
-      ++d;
+    const TrainBursts c1 = BurstsIn<Rule::kOnsetAtMost, Rule::kLongAfter, EndAs::kTime>(
+        ws.scratch, t1, other.burst_threshold, kC1Lists, 1,
+        static_cast<std::int32_t>(t1.size()) - 2);
+    const std::span<double> at = ws.scratch.span(kC1Lists.found, used);  // the C1 onset each finds
+    Walk<4, Pass::kAtMost>(
+        static_cast<std::size_t>(used),
+        [&list, from](std::size_t v) { return list.onset(from + static_cast<std::int32_t>(v)); },
+        c1.times, at);
+    std::size_t d = 0;
+    for (; d < static_cast<std::size_t>(used); ++d) {
+      const auto m = static_cast<std::size_t>(at[d]);
+      if (m == c1.times.size()) break;
+      const double o = list.onset(from + static_cast<std::int32_t>(d));
+      onset_delays[d] = c1.times[m] - o;
+      end_delays[d] = c1.ends[m] - o;
     }
-    const MeanSd onsets = Summarise(ws.scratch.span(0, d), 1.0);
-    const MeanSd ends = Summarise(ws.scratch.span(k, d), 1.0);
+    if (phases) {
+      RatiosOf(onset_delays.first(d), cycles);
+      RatiosOf(end_delays.first(d), cycles);
+    }
+    c1_series[0] = onset_delays.first(d);
+    c1_series[1] = end_delays.first(d);
+  }
+  BurstBarStatistics bars;
+  if (pn.c1 != pn.c0) {
+    const auto [c0, onsets, ends] =
+        Summarise<3>({std::span<const double>(y), c1_series[0], c1_series[1]}, 1.0);
+    bars.duration_mean = c0.mean;
+    bars.duration_sd = c0.sd;
     bars.onset_mean = onsets.mean;
     bars.onset_sd = onsets.sd;
     bars.end_mean = ends.mean;
     bars.end_sd = ends.sd;
+  } else {
+    const MeanSd c0 = Summarise<1>({std::span<const double>(y)}, 1.0)[0];
+    bars.duration_mean = c0.mean;
+    bars.duration_sd = c0.sd;
   }
   pn.burst_bars = bars;
   pn.plot_type = 1;
-  for (std::int32_t v = 0; v < k; ++v) pn.x[v] = list.onset(from + v);
+  const std::span<double> x = pn.x.span(0, k);
+  for (std::int32_t v = 0; v < k; ++v) x[v] = list.onset(from + v);
 }
 
-std::int32_t PhaseResponse(Workspace& ws, int p, std::int32_t n) {
+// Each stimulus falls into the cycle that ends at the first burst onset not
+// earlier than it: the stimuli of cycle b are those from the ones of cycle
+// b - 1 on up to the first later than onset b, which a walk through the
+// stimuli finds for all cycles first. Then each cycle's response is worked
+// out once and written for its stimuli, into Y and its masked copy
+// together, eight at a time while the next cycles' values follow, so that a
+// run's length seldom costs a branch; their range is that of the distinct
+// values. Returns the number of values.
+std::int32_t PhaseResponse(Workspace& ws, int p, const BurstList& list) {
   Panel& pn = ws.panel(p);
   const std::span<const double> stimuli = ws.channel(pn.c1).spikes.view();
   const std::int32_t cycles = ws.params.bend;
   if (cycles <= 0) throw ComputationError("the reference of the phase response has no cycles");
-  const std::span<const double> bursts = pn.x.span(0, 2 * n);
-  const auto onset = [&](std::int32_t b) { return bursts[static_cast<std::size_t>(2 * b)]; };
+  const auto n = static_cast<std::int32_t>(list.times.size() / 2);
+  const std::span<double> ends = ws.scratch.span(kC1Lists.times, n);
+  Walk<16, Pass::kNotLater>(
+      static_cast<std::size_t>(n),
+      [&list](std::size_t b) { return list.onset(static_cast<std::int32_t>(b)); }, stimuli, ends);
+  // Dividing by a power of two gives what multiplying by its reciprocal does.
+  const bool power_of_two = std::has_single_bit(static_cast<std::uint32_t>(cycles));
+  const double reciprocal = 1.0 / cycles;
   const std::span<double> y = pn.y.span(0, static_cast<std::ptrdiff_t>(stimuli.size()));
-  std::int32_t k = 0;
-  std::int32_t b = 0;
-  std::int32_t computed_for = -1;  // the burst whose response `value` holds
-  double value = 0.0;
-  for (const double s : stimuli) {
-    while (b < n && onset(b) < s) ++b;
-    if (b == n) break;
-    if (b < 2 || b - 1 - cycles < 0) continue;
-    if (b != computed_for) {
-      const double perturbed = onset(b) - onset(b - 1);
-      const double reference = (onset(b - 1) - onset(b - 1 - cycles)) / cycles;
-      value = perturbed - reference;
-      computed_for = b;
+  const std::span<double> masked = pn.masked_y.span(0, static_cast<std::ptrdiff_t>(stimuli.size()));
+  // Cycles from b = max(2, BEnd + 1) on have a response, so the values are
+  // the stimuli of those cycles.
+  const std::int64_t first_cycle = std::max<std::int64_t>(2, std::int64_t{cycles} + 1);
+  const std::size_t values =
+      first_cycle < n ? static_cast<std::size_t>(ends[static_cast<std::size_t>(n - 1)] -
+                                                 ends[static_cast<std::size_t>(first_cycle - 1)])
+                      : 0;
+  double lo = 0.0;
+  double hi = 0.0;
+  std::size_t k = 0;
+  std::size_t start = 0;
+  for (std::int32_t b = 0; b < n; ++b) {
+    const auto end = static_cast<std::size_t>(ends[static_cast<std::size_t>(b)]);
+    const std::size_t run = end - start;
+    start = end;
+    if (b < 2 || b - 1 - cycles < 0 || run == 0) continue;
+    const double o = list.onset(b);
+    const double perturbed = o - list.onset(b - 1);
+    const double span = list.onset(b - 1) - list.onset(b - 1 - cycles);
+    const double value = perturbed - (power_of_two ? span * reciprocal : span / cycles);
+    double* out = y.data() + k;
+    double* out_masked = masked.data() + k;
+    std::size_t c = 0;
+#if defined(__SSE2__)
+    const __m128d v = _mm_set1_pd(value);
+    for (; c < run && k + c + 8 <= values; c += 8) {
+      _mm_storeu_pd(out + c, v);
+      _mm_storeu_pd(out + c + 2, v);
+      _mm_storeu_pd(out + c + 4, v);
+      _mm_storeu_pd(out + c + 6, v);
+      _mm_storeu_pd(out_masked + c, v);
+      _mm_storeu_pd(out_masked + c + 2, v);
+      _mm_storeu_pd(out_masked + c + 4, v);
+      _mm_storeu_pd(out_masked + c + 6, v);
     }
-    y[k++] = value;
+#endif
+    for (; c < run; ++c) out[c] = out_masked[c] = value;
+    k += run;
+    lo = value < lo ? value : lo;
+    hi = hi < value ? value : hi;
   }
-  return k;
+  pn.y_min = lo;
+  pn.y_max = hi == 0.0 ? 1.0 : hi;
+  return static_cast<std::int32_t>(k);
 }
 
 // Peaks of the activity episodes of a density (one channel): an episode
@@ -370,7 +915,12 @@ bool ComputesOwnDensity(int kernel) {
 
 }  // namespace
 
-std::int32_t FindBursts(Workspace& ws, int p) {
+namespace {
+
+// FindBursts; the spike indexes go into the scratch list only `with_indexes`
+// (or when the minimum number of spikes needs them), as the measures of
+// times do not read them.
+std::int32_t DetectBursts(Workspace& ws, int p, bool with_indexes) {
   Panel& pn = ws.panel(p);
   if (pn.graph_type != kBarPlot && pn.graph_type != kPhaseResponse) pn.c1 = pn.c0;
   const Channel& ch = ws.channel(pn.c0);
@@ -382,39 +932,68 @@ std::int32_t FindBursts(Workspace& ws, int p) {
 
   // An interval of at least B is long. An onset follows a long interval and
   // precedes a short one, an end the reverse; from the first onset on, every
-  // change between long and short is one or the other. Every spike is written
-  // and only onsets and ends are kept, so the sweep does not branch on the
-  // data; the interval after a spike is the one before the next.
+  // change between long and short is one or the other.
   const std::int32_t candidates = std::max<std::int32_t>(last - first - 1, 0);
   const std::span<double> times = pn.x.span(0, candidates);
   const std::span<double> indexes = ws.scratch.span(0, candidates);
-  std::int32_t j = first + 1;
-  bool long_before = j <= last - 1 && t[j] - t[j - 1] >= b;
-  for (; j <= last - 1; ++j) {
-    const bool long_after = t[j + 1] - t[j] >= b;
-    if (long_before && !long_after) break;  // the first onset
-    long_before = long_after;
-  }
+  const std::int32_t min_extra = ws.options.min_spikes_in_burst - 1;
+  with_indexes |= min_extra > 1;
   std::int32_t entries = 0;
-  for (; j <= last - 1; ++j) {
-    const bool long_after = t[j + 1] - t[j] >= b;
-    times[entries] = t[j];
-    indexes[entries] = static_cast<double>(j) + 0.1;
-    entries += long_before != long_after;
-    long_before = long_after;
+  bool started = false;
+  SpikeBatch batch([&](std::span<const std::int32_t> found) {
+    if (static_cast<std::size_t>(entries) + found.size() > times.size())
+      throw CapacityError("burst detection: burst list full");
+    double* to_times = times.data() + entries;
+    for (std::size_t i = 0; i < found.size(); ++i)
+      to_times[i] = t[static_cast<std::size_t>(found[i])];
+    if (with_indexes) {
+      double* to_indexes = indexes.data() + entries;
+      for (std::size_t i = 0; i < found.size(); ++i)
+        to_indexes[i] = static_cast<double>(found[i]) + 0.1;
+    }
+    entries += static_cast<std::int32_t>(found.size());
+  });
+  ForEachChunk<kAtLeast>(t, first + 1, last - 1, b, [&](const SpikeChunk& c, auto lanes) {
+    const std::uint64_t long_after = c.after.at_least;
+    const std::uint64_t long_before = c.before.at_least;
+    std::uint64_t changes = (long_after ^ long_before) & c.inside;
+    if (!started) {
+      const std::uint64_t onsets = long_before & ~long_after & c.inside;
+      if (onsets == 0) return;
+      started = true;
+      changes &= ~((onsets & (~onsets + 1)) - 1);  // from the first onset on
+    }
+    batch.Add(c.j0, changes, lanes);
+  });
+  batch.Finish();
+  // The entry after the list holds the last spike looked at when that spike
+  // did not change the state (the phase response shows X past the list).
+  if (started) {
+    const auto j = static_cast<std::size_t>(last - 1);
+    if ((t[j + 1] - t[j] >= b) == (t[j] - t[j - 1] >= b)) {
+      times[static_cast<std::size_t>(entries)] = t[j];
+      if (with_indexes) indexes[static_cast<std::size_t>(entries)] = static_cast<double>(j) + 0.1;
+    }
   }
   std::int32_t n = entries / 2;  // an unfinished last burst is dropped
 
-  const std::int32_t min_extra = ws.options.min_spikes_in_burst - 1;
+  // Every burst has at least two spikes, so only a minimum above two can
+  // remove one.
+  if (min_extra <= 1) {
+    ws.burst_list_entries = 2 * n;
+    return n;
+  }
   std::int32_t kept = 0;
   for (std::int32_t i = 0; i < n; ++i) {
-    const std::int32_t a = LoadIndex(ws, 2 * i);
-    const std::int32_t e = LoadIndex(ws, 2 * i + 1);
+    const std::size_t from = 2 * static_cast<std::size_t>(i);
+    const std::size_t to = 2 * static_cast<std::size_t>(kept);
+    const auto a = static_cast<std::int32_t>(indexes[from]);
+    const auto e = static_cast<std::int32_t>(indexes[from + 1]);
     if (e - a < min_extra) continue;
-    pn.x[2 * kept] = pn.x[2 * i];
-    pn.x[2 * kept + 1] = pn.x[2 * i + 1];
-    ws.scratch[2 * kept] = ws.scratch[2 * i];
-    ws.scratch[2 * kept + 1] = ws.scratch[2 * i + 1];
+    times[to] = times[from];
+    times[to + 1] = times[from + 1];
+    indexes[to] = indexes[from];
+    indexes[to + 1] = indexes[from + 1];
     ++kept;
   }
   n = kept;
@@ -422,138 +1001,153 @@ std::int32_t FindBursts(Workspace& ws, int p) {
   return n;
 }
 
+}  // namespace
+
+std::int32_t FindBursts(Workspace& ws, int p) { return DetectBursts(ws, p, true); }
+
 void BurstMeasures(Workspace& ws, int p, std::int32_t first, std::int32_t last) {
   Panel& pn = ws.panel(p);
   const int g = pn.graph_type;
-  const std::int32_t n = FindBursts(ws, p);
-  const BurstList list{ws, pn};
+  const std::int32_t n =
+      DetectBursts(ws, p, g == kIntraburstSpikes || g == kSpikesPerCycle || g == kSpikesPerLength);
+  const BurstList list(ws, pn, n);
   const std::int32_t cycles = n > 1 ? n - 1 : 0;
+  const std::span<double> y = pn.y.span(0, n);
   std::int32_t k = 0;
   switch (g) {
     case kCyclePeriod:
-      for (; k < cycles; ++k) pn.y[k] = list.cycle(k);
+      for (; k < cycles; ++k) y[k] = list.cycle(k);
       break;
     case kLength:
-      for (; k < n; ++k) pn.y[k] = list.end(k) - list.onset(k);
+      for (; k < n; ++k) y[k] = list.end(k) - list.onset(k);
       break;
     case kDutyCycle:
-      for (; k < cycles; ++k) pn.y[k] = Ratio(list.end(k) - list.onset(k), list.cycle(k));
+      for (; k < cycles; ++k) y[k] = Ratio(list.end(k) - list.onset(k), list.cycle(k));
       break;
     case kFrequency:
-      for (; k < cycles; ++k) pn.y[k] = Ratio(1.0, list.cycle(k));
+      for (; k < cycles; ++k) y[k] = Ratio(1.0, list.cycle(k));
       break;
     case kIntraburstSpikes:
-      for (; k < n; ++k) pn.y[k] = list.extra_spikes(k);
+      for (; k < n; ++k) y[k] = list.extra_spikes(k);
       break;
     case kSpikesPerCycle:
-      for (; k < cycles; ++k) pn.y[k] = Ratio(list.extra_spikes(k), list.cycle(k));
+      for (; k < cycles; ++k) y[k] = Ratio(list.extra_spikes(k), list.cycle(k));
       break;
     case kSilentDuration:
-      for (; k < cycles; ++k) pn.y[k] = list.onset(k + 1) - list.end(k);
+      for (; k < cycles; ++k) y[k] = list.onset(k + 1) - list.end(k);
       break;
     case kSpikesPerLength:
-      for (; k < n; ++k) pn.y[k] = Ratio(list.extra_spikes(k), list.end(k) - list.onset(k));
+      for (; k < n; ++k) y[k] = Ratio(list.extra_spikes(k), list.end(k) - list.onset(k));
       break;
     case kBarPlot:
-      BarPlotStatistics(ws, p, list, n, first, last, k);
+      BarPlotStatistics(ws, p, list, first, last, k);
       break;
     case kPhaseResponse:
-      k = PhaseResponse(ws, p, n);
+      k = PhaseResponse(ws, p, list);
       break;
     default:
       throw ComputationError("graph type " + std::to_string(g) + " is not a burst measure");
   }
   // Each value stands at the onset of its burst; the phase response keeps
   // the burst list in X.
-  if (g != kBarPlot && g != kPhaseResponse)
-    for (std::int32_t b = 0; b < k; ++b) pn.x[b] = list.onset(b);
-  FinishMeasures(ws, p, k);
+  if (g != kBarPlot && g != kPhaseResponse) {
+    const std::span<double> x = pn.x.span(0, k);
+    for (std::int32_t b = 0; b < k; ++b) x[b] = list.onset(b);
+  }
+  FinishMeasures(ws, p, k, g == kPhaseResponse);
 }
 
-void OnsetDelay(Workspace& ws, int p) {
+namespace {
+
+// The delay from each of C0's spikes by rule R0 inside its analysis range
+// to the first of C1's onsets by rule R1 after it; the value stands at
+// C0's spike or, `at_partner`, at C1's onset.
+template <Rule R1, Rule R0>
+void DelaysToNextOnset(Workspace& ws, int p, bool at_partner, int graph_type) {
   Panel& pn = ws.panel(p);
   const TwoTrains tr = TwoChannels(ws, p);
-  Partners c1 = PartnersIn<Rule::kOnsetAtMost>(ws, tr.t1, tr.b1);
-  std::int32_t k = 0;
-  for (const double j : ListSpikes<Rule::kOnsetAtMost>(tr.t0, tr.first + 1, tr.last - 1, tr.b0,
-                                                       ws.scratch, kC0Onsets)) {
-    const double o = tr.t0[static_cast<std::size_t>(j)];
-    if (!c1.Next(o)) break;
-    pn.y[k] = c1.time() - o;
-    pn.x[k] = o;
-    ++k;
+  const std::span<const double> c1 = OnsetsOfTrain<R1>(ws, tr.t1, tr.b1);
+  const std::span<const double> from =
+      SpikeTimes<R0>(tr.t0, tr.first + 1, tr.last - 1, tr.b0, ws.scratch, kC0Lists.times);
+  const auto count = static_cast<std::ptrdiff_t>(from.size());
+  const std::span<double> x = pn.x.span(0, count);
+  const std::span<double> y = pn.y.span(0, count);
+  const std::span<double> at = ws.scratch.span(kC0Lists.found, count);  // the C1 onset each finds
+  Walk<4, Pass::kAtMost>(from, c1, at);
+  std::size_t k = 0;
+  for (; k < from.size(); ++k) {
+    const auto m = static_cast<std::size_t>(at[k]);
+    if (m == c1.size()) break;
+    y[k] = c1[m] - from[k];
+    x[k] = at_partner ? c1[m] : from[k];
   }
-  FinishTwoChannel(ws, p, k, kOnsetDelay, true);
+  FinishTwoChannel(ws, p, static_cast<std::int32_t>(k), graph_type, true);
+}
+
+}  // namespace
+
+void OnsetDelay(Workspace& ws, int p) {
+  DelaysToNextOnset<Rule::kOnsetAtMost, Rule::kOnsetAtMost>(ws, p, false, kOnsetDelay);
 }
 
 void EndToOnsetDelay(Workspace& ws, int p) {
-  Panel& pn = ws.panel(p);
-  const TwoTrains tr = TwoChannels(ws, p);
-  Partners c1 = PartnersIn<Rule::kOnset>(ws, tr.t1, tr.b1);
-  std::int32_t k = 0;
-  for (const double j :
-       ListSpikes<Rule::kEnd>(tr.t0, tr.first + 1, tr.last - 1, tr.b0, ws.scratch, kC0Onsets)) {
-    const double e = tr.t0[static_cast<std::size_t>(j)];
-    if (!c1.Next(e)) break;
-    pn.y[k] = c1.time() - e;
-    pn.x[k] = c1.time();
-    ++k;
-  }
-  FinishTwoChannel(ws, p, k, kEndToOnsetDelay, true);
+  DelaysToNextOnset<Rule::kOnset, Rule::kEnd>(ws, p, true, kEndToOnsetDelay);
 }
 
 void RelativePhase(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
   const TwoTrains tr = TwoChannels(ws, p);
   const bool negative = ws.options.allow_negative_phase;
-  Partners c1 = PartnersIn<Rule::kOnset>(ws, tr.t1, tr.b1);
-  bool have_previous = false;
-  bool have_c1 = false;
-  double previous = 0.0;
-  double c1_onset = 0.0;
-  std::int32_t k = 0;
-  for (const double j :
-       ListSpikes<Rule::kOnset>(tr.t0, tr.first + 1, tr.last - 1, tr.b0, ws.scratch, kC0Onsets)) {
-    const double o = tr.t0[static_cast<std::size_t>(j)];
-    if (have_previous && have_c1) {
-      double phase = Ratio(c1_onset - previous, o - previous);
-      phase -= static_cast<double>(negative & (phase > 0.5));
-      pn.y[k] = phase;
-      pn.x[k] = previous;
-      ++k;
-    }
-    previous = o;
-    have_previous = true;
-    have_c1 = c1.Next(previous);
-    if (have_c1) c1_onset = c1.time();
+  const std::span<const double> c1 = OnsetsOfTrain<Rule::kOnset>(ws, tr.t1, tr.b1);
+  const std::span<const double> onsets =
+      SpikeTimes<Rule::kOnset>(tr.t0, tr.first + 1, tr.last - 1, tr.b0, ws.scratch, kC0Lists.times);
+  const auto count = static_cast<std::ptrdiff_t>(onsets.size());
+  const std::span<double> x = pn.x.span(0, count);
+  const std::span<double> y = pn.y.span(0, count);
+  // The C1 onset each finds, then the cycle that divides each value.
+  const std::span<double> at = ws.scratch.span(kC0Lists.found, count);
+  Walk<4, Pass::kAtMost>(onsets, c1, at);
+  std::size_t k = 0;
+  for (std::size_t i = 1; i < onsets.size(); ++i) {
+    const auto m = static_cast<std::size_t>(at[i - 1]);
+    if (m == c1.size()) break;  // no C1 onset follows this cycle or a later one
+    const double previous = onsets[i - 1];
+    y[k] = c1[m] - previous;
+    at[k] = onsets[i] - previous;
+    x[k] = previous;
+    ++k;
   }
-  FinishTwoChannel(ws, p, k, kRelativePhase, !negative);
+  RatiosOf(y.first(k), at.first(k));
+  for (double& phase : y.first(k)) phase -= static_cast<double>(negative & (phase > 0.5));
+  FinishTwoChannel(ws, p, static_cast<std::int32_t>(k), kRelativePhase, !negative);
 }
 
 void SpikeNumberRatio(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
   const TwoTrains tr = TwoChannels(ws, p);
-  BurstsOfTrain c0 =
-      BurstsIn<Rule::kOnset, Rule::kNotShortAfter>(ws, tr.t0, tr.b0, kC0Onsets, kC0Ends);
-  BurstsOfTrain c1 =
-      BurstsIn<Rule::kOnset, Rule::kNotShortAfter>(ws, tr.t1, tr.b1, kC1Onsets, kC1Ends);
-  // C0's onsets inside its analysis range.
-  const std::span<const double> all = c0.onsets.list;
-  const auto begin = std::lower_bound(all.begin(), all.end(), tr.first + 1.0);
-  const auto end = std::upper_bound(begin, all.end(), tr.last - 1.0);
-  std::int32_t k = 0;
-  for (auto it = begin; it != end; ++it) {
-    const auto h = static_cast<std::int32_t>(*it);
-    const double o = tr.t0[static_cast<std::size_t>(h)];
-    if (!c1.onsets.Next(o)) break;
-    const std::int32_t end0 = c0.ends.From(h);
-    const std::int32_t a = c1.onsets.index();
-    const std::int32_t end1 = c1.ends.From(a);
-    pn.y[k] = static_cast<double>(end0 - h + 1) / static_cast<double>(end1 - a + 1);
-    pn.x[k] = o;
-    ++k;
-  }
-  FinishTwoChannel(ws, p, k, kSpikeNumberRatio, true);
+  // C0's onsets inside its analysis range, their bursts running on past it.
+  const auto n1 = static_cast<std::int32_t>(tr.t1.size());
+  const TrainBursts c0 = BurstsIn<Rule::kOnset, Rule::kNotShortAfter, EndAs::kSpikes>(
+      ws.scratch, tr.t0, tr.b0, kC0Lists, tr.first + 1, tr.last - 1);
+  const TrainBursts c1 = BurstsIn<Rule::kOnset, Rule::kNotShortAfter, EndAs::kSpikes>(
+      ws.scratch, tr.t1, tr.b1, kC1Lists, 1, n1 - 2);
+  const std::span<const double> onsets = c0.times;
+  const std::span<const double> spikes = c0.ends;
+  const std::size_t count = onsets.size();
+  const std::span<double> x = pn.x.span(0, static_cast<std::ptrdiff_t>(count));
+  const std::span<double> y = pn.y.span(0, static_cast<std::ptrdiff_t>(count));
+  // The C1 onset that each finds, then the spikes of that C1 burst.
+  const std::span<double> at = ws.scratch.span(kC1Lists.found, static_cast<std::ptrdiff_t>(count));
+  Walk<4, Pass::kAtMost>(onsets, c1.times, at);
+  // The walk never moves back, so the onsets without a C1 onset after them
+  // are the last ones.
+  const auto k = static_cast<std::size_t>(
+      std::lower_bound(at.begin(), at.end(), static_cast<double>(c1.times.size())) - at.begin());
+  std::copy_n(onsets.begin(), k, x.begin());
+  std::copy_n(spikes.begin(), k, y.begin());
+  for (std::size_t i = 0; i < k; ++i) at[i] = c1.ends[static_cast<std::size_t>(at[i])];
+  DivideBy(y.data(), at.data(), k);  // a burst has two spikes at least
+  FinishTwoChannel(ws, p, static_cast<std::int32_t>(k), kSpikeNumberRatio, true);
 }
 
 void DensityPeaks(Workspace& ws, int p) {

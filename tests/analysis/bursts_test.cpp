@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "analysis/density.h"
@@ -190,6 +191,64 @@ TEST_F(BurstTest, FullListsOfShortBurstsPairUp) {
   SpikeNumberRatio(ws(), 1);
   ASSERT_EQ(panel().y_count, pairs);
   for (std::int32_t i = 0; i < pairs; ++i) ASSERT_EQ(panel().y[i], 1.0) << i;
+}
+
+// Thousands of bursts of random sizes at uneven onsets, so that detection and
+// the pairing of the two channels run through their long-list paths (words of
+// many spikes, batches, walks side by side) with bursts starting and ending
+// anywhere in them. Every value is known from how the trains were built.
+TEST_F(BurstTest, LongTrainsOfRandomBurstsGiveTheBuiltMeasures) {
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> size(2, 9);
+  std::vector<double> onsets, t0{0.0}, t1{0.0};  // a lone spike before the first burst
+  std::vector<int> n0, n1;
+  double onset = 1.0;
+  for (int b = 0; b < 4000; ++b) {
+    onsets.push_back(onset);
+    n0.push_back(size(rng));
+    n1.push_back(size(rng));
+    for (int k = 0; k < n0.back(); ++k) t0.push_back(onset + 0.01 * k);
+    for (int k = 0; k < n1.back(); ++k) t1.push_back(onset + 0.3 + 0.01 * k);
+    onset += 1.0 + 0.125 * (b % 5);
+  }
+  t0.push_back(onset);
+  t1.push_back(onset + 0.3);
+  Load({t0, t1});
+  ws().channel(1).burst_threshold = ws().channel(2).burst_threshold = 0.1;
+  const auto bursts = static_cast<std::size_t>(FindBursts(ws(), 1));
+  ASSERT_EQ(bursts, onsets.size());
+  for (std::size_t b = 0; b < bursts; ++b) {
+    ASSERT_EQ(panel().x[static_cast<std::ptrdiff_t>(2 * b)], onsets[b]) << b;
+    ASSERT_EQ(panel().x[static_cast<std::ptrdiff_t>(2 * b + 1)], onsets[b] + 0.01 * (n0[b] - 1)) << b;
+  }
+  panel().graph_type = 50;
+  BurstMeasures(ws(), 1, 0, 0);
+  ASSERT_EQ(panel().y_count, static_cast<std::int32_t>(bursts) - 1);
+  for (std::size_t b = 0; b + 1 < bursts; ++b)
+    ASSERT_NEAR(panel().y[static_cast<std::ptrdiff_t>(b)], onsets[b + 1] - onsets[b], 1e-9) << b;
+
+  panel().c1 = 2;
+  const auto count = static_cast<std::int32_t>(bursts);  // each C0 burst has its C1 burst after it
+  OnsetDelay(ws(), 1);
+  ASSERT_EQ(panel().y_count, count);
+  for (std::int32_t b = 0; b < count; ++b) ASSERT_NEAR(panel().y[b], 0.3, 1e-9) << b;
+  SpikeNumberRatio(ws(), 1);
+  ASSERT_EQ(panel().y_count, count);
+  for (std::int32_t b = 0; b < count; ++b)
+    ASSERT_DOUBLE_EQ(panel().y[b], static_cast<double>(n0[static_cast<std::size_t>(b)]) /
+                                       n1[static_cast<std::size_t>(b)])
+        << b;
+  EndToOnsetDelay(ws(), 1);
+  ASSERT_EQ(panel().y_count, count);
+  for (std::int32_t b = 0; b < count; ++b)
+    ASSERT_NEAR(panel().y[b], 0.3 - 0.01 * (n0[static_cast<std::size_t>(b)] - 1), 1e-9) << b;
+  ws().options.allow_negative_phase = false;
+  RelativePhase(ws(), 1);
+  ASSERT_GE(panel().y_count, count - 1);
+  for (std::int32_t b = 0; b < panel().y_count; ++b) {
+    const auto i = static_cast<std::size_t>(b);
+    ASSERT_NEAR(panel().y[b], 0.3 / (onsets[i + 1] - onsets[i]), 1e-9) << b;
+  }
 }
 
 TEST_F(TwoChannelBurstTest, BarPlotKeepsMeansAndSpreadsOfTheBars) {

@@ -17,21 +17,6 @@
 namespace qv {
 namespace {
 
-// floor(offset / bi) for an offset >= 0 (a value's distance from the
-// minimum; min() with the bin count then guards the rounding of v - mn when
-// mn dwarfs the width). The product with 1 / bi lies within a few rounding
-// steps of the quotient, so it names the same bin unless it is that close to
-// a bin edge; there the division decides, and every value lands exactly
-// where the division puts it, at the cost of a multiplication.
-std::int64_t StandardBin(double offset, double bi, double inverse) {
-  const double q = offset * inverse;
-  const auto whole = static_cast<std::int64_t>(q);
-  const double fraction = q - static_cast<double>(whole);
-  const double slack = 1e-12 * (q + 1.0);
-  if (fraction < slack || fraction > 1.0 - slack) return static_cast<std::int64_t>(offset / bi);
-  return whole;
-}
-
 using Quad = double __attribute__((vector_size(4 * sizeof(double))));
 using QuadMask = std::int64_t __attribute__((vector_size(4 * sizeof(std::int64_t))));
 using QuadBins = std::int32_t __attribute__((vector_size(4 * sizeof(std::int32_t))));
@@ -42,15 +27,23 @@ struct BinRule {
   double lo, hi, mn, bi, top;
 };
 
-// Four values' bins. An outside value (or one that is not a number) still
-// gets a valid bin, clamped before the conversion; its mask sets it aside.
-inline __attribute__((always_inline)) QuadBins BinsOf(const double* values, const BinRule& r,
-                                                       QuadMask& inside) {
+// The quotients (v - mn) / bi of four values, at most top, and which values
+// lie inside lo..hi. An outside value (or one that is not a number) still
+// gets a quotient that converts safely; its mask sets it aside.
+inline __attribute__((always_inline)) void QuotientsOf(const double* values, const BinRule& r,
+                                                       Quad& q, QuadMask& inside) {
   Quad v;
   std::memcpy(&v, values, sizeof v);
   inside = (r.lo <= v) & (v <= r.hi);
-  Quad q = (v - r.mn) / r.bi;
+  q = (v - r.mn) / r.bi;
   q = q < r.top ? q : r.top;
+}
+
+// Four values' bins, clamped at 0 as well.
+inline __attribute__((always_inline)) QuadBins BinsOf(const double* values, const BinRule& r,
+                                                       QuadMask& inside) {
+  Quad q;
+  QuotientsOf(values, r, q, inside);
   q = q > 0.0 ? q : 0.0;
   return __builtin_convertvector(q, QuadBins);
 }
@@ -80,11 +73,9 @@ constexpr std::size_t kCopies = 8;
 // number) are sent to the spare cell top + 1 before the conversion, while the
 // masks are still as wide as the values.
 inline __attribute__((always_inline)) QuadBins CellsOf(const double* values, const BinRule& r) {
-  Quad v;
-  std::memcpy(&v, values, sizeof v);
-  const QuadMask inside = (r.lo <= v) & (v <= r.hi);
-  Quad q = (v - r.mn) / r.bi;
-  q = q < r.top ? q : r.top;
+  Quad q;
+  QuadMask inside;
+  QuotientsOf(values, r, q, inside);
   q = inside ? q : r.top + 1.0;
   return __builtin_convertvector(q, QuadBins);
 }
@@ -166,7 +157,6 @@ class Bins {
         throw ComputationError("Division by zero: a histogram of one value has no normaliser");
       count_ = std::max<std::int32_t>(2, *count);
       weight_ = n > 0 ? 1.0 / (r.bi * n) : 0.0;
-      inverse_bi_ = 1.0 / r.bi;
       low_ = r.mn;
       high_ = r.mn + r.wd;
     } else {
@@ -210,7 +200,7 @@ class Bins {
     }
     // Each bin gets weight_ once per value: counted first, then summed the
     // way the additions one by one would have summed.
-    const BinRule rule{low_, high_, r_.mn, r_.bi, static_cast<double>(count_)};
+    const BinRule rule = Rule();
     if (count_ + 2 <= kCopyCells) {
       const std::int32_t stride = count_ + 2;
       std::uint32_t counts[kCopies * kCopyCells];
@@ -235,10 +225,13 @@ class Bins {
   }
 
  private:
+  // One value inside the window, by the same rule as the counting above.
   void AddToBin(double v) {
-    const std::int64_t bin = StandardBin(v - r_.mn, r_.bi, inverse_bi_);
-    bins_[static_cast<std::size_t>(std::min<std::int64_t>(bin, count_))] += weight_;
+    bool inside = false;
+    bins_[static_cast<std::size_t>(BinOf(v, Rule(), inside))] += weight_;
   }
+
+  BinRule Rule() const { return {low_, high_, r_.mn, r_.bi, static_cast<double>(count_)}; }
 
   // Adds the kernel of value x to the bins whose position lies within its
   // half width: only those, so the cost follows the kernel's support.
@@ -261,7 +254,6 @@ class Bins {
   BinKernel kernel_;
   std::int32_t count_ = 0;
   double weight_ = 0.0;
-  double inverse_bi_ = 0.0;
   double low_ = 0.0, high_ = 0.0;
   std::span<double> bins_;
 };

@@ -1,4 +1,4 @@
-// bench/spectra_bench.cpp - density spectra against the direct cosine and sine sums, colour maps, spectrogram.
+// bench/spectra_bench.cpp - density spectra against the direct sums, correlations, colour maps, spectrogram.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,6 +36,9 @@ Workspace& FullDensity() {
                                    2.0 * std::sin(2 * kPi * 2.7 * t + 0.3) + noise(rng));
     }
     src.y_count = kFullDensity;
+    // The autocorrelation's second series: the density's unmasked copy.
+    for (std::int32_t i = 0; i < kFullDensity; ++i) src.x[i] = src.y[i];
+    src.x_count = kFullDensity;
     ws->panel(5).fourier_mode = 1;
   }
   return *ws;
@@ -96,6 +99,21 @@ void BM_DirectDensitySpectrum(benchmark::State& state) {
   state.counters["deviation_over_largest"] = deviation / largest;
 }
 BENCHMARK(BM_DirectDensitySpectrum)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The auto-correlation of the whole longest density, plain (argument 0) and
+// normalised (1): 98303 lags over a window of 196607 samples.
+void BM_WholeDensityCorrelation(benchmark::State& state) {
+  Workspace& ws = FullDensity();
+  ws.options.normalized_correlation = state.range(0) != 0;
+  NoProgress quiet;
+  for (auto _ : state) {
+    Correlation(ws, 5, 0, kFullDensity, quiet);
+    benchmark::DoNotOptimize(ws.panel(5).y[0]);
+  }
+  ws.options.normalized_correlation = false;
+  state.counters["lags"] = 2 * (kFullDensity / 4) + 1;
+}
+BENCHMARK(BM_WholeDensityCorrelation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // 131070 intervals of a bursting cell inside the ISI window, binned into a
 // 300 x 300 Gauss map (argument: IHBi in microseconds; the kernel reaches

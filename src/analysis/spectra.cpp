@@ -5,9 +5,12 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numbers>
+#include <vector>
 
 #include "analysis/density.h"
+#include "analysis/fft.h"
 #include "analysis/loop_progress.h"
 #include "analysis/spike_train.h"
 #include "model/code_tables.h"
@@ -274,6 +277,84 @@ bool DensitySpectrum(Workspace& ws, int p, std::int32_t first, std::int32_t last
   return completed;
 }
 
+namespace {
+
+// Values less `shift`, into a list of their own.
+std::vector<double> Shifted(std::span<const double> v, double shift) {
+  std::vector<double> out(v.size());
+  for (std::size_t j = 0; j < v.size(); ++j) out[j] = v[j] - shift;
+  return out;
+}
+
+double MeanOf(std::span<const double> v) {
+  double sum = 0.0;
+  for (const double value : v) sum += value;
+  return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}
+
+// The Pearson coefficient of X's window at each lag against Y's window. The
+// coefficient does not change when a constant is taken from either series,
+// so both lose their means first: the sums then stay near the size of the
+// spread instead of the square of the mean, and n Sxy - Sx Sy keeps its
+// digits, and the running sums of X over the lags stay small (the deviations
+// cancel), so that their differences, the window sums, lose nothing. The
+// products come from the transform.
+void NormalisedCorrelation(std::span<const double> x, std::span<const double> y,
+                           std::span<double> out) {
+  const std::size_t d = y.size();
+  const std::size_t lags = out.size();
+  // A constant window has Sxx n = Sx^2 and n Sxy = Sx Sy exactly: the
+  // coefficient's numerator is 0, so it is 0, whatever the rounding of the
+  // transform would leave.
+  const bool y_constant = std::adjacent_find(y.begin(), y.end(), std::not_equal_to<>()) == y.end();
+  if (y_constant) {
+    std::fill(out.begin(), out.end(), 0.0);
+    return;
+  }
+  const std::vector<double> xs = Shifted(x, MeanOf(x));
+  const std::vector<double> ys = Shifted(y, MeanOf(y));
+  SlidingDotProducts(xs, ys, out);
+
+  double sy = 0.0, syy = 0.0;
+  for (const double v : ys) {
+    sy += v;
+    syy += v * v;
+  }
+  const double n = static_cast<double>(d);
+  const double y_spread = std::abs(n * syy - sy * sy);
+
+  // Running sums of X and X^2, and the number of changes between neighbours.
+  const std::size_t m = x.size();
+  std::vector<double> sum(m + 1), square(m + 1);
+  std::vector<std::uint32_t> changes(m);
+  for (std::size_t k = 0; k < m; ++k) {
+    sum[k + 1] = sum[k] + xs[k];
+    square[k + 1] = square[k] + xs[k] * xs[k];
+    changes[k] = k == 0 ? 0u : changes[k - 1] + (x[k] != x[k - 1] ? 1u : 0u);
+  }
+  for (std::size_t i = 0; i < lags; ++i) {
+    // The window x[i .. i + d - 1] is constant when no neighbour in it differs.
+    if (changes[i + d - 1] == changes[i]) {
+      out[i] = 0.0;
+      continue;
+    }
+    const double sx = sum[i + d] - sum[i];
+    const double sxx = square[i + d] - square[i];
+    const double h = n * out[i] - sx * sy;
+    if (h == 0.0) {
+      out[i] = 0.0;
+      continue;
+    }
+    const double x_spread = std::abs(n * sxx - sx * sx);
+    const double denominator = std::sqrt(x_spread * y_spread);
+    if (denominator == 0.0)
+      throw ComputationError("Division by zero: correlation of a constant window");
+    out[i] = h / denominator;
+  }
+}
+
+}  // namespace
+
 bool Correlation(Workspace& ws, int p, std::int32_t first, std::int32_t last, Progress& progress) {
   const Panel& source = ws.panel(ZoomSource(p));
   Panel& pn = ws.panel(p);
@@ -290,46 +371,17 @@ bool Correlation(Workspace& ws, int p, std::int32_t first, std::int32_t last, Pr
   pn.y_count = half;
   pn.masked = false;
 
-  const bool normalised = ws.options.normalized_correlation;
-  double sy = 0.0, syy = 0.0;
-  for (const double v : y) {
-    sy += v;
-    syy += v * v;
-  }
-  const double n = d;
-  const double y_spread = std::abs(n * syy - sy * sy);
-
-  bool completed = true;
-  LoopProgress steps(progress, d);
-  for (std::int32_t i = -a; i <= a; ++i) {
-    if (steps.Stop(i + a)) {
-      completed = false;
-      break;
-    }
-    const double* xs = x.data() + (a + i);
-    double sx = 0.0, sxx = 0.0, sxy = 0.0;
-    for (std::int32_t j = 0; j < d; ++j) {
-      sxy += xs[j] * y[j];
-      if (normalised) {
-        sx += xs[j];
-        sxx += xs[j] * xs[j];
-      }
-    }
-    double c;
-    if (!normalised) {
-      c = sxy / half;
+  // One transform does every lag at once, in milliseconds even over the
+  // longest density, so Escape is heard once, before it starts.
+  LoopProgress steps(progress, 1);
+  const bool completed = !steps.Stop(0);
+  if (completed) {
+    if (ws.options.normalized_correlation) {
+      NormalisedCorrelation(x, y, out);
     } else {
-      const double h = n * sxy - sx * sy;
-      if (h == 0.0) {
-        c = 0.0;
-      } else {
-        const double denominator = std::sqrt(std::abs(n * sxx - sx * sx) * y_spread);
-        if (denominator == 0.0)
-          throw ComputationError("Division by zero: correlation of a constant window");
-        c = h / denominator;
-      }
+      SlidingDotProducts(x, y, out);
+      for (double& c : out) c /= half;
     }
-    out[a + i] = c;
   }
   YRange(ws, p, true);
   pn.display_first = -a * ws.params.sddt;

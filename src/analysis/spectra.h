@@ -63,7 +63,11 @@ bool DensitySpectrum(Workspace& ws, int p, std::int32_t first, std::int32_t last
 // Y[a + i], the Y count being L div 2. Plain: sum X[j + i] Y[j] / (L div 2).
 // With "Normalized correlation": the Pearson coefficient of the two windows
 // (0 where its numerator is 0; a zero denominator under a non-zero numerator
-// raises ComputationError). Display limits -a SDDt .. a SDDt.
+// raises ComputationError; a constant window gives 0). Display limits
+// -a SDDt .. a SDDt. Computed by a fast transform (the products) and running
+// sums (the window sums of the normalised form); each value agrees with the
+// direct sums within about 1e-12 of the largest. Escape is polled once, before
+// the transform.
 bool Correlation(Workspace& ws, int p, std::int32_t first, std::int32_t last, Progress& progress);
 
 // The text the statistics list shows while the spectrogram window starting

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -220,7 +221,7 @@ TEST_F(CorrelationTest, HundredSamplesGiveLagsToTwentyFiveAndFiftyPoints) {
   EXPECT_DOUBLE_EQ(panel(5).display_last, 25 * ws().params.sddt);
   double zero_lag = 0.0;
   for (std::ptrdiff_t j = 35; j <= 85; ++j) zero_lag += panel(1).y[j] * panel(1).y[j];
-  EXPECT_DOUBLE_EQ(panel(5).y[25], zero_lag / 50.0);
+  EXPECT_NEAR(panel(5).y[25], zero_lag / 50.0, 1e-12 * zero_lag / 50.0);
   EXPECT_GT(panel(5).y[50], 0.0);  // the 51st value, just beyond the count
 }
 
@@ -238,6 +239,133 @@ TEST_F(CorrelationTest, NormalisedCrossCorrelationPeaksAtTheDelay) {
   Correlation(ws(), 5, 10, 110, quiet_);
   EXPECT_NEAR(panel(5).y[25 + 3], 1.0, 1e-12);
   EXPECT_EQ(PeakBin(), 25 + 3);
+}
+
+// The correlation as its definition reads, one lag after the other.
+std::vector<double> DirectCorrelation(const Panel& src, std::int32_t first, std::int32_t last,
+                                      bool normalised) {
+  const std::int32_t length = last - first, half = length / 2, a = length / 4, d = 2 * a + 1;
+  double sy = 0.0, syy = 0.0;
+  for (std::int32_t j = first + a; j <= first + 3 * a; ++j) {
+    sy += src.y[j];
+    syy += src.y[j] * src.y[j];
+  }
+  std::vector<double> c;
+  for (std::int32_t i = -a; i <= a; ++i) {
+    double sx = 0.0, sxx = 0.0, sxy = 0.0;
+    for (std::int32_t j = first + a; j <= first + 3 * a; ++j) {
+      sx += src.x[j + i];
+      sxx += src.x[j + i] * src.x[j + i];
+      sxy += src.x[j + i] * src.y[j];
+    }
+    if (!normalised) {
+      c.push_back(sxy / half);
+    } else {
+      const double h = d * sxy - sx * sy;
+      c.push_back(h == 0.0 ? 0.0
+                           : h / std::sqrt(std::abs(d * sxx - sx * sx) * std::abs(d * syy - sy * sy)));
+    }
+  }
+  return c;
+}
+
+enum class Signal { kRhythm, kBursts };
+
+struct AgreementCase {
+  const char* name;
+  Signal signal;
+  std::int32_t first, length, shift;
+  bool normalised;
+};
+
+void PrintTo(const AgreementCase& c, std::ostream* os) { *os << c.name; }
+
+class CorrelationAgreementTest : public CorrelationTest,
+                                 public ::testing::WithParamInterface<AgreementCase> {
+ protected:
+  // A density-like series: a slow rhythm under noise, or bursts of activity
+  // separated by silences of zeros (whose windows are constant).
+  void Fill(Signal signal, std::int32_t n, std::int32_t shift) {
+    std::mt19937_64 rng(23);
+    std::normal_distribution<double> noise(0.0, 3.0);
+    std::vector<double> v(static_cast<std::size_t>(n + shift));
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const double t = static_cast<double>(i);
+      if (signal == Signal::kRhythm) {
+        v[i] = 40.0 + 12.0 * std::sin(0.013 * t) + noise(rng);
+      } else {
+        const bool active = static_cast<std::int64_t>(i / 700) % 3 == 0;
+        v[i] = active ? std::max(0.0, 60.0 * std::sin(0.02 * t) + noise(rng)) : 0.0;
+      }
+    }
+    for (std::int32_t i = 0; i < n; ++i) {
+      panel(1).y[i] = v[static_cast<std::size_t>(i + shift)];
+      panel(1).x[i] = v[static_cast<std::size_t>(i)];
+    }
+    panel(1).y_count = panel(1).x_count = n;
+  }
+};
+
+// Agreement with the direct sums within 1e-9 of the largest value, at every
+// lag, on windows long enough for the transform's rounding to show.
+TEST_P(CorrelationAgreementTest, AgreesWithTheDirectSumsAtEveryLag) {
+  const AgreementCase& c = GetParam();
+  ws().options.normalized_correlation = c.normalised;
+  Fill(c.signal, c.first + c.length + 8, c.shift);
+  const std::int32_t last = c.first + c.length;
+  ASSERT_TRUE(Correlation(ws(), 5, c.first, last, quiet_));
+  const std::vector<double> expected = DirectCorrelation(panel(1), c.first, last, c.normalised);
+  double largest = 0.0;
+  for (const double v : expected) largest = std::max(largest, std::abs(v));
+  ASSERT_GT(largest, 0.0);
+  EXPECT_EQ(panel(5).y_count, c.length / 2);
+  for (std::size_t k = 0; k < expected.size(); ++k)
+    ASSERT_NEAR(panel(5).y[static_cast<std::ptrdiff_t>(k)], expected[k], 1e-9 * largest)
+        << "lag " << static_cast<std::int64_t>(k) - c.length / 4;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CorrelationAgreementTest,
+    ::testing::Values(AgreementCase{"PlainRhythm16000", Signal::kRhythm, 0, 16000, 0, false},
+                      AgreementCase{"PlainRhythm16001Shifted", Signal::kRhythm, 37, 16001, 90,
+                                    false},
+                      AgreementCase{"PlainBursts16002", Signal::kBursts, 5, 16002, 40, false},
+                      AgreementCase{"NormalisedRhythm16003", Signal::kRhythm, 11, 16003, 25,
+                                    true},
+                      AgreementCase{"NormalisedBursts16000", Signal::kBursts, 0, 16000, 60, true},
+                      AgreementCase{"NormalisedShort101", Signal::kRhythm, 3, 101, 2, true}),
+    [](const ::testing::TestParamInfo<AgreementCase>& info) { return info.param.name; });
+
+TEST_F(CorrelationTest, ConstantWindowsCorrelateWithNothing) {
+  ws().options.normalized_correlation = true;
+  // X is silent for its first 150 samples: the windows of the lags -25 .. -16
+  // lie in the silence; Y varies throughout.
+  for (std::int32_t i = 0; i < 400; ++i) {
+    panel(1).y[i] = 10.0 + std::sin(0.3 * i);
+    panel(1).x[i] = i < 150 ? 0.0 : 10.0 + std::sin(0.3 * i);
+  }
+  panel(1).y_count = panel(1).x_count = 400;
+  ASSERT_TRUE(Correlation(ws(), 5, 0, 100, quiet_));
+  // Lag i reads X from a + i = 25 + i to 75 + i.
+  for (std::ptrdiff_t k = 0; k <= 50; ++k) {
+    const std::ptrdiff_t lag = k - 25;
+    if (75 + lag < 150) {
+      EXPECT_EQ(panel(5).y[k], 0.0) << "lag " << lag;
+    }
+  }
+  // A constant Y window correlates with nothing at any lag.
+  for (std::int32_t i = 0; i < 400; ++i) panel(1).y[i] = 7.5;
+  ASSERT_TRUE(Correlation(ws(), 5, 0, 100, quiet_));
+  for (std::ptrdiff_t k = 0; k <= 50; ++k) EXPECT_EQ(panel(5).y[k], 0.0) << k;
+}
+
+TEST_F(CorrelationTest, EscapeBeforeTheTransformLeavesTheSeries) {
+  Densities(200, 0);
+  panel(5).y[10] = -3.0;
+  ProgressRecorder progress(0);
+  EXPECT_FALSE(Correlation(ws(), 5, 10, 110, progress));
+  EXPECT_EQ(panel(5).y[10], -3.0);
+  EXPECT_GE(progress.polls, 1);
 }
 
 class SpectrogramTest : public SpectrumTest {

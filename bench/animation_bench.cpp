@@ -25,8 +25,9 @@
 
 #include "app/animation.h"
 #include "app/application.h"
-#include "app/dispatcher.h"
 #include "app/loader.h"
+#include "app/paint_panel.h"
+#include "app/recompute.h"
 #include "app/startup.h"
 #include "io/gif_writer.h"
 #include "render/raster_canvas.h"
@@ -48,7 +49,7 @@ class PaintingView final : public View {
     const Panel& pn = app_->ws().panel(p);
     RasterCanvas canvas(std::max(1, pn.width), std::max(1, pn.height),
                         app_->ws().background_colour);
-    PanelOnpaint(*app_, p, canvas);
+    PaintPanel(*app_, p, canvas);
     pictures_[p] = {canvas.width(), canvas.height(), canvas.pixels()};
     repaint += Since(start);
   }

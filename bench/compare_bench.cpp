@@ -28,8 +28,9 @@
 #include "analysis/progress.h"
 #include "analysis/spectra.h"
 #include "app/application.h"
-#include "app/dispatcher.h"
+#include "app/compute_panel.h"
 #include "app/loader.h"
+#include "app/recompute.h"
 #include "app/startup.h"
 #include "model/workspace.h"
 

@@ -7,8 +7,10 @@
 
 #include "analysis/spike_train.h"
 #include "app/application.h"
-#include "app/dispatcher.h"
+#include "app/paint_panel.h"
+#include "app/recompute.h"
 #include "app/startup.h"
+#include "app/zoomed_panel.h"
 #include "model/errors.h"
 #include "render/raster_canvas.h"
 
@@ -78,7 +80,7 @@ void ZoomSteps(benchmark::State& state, int k, bool moving, bool paint) {
     w.right += shift;
     shift = -shift;
     app.RunCommand([&] { ComputeZoomedPanel(app, k); });
-    if (paint) PanelOnpaint(app, z, canvas);
+    if (paint) PaintPanel(app, z, canvas);
   }
   app.set_zoom_moving(false);
   ws.selected_panel = 1;

@@ -11,13 +11,14 @@
 #include "app/availability.h"
 #include "app/busy.h"
 #include "app/command_support.h"
-#include "app/dispatch_rows.h"
-#include "app/dispatcher.h"
+#include "app/compute_panel.h"
 #include "app/panel_select.h"
+#include "app/recompute.h"
 #include "app/selection.h"
 #include "io/event_file.h"
 #include "model/code_tables.h"
 #include "model/limits.h"
+#include "model/one_of.h"
 
 namespace qv {
 namespace {

@@ -12,14 +12,17 @@
 #include "analysis/voltage_trace.h"
 #include "app/app_mouse_actions.h"
 #include "app/application.h"
-#include "app/dispatch_rows.h"
-#include "app/dispatcher.h"
+#include "app/compute_panel.h"
 #include "app/mouse.h"
+#include "app/paint_panel.h"
 #include "app/panel_select.h"
+#include "app/recompute.h"
 #include "app/zoom_window.h"
+#include "app/zoomed_panel.h"
 #include "io/gif_writer.h"
 #include "model/code_tables.h"
 #include "model/errors.h"
+#include "model/one_of.h"
 #include "model/paths.h"
 #include "render/raster_canvas.h"
 #include "render/scale.h"
@@ -47,7 +50,7 @@ GifPicture FrameOf(const ScreenPicture& p) { return {p.pixels.data(), p.width, p
 ScreenPicture DrawnPanel(Application& app, int p) {
   const Panel& pn = app.ws().panel(p);
   RasterCanvas canvas(std::max(1, pn.width), std::max(1, pn.height), app.ws().background_colour);
-  PanelOnpaint(app, p, canvas);
+  PaintPanel(app, p, canvas);
   return {canvas.width(), canvas.height(), canvas.pixels()};
 }
 

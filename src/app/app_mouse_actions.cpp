@@ -2,10 +2,12 @@
 #include "app/app_mouse_actions.h"
 
 #include "app/application.h"
-#include "app/dispatch_rows.h"
-#include "app/dispatcher.h"
+#include "app/compute_panel.h"
 #include "app/panel_select.h"
+#include "app/recompute.h"
+#include "app/zoomed_panel.h"
 #include "model/code_tables.h"
+#include "model/one_of.h"
 #include "render/overlays.h"
 
 namespace qv {

@@ -4,9 +4,9 @@
 #include <array>
 #include <initializer_list>
 
-#include "app/dispatch_rows.h"
 #include "model/code_tables.h"
 #include "model/limits.h"
+#include "model/one_of.h"
 
 namespace qv {
 namespace {

@@ -3,7 +3,8 @@
 
 #include "app/application.h"
 #include "app/availability.h"
-#include "app/dispatcher.h"
+#include "app/compute_panel.h"
+#include "app/recompute.h"
 #include "app/time_scale.h"
 
 namespace qv {

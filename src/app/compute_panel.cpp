@@ -1,4 +1,6 @@
 // app/compute_panel.cpp - Compute panel: the analysis rows of every graph family.
+#include "app/compute_panel.h"
+
 #include <algorithm>
 #include <array>
 
@@ -18,13 +20,12 @@
 #include "analysis/voltage_trace.h"
 #include "app/application.h"
 #include "app/busy.h"
-#include "app/dispatch_rows.h"
-#include "app/dispatcher.h"
 #include "app/panel_backup.h"
 #include "app/panel_select.h"
 #include "app/range_readouts.h"
 #include "app/statistics_readouts.h"
 #include "model/code_tables.h"
+#include "model/one_of.h"
 #include "model/ranges.h"
 #include "render/scale.h"
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/dispatch_rows.h"
 #include "app/statistics_readouts.h"
 #include "app/zoom_window.h"
 #include "model/code_tables.h"
+#include "model/one_of.h"
 #include "render/overlays.h"
 #include "render/scale.h"
 

@@ -2,8 +2,9 @@
 #include "app/parameter_change.h"
 
 #include "app/application.h"
-#include "app/dispatcher.h"
+#include "app/compute_panel.h"
 #include "app/panel_select.h"
+#include "app/recompute.h"
 #include "app/zoom_window.h"
 #include "io/settings_files.h"
 #include "model/parameter_rules.h"

@@ -1,16 +1,17 @@
-// app/recompute.cpp - Recompute all, Clear zoom, Refresh panel, painting and the colour-map flags.
+// app/recompute.cpp - Recompute all, Clear zoom, Refresh panel and the colour-map flags.
+#include "app/recompute.h"
+
 #include <array>
 
 #include "analysis/entropy.h"
 #include "app/application.h"
-#include "app/dispatch_rows.h"
-#include "app/dispatcher.h"
+#include "app/compute_panel.h"
 #include "app/panel_backup.h"
 #include "app/panel_select.h"
 #include "app/statistics_readouts.h"
 #include "model/code_tables.h"
+#include "model/one_of.h"
 #include "model/parameter_rules.h"
-#include "render/draw_panel.h"
 
 namespace qv {
 namespace {
@@ -145,10 +146,6 @@ void RecomputeAll(Application& app) {
 
 void UpdateColourMapFlags(Application& app) {
   app.set_colour_map_flags(ColourMapFlagsOf(app.ws()));
-}
-
-void PanelOnpaint(Application& app, int p, Canvas& canvas) {
-  DrawPanel(app.ws(), p, canvas, app.random());
 }
 
 }  // namespace qv

@@ -3,12 +3,13 @@
 
 #include "app/application.h"
 #include "app/availability.h"
-#include "app/dispatch_rows.h"
-#include "app/dispatcher.h"
+#include "app/compute_panel.h"
 #include "app/panel_select.h"
 #include "app/range_readouts.h"
+#include "app/recompute.h"
 #include "app/time_scale.h"
 #include "model/code_tables.h"
+#include "model/one_of.h"
 
 namespace qv {
 

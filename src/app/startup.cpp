@@ -2,8 +2,8 @@
 #include "app/startup.h"
 
 #include "app/application.h"
-#include "app/dispatcher.h"
 #include "app/panel_select.h"
+#include "app/recompute.h"
 #include "app/statistics_readouts.h"
 #include "model/code_tables.h"
 

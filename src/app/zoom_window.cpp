@@ -2,9 +2,9 @@
 #include "app/zoom_window.h"
 
 #include "app/application.h"
-#include "app/dispatch_rows.h"
 #include "app/mouse_wiring.h"
 #include "model/code_tables.h"
+#include "model/one_of.h"
 #include "render/scale.h"
 
 namespace qv {

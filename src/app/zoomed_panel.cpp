@@ -1,5 +1,7 @@
 // app/zoomed_panel.cpp - Compute zoomed panel: following the source, then the transform of the
 // range.
+#include "app/zoomed_panel.h"
+
 #include "analysis/burst_averages.h"
 #include "analysis/bursts.h"
 #include "analysis/entropy.h"
@@ -12,12 +14,13 @@
 #include "analysis/voltage_trace.h"
 #include "app/application.h"
 #include "app/busy.h"
-#include "app/dispatch_rows.h"
-#include "app/dispatcher.h"
+#include "app/compute_panel.h"
 #include "app/panel_backup.h"
+#include "app/recompute.h"
 #include "app/statistics_readouts.h"
 #include "app/zoom_window.h"
 #include "model/code_tables.h"
+#include "model/one_of.h"
 #include "render/scale.h"
 
 namespace qv {

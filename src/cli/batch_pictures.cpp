@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/dispatcher.h"
+#include "app/paint_panel.h"
 #include "io/binary_io.h"
 #include "render/png_image.h"
 
@@ -33,7 +33,7 @@ void Blit(const RasterCanvas& from, RasterCanvas& to, int left, int top) {
 RasterCanvas PanelPicture(Application& app, int p) {
   const Panel& pn = app.ws().panel(p);
   RasterCanvas canvas(std::max(1, pn.width), std::max(1, pn.height), app.ws().background_colour);
-  PanelOnpaint(app, p, canvas);
+  PaintPanel(app, p, canvas);
   return canvas;
 }
 

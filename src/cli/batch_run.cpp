@@ -11,11 +11,11 @@
 
 #include "app/application.h"
 #include "app/commands.h"
-#include "app/dispatcher.h"
 #include "app/keys.h"
 #include "app/loader.h"
 #include "app/mouse_wiring.h"
 #include "app/panel_select.h"
+#include "app/recompute.h"
 #include "app/startup.h"
 #include "app/view.h"
 #include "app/window_layout.h"

@@ -46,17 +46,18 @@
 #include "app/command_table.h"
 #include "app/commands.h"
 #include "app/control_states.h"
-#include "app/dispatcher.h"
 #include "app/file_commands.h"
 #include "app/keys.h"
 #include "app/loader.h"
 #include "app/mouse.h"
 #include "app/mouse_wiring.h"
 #include "app/options_commands.h"
+#include "app/paint_panel.h"
 #include "app/panel_select.h"
 #include "app/parameter_change.h"
 #include "app/program.h"
 #include "app/recent_files.h"
+#include "app/recompute.h"
 #include "app/selection.h"
 #include "app/startup.h"
 #include "app/time_scale.h"
@@ -297,7 +298,7 @@ void TQV4Main::BuildPanels(QWidget* client) {
     pw.box = new PanelBox(p, client);
     pw.box->SetTextPainter(text_painter_.get());
     pw.box->SetBackground(ws_.background_colour);
-    pw.box->SetPainter([this](int panel, Canvas& canvas) { PanelOnpaint(app_, panel, canvas); });
+    pw.box->SetPainter([this](int panel, Canvas& canvas) { PaintPanel(app_, panel, canvas); });
   }
 }
 

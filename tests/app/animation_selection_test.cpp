@@ -3,8 +3,8 @@
 
 #include "app/animation.h"
 #include "app/app_fixture.h"
-#include "app/dispatcher.h"
 #include "app/panel_select.h"
+#include "app/recompute.h"
 #include "support/temp_folder.h"
 
 namespace qv {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/dispatcher.h"
+#include "app/recompute.h"
 #include "model/code_tables.h"
 #include "render/raster_canvas.h"
 #include "support/gif_reader.h"

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
-#include "app/dispatcher.h"
+#include "app/compute_panel.h"
+#include "app/recompute.h"
 #include "model/errors.h"
 
 namespace qv {

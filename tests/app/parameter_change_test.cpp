@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
-#include "app/dispatcher.h"
+#include "app/recompute.h"
 #include "io/settings_files.h"
 #include "support/temp_folder.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
-#include "app/dispatcher.h"
+#include "app/recompute.h"
 #include "model/code_tables.h"
 
 namespace qv {

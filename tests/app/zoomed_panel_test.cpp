@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
-#include "app/dispatcher.h"
+#include "app/compute_panel.h"
+#include "app/recompute.h"
 #include "app/zoom_window.h"
+#include "app/zoomed_panel.h"
 #include "model/code_tables.h"
 #include "render/scale.h"
 

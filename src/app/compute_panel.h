@@ -1,9 +1,8 @@
-// app/dispatch_rows.h - the analyses the dispatcher chooses, shared by full and zoomed panels.
-#ifndef QUORVEX_APP_DISPATCH_ROWS_H
-#define QUORVEX_APP_DISPATCH_ROWS_H
+// app/compute_panel.h - which analysis fills a panel, and the transforms full and zoomed panels share.
+#ifndef QUORVEX_APP_COMPUTE_PANEL_H
+#define QUORVEX_APP_COMPUTE_PANEL_H
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "analysis/post_stimulus.h"
 
@@ -12,12 +11,26 @@ namespace qv {
 class Application;
 struct Workspace;
 
-inline bool IsOneOf(int v, std::initializer_list<int> codes) {
-  for (int c : codes)
-    if (v == c) return true;
-  return false;
-}
-inline bool IsWithin(int v, int lo, int hi) { return v >= lo && v <= hi; }
+// The routines below may throw CapacityError, ComputationError or IoError;
+// a panel they were computing is put back as it was when the exception
+// leaves them. User commands run them inside Application::RunCommand.
+
+// The index range one computation works on. On a zoomed panel with an active
+// zoom window it is the range the window selects in the source panel;
+// otherwise 0..300, and the analysis range of the panel's C0 is set from the
+// time window.
+struct LocalRange {
+  std::int32_t first = 0;
+  std::int32_t last = 300;
+  bool zoomed = false;
+};
+LocalRange LocalRangeOf(Workspace& ws, int p);
+
+// Recomputes panel p (1..8) from its graph type, plot type and channels. The
+// graph type follows the channel choice (ISI and MSI, the one- and
+// two-channel burst measures); codes without a computation leave the panel
+// as it is. Does not repaint.
+void ComputePanel(Application& app, int p);
 
 // The histogram of interval sequence graph type g (1, 2, 3, 7, 18, 19, 20,
 // 26, 27) over first..last; the cumulative graphs take the all-order histogram
@@ -45,4 +58,4 @@ void HistogramReadouts(Application& app, int p);
 
 }  // namespace qv
 
-#endif  // QUORVEX_APP_DISPATCH_ROWS_H
+#endif  // QUORVEX_APP_COMPUTE_PANEL_H

@@ -9,9 +9,6 @@
 
 namespace qv {
 
-// The caption bars of the batch tool's panels; the window takes its font's.
-inline constexpr int kBatchCaptionHeight = 16;
-
 // Runs the program on options.file without a window, in the order of the
 // usage text, and writes the reports to `out`. The settings files come from
 // options.work_folder, or from `default_work_folder` when none is named (a

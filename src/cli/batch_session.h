@@ -1,0 +1,94 @@
+// cli/batch_session.h - one headless session of the application: the steps a batch run is made of.
+#ifndef QUORVEX_CLI_BATCH_SESSION_H
+#define QUORVEX_CLI_BATCH_SESSION_H
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/window_layout.h"
+#include "cli/batch_options.h"
+
+namespace qv {
+
+class Application;
+
+// Why a step did not happen, so that each front end can say it its own way
+// (an exit status, a Python exception).
+enum class StepFailure {
+  kNone,
+  kRefused,      // a value outside what the program accepts
+  kFile,         // a file or folder that cannot be read or written
+  kComputation,  // a computation that failed; the panel kept its series
+};
+
+struct StepOutcome {
+  StepFailure failure = StepFailure::kNone;
+  // The program's message. For kRefused it speaks of the value only ("panel
+  // 1..8 expected"); the caller names what it was given for.
+  std::string message;
+  bool ok() const { return failure == StepFailure::kNone; }
+};
+
+// The application with a view that keeps the messages a window would show,
+// laid out for a window of the given size. Everything a batch run or a
+// script does goes through the steps below, which validate their values as
+// the window's controls would and run the commands at the command boundary.
+// A session owns all of its state: two sessions on two threads do not meet.
+class BatchSession {
+ public:
+  BatchSession(int width = 1280, int height = 960);
+  ~BatchSession();
+  BatchSession(const BatchSession&) = delete;
+  BatchSession& operator=(const BatchSession&) = delete;
+
+  Application& app() { return *app_; }
+  const Application& app() const { return *app_; }
+  const WindowLayout& layout() const { return layout_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // The settings files of `work_folder` (none when it is empty or does not
+  // exist) and the panel layout; the parts of the files passed over go to
+  // `warnings`.
+  StepOutcome StartUp(const std::string& work_folder, std::vector<std::string>* warnings);
+  StepOutcome SetArrangement(int arrangement);
+  // The data file, read as the open dialog reads it.
+  StepOutcome Load(const std::string& file, std::vector<std::string>* warnings);
+  // CODE=VALUE and NAME=VALUE as the parameter and options dialogs take them.
+  StepOutcome SetParameter(const std::string& assignment);
+  StepOutcome SetOption(const std::string& assignment);
+  // Graph type, plot type, channels and kernel of a panel; not yet computed.
+  StepOutcome SetPanel(const PanelRequest& request);
+  StepOutcome SetBins(const BinRequest& request);
+  StepOutcome RecomputeAll();
+  StepOutcome Zoom(const ZoomRequest& request);
+  StepOutcome Replay(const ReplayAction& action);
+  // Selects panel p, which fills the statistics list.
+  StepOutcome Select(int p);
+  // Saves the graph data of panel r.panel in ASCII, moved to r.path when it
+  // is given; the files written go to `files`.
+  StepOutcome Export(const OutputRequest& r, std::vector<std::string>& files);
+  // Panel r.panel (0: the whole panel area) as a PNG file at r.path.
+  StepOutcome Png(const OutputRequest& r);
+
+  bool ValidPanel(int p) const;
+  bool ValidChannel(int c) const;
+
+ private:
+  class MessageView;
+  StepOutcome Command(const std::function<void()>& command, const std::string& otherwise);
+
+  int width_, height_;
+  std::unique_ptr<MessageView> view_;
+  std::unique_ptr<Application> app_;
+  WindowLayout layout_;
+};
+
+// The caption bars of the batch tool's panels; the window takes its font's.
+inline constexpr int kBatchCaptionHeight = 16;
+
+}  // namespace qv
+
+#endif  // QUORVEX_CLI_BATCH_SESSION_H

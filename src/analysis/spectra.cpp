@@ -5,7 +5,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <complex>
 #include <functional>
+#include <map>
+#include <optional>
 #include <numbers>
 #include <vector>
 
@@ -130,6 +133,57 @@ double DensityPhaseStep(const Parameters& q, std::int32_t k) {
   return kTwoPi * (q.frmn + k * q.dfrq) * q.sddt;
 }
 
+// Windows from this many samples and frequencies on are summed by the
+// chirp-z evaluation (three transforms of n + count points); shorter ones
+// by the Goertzel sums, which need no buffers.
+constexpr std::int64_t kChirpSamples = 256;
+constexpr std::int64_t kChirpFrequencies = 16;
+
+bool ByChirp(std::int64_t samples, std::int64_t frequencies) {
+  return samples >= kChirpSamples && frequencies >= kChirpFrequencies;
+}
+
+// The Fourier sums of `v` (samples at the absolute indexes origin,
+// origin + 1, ...) at the frequencies (first_turns + k step_turns) cycles
+// per sample, k = 0 .. count - 1, by one chirp-z evaluation. `turns_of(k)`
+// gives that frequency as the grid computes it, for the phase of the origin.
+template <typename TurnsOf>
+void ChirpSums(const ChirpZ& chirp, std::span<const double> v, std::int64_t origin,
+               TurnsOf turns_of, std::span<FourierTerms> out) {
+  std::vector<std::complex<double>> sums(static_cast<std::size_t>(chirp.count()));
+  chirp.Transform(v, sums);
+  for (std::size_t k = 0; k < sums.size(); ++k) {
+    const std::complex<double> at =
+        TurnsOfProduct(turns_of(static_cast<std::int64_t>(k)), static_cast<double>(origin));
+    const std::complex<double> s = sums[k];
+    out[k] = {s.real() * at.real() - s.imag() * at.imag(),
+              s.real() * at.imag() + s.imag() * at.real()};
+  }
+}
+
+// Cycles per sample of the density frequency k: (FrMn + k Dfrq) SDDt.
+double DensityTurns(const Parameters& q, std::int64_t k) {
+  return (q.frmn + static_cast<double>(k) * q.dfrq) * q.sddt;
+}
+
+ChirpZ DensityChirp(const Parameters& q, std::int64_t samples, std::int64_t count) {
+  return ChirpZ(samples, count, q.frmn * q.sddt, q.dfrq * q.sddt);
+}
+
+// The density spectrum's sums of a shaped window at every frequency.
+std::vector<FourierTerms> DensitySums(const Parameters& q, const ChirpZ* chirp,
+                                      std::span<const double> shaped, std::int64_t origin,
+                                      std::int32_t count) {
+  std::vector<FourierTerms> terms(static_cast<std::size_t>(count));
+  if (chirp != nullptr) {
+    ChirpSums(*chirp, shaped, origin, [&](std::int64_t k) { return DensityTurns(q, k); }, terms);
+  } else {
+    for (std::int32_t k = 0; k < count; ++k)
+      terms[static_cast<std::size_t>(k)] = FourierSum(shaped, origin, DensityPhaseStep(q, k));
+  }
+  return terms;
+}
+
 }  // namespace
 
 // Both forms do the same operations on each lane (no fused multiply-add), so
@@ -212,6 +266,14 @@ bool IsiSpectrum(Workspace& ws, int p, std::int32_t first, std::int32_t last, Pr
   bool completed = true;
   const int mode = pn.fourier_mode;
   if (mode == fourier_mode::kAmplitude || mode == fourier_mode::kPower) {
+    // Frequency k is k / (2a) cycles per interval: k = 1 .. a.
+    std::vector<FourierTerms> terms;
+    if (ByChirp(static_cast<std::int64_t>(intervals.size()), a)) {
+      terms.resize(static_cast<std::size_t>(a));
+      const ChirpZ chirp(static_cast<std::int64_t>(intervals.size()), a, 0.5 / a, 0.5 / a);
+      ChirpSums(chirp, intervals, first,
+                [a](std::int64_t k) { return static_cast<double>(k + 1) * (0.5 / a); }, terms);
+    }
     LoopProgress steps(progress, a);
     for (std::int32_t k = 1; k <= a; ++k) {
       if (steps.Stop(k - 1)) {
@@ -219,7 +281,8 @@ bool IsiSpectrum(Workspace& ws, int p, std::int32_t first, std::int32_t last, Pr
         break;
       }
       const double w = kTwoPi * k * (0.5 / a);
-      bins[k] = ModeValue(mode, FourierSum(intervals, first, w));
+      bins[k] = ModeValue(mode, terms.empty() ? FourierSum(intervals, first, w)
+                                              : terms[static_cast<std::size_t>(k - 1)]);
     }
   }
   YRange(ws, p, true);
@@ -253,6 +316,11 @@ bool DensitySpectrum(Workspace& ws, int p, std::int32_t first, std::int32_t last
     pn.display_last = q.frmn + q.frwd;
   };
   if (ModeWritesBins(mode)) {
+    const auto samples = static_cast<std::int64_t>(shaped.size());
+    std::optional<ChirpZ> chirp;
+    if (ByChirp(samples, count)) chirp.emplace(DensityChirp(q, samples, count));
+    const std::vector<FourierTerms> terms =
+        DensitySums(q, chirp ? &*chirp : nullptr, shaped, first, count);
     LoopProgress steps(progress, count);
     for (std::int32_t k = 0; k < count; ++k) {
       if (steps.Stop(k)) {
@@ -260,7 +328,7 @@ bool DensitySpectrum(Workspace& ws, int p, std::int32_t first, std::int32_t last
         break;
       }
       try {
-        bins[k] = ModeValue(mode, FourierSum(shaped, first, DensityPhaseStep(q, k)));
+        bins[k] = ModeValue(mode, terms[static_cast<std::size_t>(k)]);
       } catch (const ComputationError&) {
         // The bins before this frequency are drawn as after a stop.
         finish();
@@ -422,6 +490,7 @@ bool SdfSpectrogram(Workspace& ws, int p, Progress& progress) {
   pn.plot_type = pt::kSpectrogram;
 
   bool completed = true;
+  std::map<std::int64_t, ChirpZ> chirps;
   double s = 0.0;
   double e = q.wdsp;
   for (int i = 0; i < w_count && e <= duration && completed; ++i) {
@@ -431,12 +500,22 @@ bool SdfSpectrogram(Workspace& ws, int p, Progress& progress) {
     const auto last = std::min(static_cast<std::int32_t>(std::floor(e / q.sddt)), computed);
     const std::span<const double> shaped =
         ShapeSamples(ws, pn.x, first, std::max<std::int32_t>(0, last - first));
+    const auto samples = static_cast<std::int64_t>(shaped.size());
+    const ChirpZ* chirp = nullptr;
+    if (ByChirp(samples, f_count)) {
+      // The windows differ in length by a sample at most: a few chirps serve all.
+      auto found = chirps.find(samples);
+      if (found == chirps.end())
+        found = chirps.emplace(samples, DensityChirp(q, samples, f_count)).first;
+      chirp = &found->second;
+    }
+    const std::vector<FourierTerms> terms = DensitySums(q, chirp, shaped, first, f_count);
     for (int k = 0; k < f_count; ++k) {
       if (progress.Cancelled()) {
         completed = false;
         break;
       }
-      const FourierTerms t = FourierSum(shaped, first, DensityPhaseStep(q, k));
+      const FourierTerms t = terms[static_cast<std::size_t>(k)];
       cells.set(i, k, static_cast<float>(std::sqrt(PowerOf(t))));
     }
     s += step;

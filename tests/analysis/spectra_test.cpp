@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <numbers>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "analysis/density.h"
+#include "analysis/fft.h"
 #include "interval_fixture.h"
 #include "model/code_tables.h"
 #include "model/errors.h"
@@ -167,6 +169,87 @@ TEST(FourierSumTest, AgreesWithTheDirectSumOverLongSeries) {
     const FourierTerms t = FourierSum(v, origin, theta);
     EXPECT_NEAR(t.re, static_cast<double>(re), 1e-12 * static_cast<double>(scale)) << theta;
     EXPECT_NEAR(t.im, static_cast<double>(im), 1e-12 * static_cast<double>(scale)) << theta;
+  }
+}
+
+// The spectra of long windows, where the chirp-z evaluation takes over from
+// the plain sums, against the sums as written down.
+TEST_F(SpectrumTest, LongDensityWindowAgreesWithTheDirectSumsAtEveryFrequency) {
+  std::mt19937_64 rng(5);
+  std::normal_distribution<double> noise(0.0, 2.0);
+  Density(14000, [&](double t) { return 12.0 + 5.0 * std::sin(2 * kPi * 1.7 * t) + noise(rng); });
+  panel(5).fourier_mode = fourier_mode::kAmplitude;
+  const std::int32_t first = 1234, last = 13999;
+  ASSERT_TRUE(DensitySpectrum(ws(), 5, first, last, quiet_));
+  const Parameters& q = ws().params;
+  double mean = 0.0;
+  for (std::int32_t i = first; i < last; ++i) mean += panel(1).y[i];
+  mean /= last - first;
+  std::vector<double> direct;
+  for (std::int32_t k = 0; k < 700; ++k) {
+    const double omega = 2 * kPi * (q.frmn + k * q.dfrq);
+    double re = 0.0, im = 0.0;
+    for (std::int32_t i = first; i < last; ++i) {
+      re += std::cos(omega * i * q.sddt) * (panel(1).y[i] - mean);
+      im -= std::sin(omega * i * q.sddt) * (panel(1).y[i] - mean);
+    }
+    direct.push_back(std::sqrt(re * re + im * im));
+  }
+  const double largest = *std::max_element(direct.begin(), direct.end());
+  ASSERT_EQ(panel(5).y_count, 700);
+  for (std::size_t k = 0; k < direct.size(); ++k)
+    ASSERT_NEAR(panel(5).y[static_cast<std::ptrdiff_t>(k)], direct[k], 1e-9 * largest) << k;
+}
+
+TEST_F(SpectrumTest, LongIntervalSequenceAgreesWithTheDirectSumsAtEveryFrequency) {
+  std::mt19937_64 rng(6);
+  std::gamma_distribution<double> gap(4.0, 0.01);
+  std::vector<double> values(6001);
+  for (double& v : values) v = gap(rng);
+  Sequence(values);
+  panel(5).fourier_mode = fourier_mode::kPower;
+  const std::int32_t first = 7, last = 6001;  // 5994 intervals, 2997 frequencies
+  ASSERT_TRUE(IsiSpectrum(ws(), 5, first, last, quiet_));
+  const std::int32_t a = (last - first) / 2;
+  std::vector<double> direct(static_cast<std::size_t>(a + 1));
+  for (std::int32_t k = 1; k <= a; ++k) {
+    const double w = 2 * kPi * k * (0.5 / a);
+    double re = 0.0, im = 0.0;
+    for (std::int32_t i = first; i < last; ++i) {
+      re += std::cos(i * w) * values[static_cast<std::size_t>(i)];
+      im -= std::sin(i * w) * values[static_cast<std::size_t>(i)];
+    }
+    direct[static_cast<std::size_t>(k)] = re * re + im * im;
+  }
+  const double largest = *std::max_element(direct.begin(), direct.end());
+  EXPECT_EQ(panel(5).y[0], 0.0);
+  for (std::int32_t k = 1; k <= a; ++k)
+    ASSERT_NEAR(panel(5).y[k], direct[static_cast<std::size_t>(k)], 1e-9 * largest) << k;
+}
+
+// Phases of up to 10^9 turns (the chirp of the longest density) are reduced
+// without losing the sums' digits.
+TEST(ChirpZTest, LongestSeriesAgreesWithLongDoubleSums) {
+  std::mt19937_64 rng(8);
+  std::uniform_real_distribution<double> value(-1.0, 3.0);
+  std::vector<double> v(393215);
+  for (double& x : v) x = value(rng);
+  const double first = 0.05 * 0.025, step = 0.37 * 0.025;  // cycles per sample
+  const ChirpZ chirp(static_cast<std::int64_t>(v.size()), 6, first, step);
+  std::vector<std::complex<double>> out(6);
+  chirp.Transform(v, out);
+  long double scale = 0;
+  for (const double x : v) scale += std::fabs(x);
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const long double turns = static_cast<long double>(first) + k * static_cast<long double>(step);
+    long double re = 0, im = 0;
+    for (std::size_t j = 0; j < v.size(); ++j) {
+      const long double a = 2 * std::numbers::pi_v<long double> * std::fmod(turns * j, 1.0L);
+      re += v[j] * std::cos(a);
+      im -= v[j] * std::sin(a);
+    }
+    EXPECT_NEAR(out[k].real(), static_cast<double>(re), 1e-12 * static_cast<double>(scale)) << k;
+    EXPECT_NEAR(out[k].imag(), static_cast<double>(im), 1e-12 * static_cast<double>(scale)) << k;
   }
 }
 

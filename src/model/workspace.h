@@ -169,6 +169,14 @@ struct DrawingScale {
   double y_high = 1.0;   // drawn on the top row
 };
 
+// The size of the panel font's glyphs, set by the front end that writes the
+// panels' texts; both stay 0 where no text is written, and the margins are
+// then the bare 30 and 20 pixels.
+struct PanelTextMetrics {
+  int digit_width = 0;
+  int line_height = 0;
+};
+
 inline constexpr int kMaxColourLevels = 48;
 
 struct Workspace {
@@ -187,6 +195,7 @@ struct Workspace {
   std::array<Panel, kPanelCount> panels;
   Parameters params;
   Options options;
+  PanelTextMetrics panel_text;
   bool data_loaded = false;
   std::string data_file_path;
   double recording_duration = 10.0;  // T

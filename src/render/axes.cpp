@@ -1,6 +1,7 @@
 // render/axes.cpp - axis lines, tick marks, tick labels and the dotted guide lines.
 #include "render/axes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/text_format.h"
@@ -27,6 +28,14 @@ void Line(Canvas& c, int x0, int y0, int x1, int y1) {
   c.LineTo(x1, y1);
 }
 
+// Decimals that write every multiple of the step exactly.
+int StepDecimals(double step) {
+  double scaled = step;
+  for (int d = 0; d < 12; ++d, scaled *= 10.0)
+    if (std::fabs(scaled - std::round(scaled)) <= 1e-6 * std::max(1.0, scaled)) return d;
+  return 12;
+}
+
 }  // namespace
 
 double TickStep(double range, int extent) {
@@ -44,12 +53,104 @@ double FirstTick(double low, double step) {
   return std::floor((low + step) / step) * step;
 }
 
-std::string FormatAxisLabel(double value) {
-  std::string s = ShortenNumberText(FormatFixed(value, 3, 10));
+std::string FormatAxisLabel(double value) { return FormatAxisLabel(value, AxisLabelStyle{}); }
+
+AxisLabelStyle LabelStyleFor(double low, double high, double step) {
+  AxisLabelStyle style;
+  const double largest = std::max(std::fabs(low), std::fabs(high));
+  if (largest < 9.999e-7) {
+    style.factor = 1e6;
+    style.suffix = "^\u00b5";
+  } else if (largest < 0.0009999) {
+    style.factor = 1e3;
+    style.suffix = "^m";
+  }
+  style.decimals = std::max(3, StepDecimals(step * style.factor));
+  return style;
+}
+
+std::string FormatAxisLabel(double value, const AxisLabelStyle& style) {
+  std::string s = ShortenNumberText(FormatFixed(value * style.factor, style.decimals, 10));
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   if (s.empty() || s == "-") return "0";
-  return s;
+  return s + style.suffix;
+}
+
+double NextTickStep(double step) {
+  const double power = std::pow(10.0, std::floor(std::log10(step)));
+  const double mantissa = step / power;
+  if (mantissa < 1.5) return 2.0 * power;
+  if (mantissa < 3.5) return 5.0 * power;
+  return 10.0 * power;
+}
+
+std::vector<AxisTick> LayOutTicks(const Workspace& ws, int p, const Canvas& canvas, bool vertical,
+                                  double low, double high) {
+  const Panel& pn = ws.panel(p);
+  double range = high - low;
+  if (!(range > 0.0)) {
+    range = 1.0;
+    high = low + 1.0;
+  }
+  const int left = LeftMargin(ws);
+  const int w = ws.drawing_scale.plot_width;
+  const int h = ws.drawing_scale.plot_height;
+  const int extent = vertical ? h : w;
+  // A range too small to divide by is drawn as if it were 1 wide.
+  const double scale = range > 1e-8 ? extent / range : extent;
+  const int line = canvas.TextHeight();
+  // Labels keep half a digit between them, so that two never read as one.
+  const int gap = std::max(2, canvas.TextWidth("0") / 2);
+
+  std::vector<AxisTick> ticks, fewer;
+  double step = TickStep(range, vertical ? pn.height : pn.width);
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    const AxisLabelStyle style = LabelStyleFor(low, high, step);
+    fewer.clear();
+    double t = FirstTick(low, step);
+    for (int n = 0; t <= high && n < kMaxTicks; ++n) {
+      AxisTick tick;
+      tick.value = t;
+      tick.label = FormatAxisLabel(t, style);
+      tick.label_width = canvas.TextWidth(tick.label);
+      tick.label_height = line;
+      if (vertical) {
+        tick.pixel = RowOf(t, low, scale, h);
+        tick.label_x = std::max(0, left - 7 - tick.label_width);
+        // The lowest label stays above the row of x labels it would run into.
+        const int centred = std::min(tick.pixel - line / 2, h + 5 - line);
+        tick.label_y = std::clamp(centred, 0, std::max(0, pn.height - line));
+      } else {
+        tick.pixel = ColumnOf(t, low, scale, left);
+        tick.label_x = std::clamp(tick.pixel - tick.label_width / 2, 0,
+                                  std::max(0, pn.width - tick.label_width));
+        tick.label_y = h + 5;
+      }
+      fewer.push_back(std::move(tick));
+      const double next = t + step;
+      if (next == t) break;
+      t = next;
+    }
+    // Without text sizes nothing can overlap and the first step stands.
+    if (line <= 0) return fewer;
+    if (fewer.empty()) {
+      // So coarse a step that no tick is left: the last layout with its first label.
+      if (ticks.size() > 1) ticks.resize(1);
+      return ticks;
+    }
+    bool overlap = false;
+    for (std::size_t i = 1; i < fewer.size() && !overlap; ++i) {
+      const AxisTick& a = fewer[i - 1];
+      const AxisTick& b = fewer[i];
+      overlap = vertical ? b.label_y + b.label_height > a.label_y
+                         : a.label_x + a.label_width + gap > b.label_x;
+    }
+    ticks.swap(fewer);
+    if (!overlap) return ticks;
+    step = NextTickStep(step);
+  }
+  return ticks;
 }
 
 void DrawAxes(const Workspace& ws, int p, Canvas& canvas, double x_low, double x_high, double y_low,
@@ -63,52 +164,29 @@ void DrawAxes(const Workspace& ws, int p, Canvas& canvas, double x_low, double x
   canvas.SetBrushColour(ws.background_colour);
   canvas.SetBrushStyle(BrushStyle::kSolid);
   canvas.SetPenStyle(PenStyle::kSolid);
-  Line(canvas, left, axis_row, pn.width, axis_row);
-  Line(canvas, left, axis_row, left, 0);
 
-  double rx = x_high - x_low;
-  if (!(rx > 0.0)) {
-    rx = 1.0;
-    x_high = x_low + 1.0;
-  }
-  double ry = y_high - y_low;
-  if (!(ry > 0.0)) {
-    ry = 1.0;
-    y_high = y_low + 1.0;
-  }
   const int w = ws.drawing_scale.plot_width;
   const int h = ws.drawing_scale.plot_height;
-  // A range too small to divide by is drawn as if it were 1 wide.
-  const double sx = rx > 1e-8 ? w / rx : w;
-  const double sy = ry > 1e-8 ? h / ry : h;
   const bool ratio_panel = pn.graph_type == kIsiRatio;
+  const std::vector<AxisTick> x_ticks = LayOutTicks(ws, p, canvas, false, x_low, x_high);
+  const std::vector<AxisTick> y_ticks = LayOutTicks(ws, p, canvas, true, y_low, y_high);
+  // Labels first: one moved inside an edge must not hide a tick or an axis.
+  for (const AxisTick& t : x_ticks) canvas.TextOut(t.label_x, t.label_y, t.label);
+  for (const AxisTick& t : y_ticks) canvas.TextOut(t.label_x, t.label_y, t.label);
 
-  const double x_step = TickStep(rx, pn.width);
-  double t = FirstTick(x_low, x_step);
-  for (int n = 0; t <= x_high && n < kMaxTicks; ++n) {
-    const int c = ColumnOf(t, x_low, sx, left);
-    Line(canvas, c, h, c, h + 5);
-    const std::string label = FormatAxisLabel(t);
-    canvas.TextOut(c - 3 * static_cast<int>(label.size()), h + 5, label);
-    if ((x_low < 0.0 && std::fabs(t) < 1e-4) || (ratio_panel && std::fabs(t - 1.0) < 0.005))
-      DottedLine(canvas, c, h, c, 0);
-    const double next = t + x_step;
-    if (next == t) break;
-    t = next;
+  Line(canvas, left, axis_row, pn.width, axis_row);
+  Line(canvas, left, axis_row, left, 0);
+  for (const AxisTick& t : x_ticks) {
+    Line(canvas, t.pixel, h, t.pixel, h + 5);
+    if ((x_low < 0.0 && std::fabs(t.value) < 1e-4) ||
+        (ratio_panel && std::fabs(t.value - 1.0) < 0.005))
+      DottedLine(canvas, t.pixel, h, t.pixel, 0);
   }
-
-  const double y_step = TickStep(ry, pn.height);
-  t = FirstTick(y_low, y_step);
-  for (int n = 0; t <= y_high && n < kMaxTicks; ++n) {
-    const int r = RowOf(t, y_low, sy, h);
-    Line(canvas, left, r, left - 5, r);
-    const std::string label = FormatAxisLabel(t);
-    canvas.TextOut(left - 5 * static_cast<int>(label.size()) - 7, r - 6, label);
-    if ((y_low < 0.0 && std::fabs(t) < 1e-4) || (ratio_panel && std::fabs(t - 1.0) < 0.005))
-      DottedLine(canvas, left, r, left + w, r);
-    const double next = t + y_step;
-    if (next == t) break;
-    t = next;
+  for (const AxisTick& t : y_ticks) {
+    Line(canvas, left, t.pixel, left - 5, t.pixel);
+    if ((y_low < 0.0 && std::fabs(t.value) < 1e-4) ||
+        (ratio_panel && std::fabs(t.value - 1.0) < 0.005))
+      DottedLine(canvas, left, t.pixel, left + w, t.pixel);
   }
 }
 

@@ -3,6 +3,7 @@
 #define QUORVEX_RENDER_AXES_H
 
 #include <string>
+#include <vector>
 
 #include "model/workspace.h"
 #include "render/canvas.h"
@@ -20,6 +21,36 @@ double FirstTick(double low, double step);
 // Tick label: three decimals, without leading zero, trailing zeros and a
 // trailing point: 2 -> "2", 0.25 -> ".25", -0.5 -> "-.5", 0.0004 -> "0".
 std::string FormatAxisLabel(double value);
+
+// How the labels of one axis are written so that none loses a digit: at
+// least three decimals, more where the step needs them, and an axis whose
+// values all lie below a thousandth (a millionth) in thousandths
+// (millionths) with the "^m" ("^µ") suffix.
+struct AxisLabelStyle {
+  int decimals = 3;
+  double factor = 1.0;
+  const char* suffix = "";
+};
+AxisLabelStyle LabelStyleFor(double low, double high, double step);
+std::string FormatAxisLabel(double value, const AxisLabelStyle& style);
+
+// The next coarser tick step of the 1, 2, 5 series: 0.2 -> 0.5 -> 1 -> 2.
+double NextTickStep(double step);
+
+// One tick of an axis as DrawAxes lays it out: the pixel of the tick mark
+// along the axis and the box of its label, moved inside the panel where it
+// would cross an edge.
+struct AxisTick {
+  double value = 0.0;
+  int pixel = 0;
+  std::string label;
+  int label_x = 0, label_y = 0, label_width = 0, label_height = 0;
+};
+// The ticks DrawAxes draws on the x axis (vertical = false) or the y axis of
+// panel p, measured with the canvas's text sizes: the step starts at
+// TickStep and is made coarser until no two labels overlap.
+std::vector<AxisTick> LayOutTicks(const Workspace& ws, int p, const Canvas& canvas, bool vertical,
+                                  double low, double high);
 
 // Axes of panel p with x from x_low to x_high and y from y_low to y_high,
 // placed with the plot size of the drawing scale. Leaves pen and font in the

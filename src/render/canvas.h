@@ -37,6 +37,13 @@ class Canvas {
   // Sets one pixel in the given colour, whatever the pen's mix mode.
   virtual void SetPixel(int x, int y, Colour c) = 0;
   virtual void TextOut(int x, int y, std::string_view text) = 0;
+  // The box TextOut fills for a text. A canvas that writes no text measures
+  // every text as empty, and the axes then keep their tick steps as they are.
+  virtual int TextWidth(std::string_view text) const {
+    (void)text;
+    return 0;
+  }
+  virtual int TextHeight() const { return 0; }
 };
 
 }  // namespace qv

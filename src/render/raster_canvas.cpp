@@ -279,4 +279,10 @@ void RasterCanvas::TextOut(int x, int y, std::string_view text) {
   text_->DrawText(buffer(), x, y, text, font_);
 }
 
+int RasterCanvas::TextWidth(std::string_view text) const {
+  return text_ == nullptr ? 0 : text_->TextWidth(text);
+}
+
+int RasterCanvas::TextHeight() const { return text_ == nullptr ? 0 : text_->TextHeight("0"); }
+
 }  // namespace qv

@@ -42,6 +42,8 @@ class RasterCanvas final : public Canvas {
   void Ellipse(int left, int top, int right, int bottom) override;
   void SetPixel(int x, int y, Colour c) override;
   void TextOut(int x, int y, std::string_view text) override;
+  int TextWidth(std::string_view text) const override;
+  int TextHeight() const override;
 
  private:
   void Plot(int x, int y, Colour c);                       // in the pen's mix mode, clipped

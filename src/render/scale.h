@@ -9,9 +9,20 @@
 
 namespace qv {
 
-// Margins of every panel: room for tick labels while axes are shown.
-inline int LeftMargin(const Workspace& ws) { return ws.options.show_axes ? 30 : 1; }
-inline int BottomMargin(const Workspace& ws) { return ws.options.show_axes ? 20 : 1; }
+// Margins of every panel: room for tick labels while axes are shown. The
+// left margin holds a six-character label ("250000", "-1.125") right-aligned
+// 7 pixels off the axis, the bottom one a line of labels under the 5-pixel
+// ticks; never less than 30 and 20 pixels.
+inline int LeftMargin(const Workspace& ws) {
+  if (!ws.options.show_axes) return 1;
+  const int labels = 7 + 6 * ws.panel_text.digit_width;
+  return (labels > 30 ? labels : 30);
+}
+inline int BottomMargin(const Workspace& ws) {
+  if (!ws.options.show_axes) return 1;
+  const int labels = 6 + ws.panel_text.line_height;
+  return (labels > 20 ? labels : 20);
+}
 inline int PlotWidth(const Workspace& ws, int p) { return ws.panel(p).width - LeftMargin(ws); }
 inline int PlotHeight(const Workspace& ws, int p) { return ws.panel(p).height - BottomMargin(ws); }
 

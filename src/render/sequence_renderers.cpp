@@ -101,7 +101,7 @@ void DrawSequence(Workspace& ws, int p, Canvas& canvas) {
   if (epochs.active() && epochs.epoch() < ws.epoch_label_count) {
     const std::string& label = ws.epoch_labels[static_cast<std::size_t>(epochs.epoch())];
     canvas.SetFontColour(ws.axis_colour);
-    canvas.TextOut(pn.width - 6 * static_cast<int>(label.size()), 0, label);
+    canvas.TextOut(std::max(0, pn.width - canvas.TextWidth(label)), 0, label);
   }
 
   if (ws.options.show_cursors) {

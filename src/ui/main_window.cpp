@@ -176,6 +176,7 @@ TQV4Main::TQV4Main(Application& app, QWidget* parent)
       run_dialog_([](QDialog& d) { return d.exec(); }),
       text_painter_(std::make_unique<QtTextPainter>()) {
   setObjectName("QV4Main");
+  ws_.panel_text = text_painter_->Metrics();
   setWindowIcon(ProgramIcon());
   setMinimumSize(kMinimumWindowWidth, kMinimumWindowHeight);
   setAcceptDrops(true);
@@ -673,6 +674,8 @@ void TQV4Main::ShowHelpTopic(const std::string& topic) { help_window_->ShowTopic
 
 void TQV4Main::SetPanelFont(const QFont& font) {
   text_painter_->SetFont(font);
+  // The margins follow the font, so the labels of a larger font fit too.
+  ws_.panel_text = text_painter_->Metrics();
   for (int p = 1; p <= kPanelCount; ++p) RepaintPanel(p);
 }
 

@@ -33,6 +33,10 @@ int QtTextPainter::TextWidth(std::string_view text) const {
   return metrics_.horizontalAdvance(Text(text));
 }
 
+PanelTextMetrics QtTextPainter::Metrics() const {
+  return {metrics_.horizontalAdvance(QLatin1Char('0')), metrics_.height()};
+}
+
 int QtTextPainter::TextHeight(std::string_view) const { return metrics_.height(); }
 
 void QtTextPainter::DrawText(const PixelBuffer& buffer, int x, int y, std::string_view text,

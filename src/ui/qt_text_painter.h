@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 
+#include "model/workspace.h"
 #include "render/text_painter.h"
 
 namespace qv {
@@ -19,6 +20,8 @@ class QtTextPainter final : public TextPainter {
 
   void SetFont(const QFont& font);
   const QFont& font() const { return font_; }
+  // The glyph sizes the panels lay out their margins and labels with.
+  PanelTextMetrics Metrics() const;
 
   int TextWidth(std::string_view text) const override;
   int TextHeight(std::string_view text) const override;

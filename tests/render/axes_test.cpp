@@ -70,12 +70,12 @@ TEST_F(DrawAxesTest, PlacesAxesTicksLabelsAndTheDottedZeroLine) {
   EXPECT_EQ(test::CountColour(canvas_, kBlack, 30, 0, 30, 80), 81);     // y axis, top tick
   // x ticks every 2 units (20 px), 5 px long below the axis.
   EXPECT_EQ(test::CountColour(canvas_, kBlack, 50, 81, 50, 84), 4);
-  // Label "2" at column 50 - 3: its glyph's top row.
-  EXPECT_EQ(test::CountColour(canvas_, kBlack, 47, 85, 49, 85), 3);
-  // y ticks every 0.5 (10 px); label "-2" of the tick at row 80 at (30 - 5 * 2 - 7, 80 - 6),
-  // on the background.
-  EXPECT_EQ(test::CountColour(canvas_, kBlack, 13, 76, 15, 76), 3);
-  EXPECT_EQ(test::CountColour(canvas_, kButtonFace, 13, 74, 20, 79), 48 - 3 - 11);
+  // Label "2" centred under column 50 (4 columns wide): its glyph's top row.
+  EXPECT_EQ(test::CountColour(canvas_, kBlack, 48, 85, 50, 85), 3);
+  // y ticks every 0.5 (10 px); label "-2" of the tick at row 80 ends 7 columns
+  // left of the axis and is centred on the row: (30 - 8 - 7, 80 - 6 / 2), on the background.
+  EXPECT_EQ(test::CountColour(canvas_, kBlack, 15, 79, 17, 79), 3);
+  EXPECT_EQ(test::CountColour(canvas_, kButtonFace, 15, 77, 22, 82), 48 - 3 - 11);
   EXPECT_EQ(test::CountColour(canvas_, kBlack, 26, 70, 30, 70), 5);  // tick at -1.5
   // Zero lies on row 40: dotted, three on, three off.
   EXPECT_EQ(canvas_.Pixel(31, 40), kBlack);

@@ -51,6 +51,36 @@ class BlockTextPainter final : public TextPainter {
   }
 };
 
+// A font of the size the desktop writes panels in (about 6 or 7 pixels a
+// character, 12 to 14 a line): each character a solid block one column
+// narrower than its advance and one row shorter than the line, so that a
+// label cut at an edge or run into its neighbour loses pixels.
+class MonospaceTextPainter final : public TextPainter {
+ public:
+  MonospaceTextPainter(int advance, int line) : advance_(advance), line_(line) {}
+  int TextWidth(std::string_view text) const override {
+    return advance_ * static_cast<int>(text.size());
+  }
+  int TextHeight(std::string_view) const override { return line_; }
+  void DrawText(const PixelBuffer& b, int x, int y, std::string_view text, Colour colour) override {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      for (int row = 0; row < line_ - 1; ++row)
+        for (int col = 0; col < advance_ - 1; ++col)
+          Put(b, x + advance_ * static_cast<int>(i) + col, y + row, colour);
+  }
+  // Pixels one whole character sets.
+  int GlyphArea() const { return (advance_ - 1) * (line_ - 1); }
+
+ private:
+  static void Put(const PixelBuffer& b, int x, int y, Colour c) {
+    if (x < 0 || y < 0 || x >= b.width || y >= b.height) return;
+    b.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.stride) +
+             static_cast<std::size_t>(x)] = 0xFF000000u | c;
+  }
+  int advance_;
+  int line_;
+};
+
 // One workspace for the whole test program (it holds some 100 MB of lists):
 // each call puts it back to its defaults with a file loaded and every panel
 // 130 x 100 pixels, so the plot is 100 x 80 with axes shown.

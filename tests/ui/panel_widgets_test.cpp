@@ -7,7 +7,10 @@
 #include <QTextDocument>
 #include <QWheelEvent>
 
+#include "model/workspace.h"
+#include "render/axes.h"
 #include "render/raster_canvas.h"
+#include "render/scale.h"
 #include "ui/help_window.h"
 #include "ui/icons.h"
 #include "ui/panel_box.h"
@@ -41,6 +44,58 @@ TEST(QtTextPainter, WritesInOneFixedWidthFontInsideItsBox) {
   bigger.setPixelSize(20);
   text.SetFont(bigger);
   EXPECT_GT(text.TextHeight("x"), 20);
+}
+
+// The axes of the pictures users found misleading, laid out with the real
+// panel font and with screen font 12: every label inside its panel and
+// clear of its neighbours.
+TEST(QtTextPainter, TickLabelsFitWithTheRealFonts) {
+  struct Axis {
+    bool vertical;
+    double low, high;
+    int width, height;
+  };
+  const Axis axes[] = {{false, 0.0, 28000.0, 1200, 120}, {true, 0.0, 1.2, 300, 100},
+                       {true, 0.0, 250000.0, 300, 150},  {true, -1.0, 1.0, 300, 96},
+                       {false, -0.1, 0.02, 150, 100},    {false, 31.58, 31.6, 160, 100}};
+  QFont screen12("DejaVu Sans Mono");
+  screen12.setPointSize(12);
+  static Workspace* ws = new Workspace;
+  for (const QFont& font : {DefaultPanelFont(), screen12}) {
+    QtTextPainter text(font);
+    ws->panel_text = text.Metrics();
+    EXPECT_GE(ws->panel_text.digit_width, 5);
+    for (const Axis& a : axes) {
+      SCOPED_TRACE(testing::Message()
+                   << font.toString().toStdString() << " " << a.low << ".." << a.high);
+      Panel& pn = ws->panel(1);
+      pn.width = a.width;
+      pn.height = a.height;
+      ws->drawing_scale.plot_width = PlotWidth(*ws, 1);
+      ws->drawing_scale.plot_height = PlotHeight(*ws, 1);
+      RasterCanvas canvas(a.width, a.height, kWhite);
+      canvas.SetTextPainter(&text);
+      const std::vector<AxisTick> ticks = LayOutTicks(*ws, 1, canvas, a.vertical, a.low, a.high);
+      ASSERT_GE(ticks.size(), 2u);
+      for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const AxisTick& t = ticks[i];
+        EXPECT_EQ(t.label_width, text.TextWidth(t.label)) << t.label;
+        EXPECT_GE(t.label_x, 0) << t.label;
+        EXPECT_LE(t.label_x + t.label_width, a.width) << t.label;
+        EXPECT_GE(t.label_y, 0) << t.label;
+        if (a.vertical) {
+          EXPECT_LE(t.label_x + t.label_width, LeftMargin(*ws) - 5) << t.label;
+        }
+        if (i == 0) continue;
+        const AxisTick& b = ticks[i - 1];
+        if (a.vertical) {
+          EXPECT_LE(t.label_y + t.label_height, b.label_y) << t.label << " over " << b.label;
+        } else {
+          EXPECT_LT(b.label_x + b.label_width, t.label_x) << b.label << " into " << t.label;
+        }
+      }
+    }
+  }
 }
 
 TEST(PanelBox, KeepsItsPictureSoThatNotXorFiguresEraseCleanly) {

@@ -1,10 +1,11 @@
-// app/startup.cpp - start-up from the work folder and the layout of the panels.
+// app/startup.cpp - start-up from the work folder, shut-down, and the layout of the panels.
 #include "app/startup.h"
 
 #include "app/application.h"
 #include "app/panel_select.h"
 #include "app/recompute.h"
 #include "app/statistics_readouts.h"
+#include "io/ddf_file.h"
 #include "model/code_tables.h"
 
 namespace qv {
@@ -21,6 +22,24 @@ StartupResult StartUp(Application& app, const std::string& work_folder) {
   ClearStatistics(app);
   PanelSelect(app, 1);
   return result;
+}
+
+std::string ShutDown(Application& app) {
+  Workspace& ws = app.ws();
+  std::string error;
+  if (!app.work_folder().empty()) {
+    try {
+      WriteRecentFiles(ws, app.work_folder());
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  }
+  if (ws.data_loaded)
+    app.RunCommand([&] {
+      for (int k = 1; k <= 4; ++k) ClearZoom(app, k);
+    });
+  CloseDdfFile(ws);
+  return error;
 }
 
 WindowLayout LayOutPanels(Application& app, int form_width, int client_height, int caption_height) {

@@ -1,4 +1,4 @@
-// app/startup.h - start-up from the work folder and the layout of the panels.
+// app/startup.h - start-up from the work folder, shut-down, and the layout of the panels.
 #ifndef QUORVEX_APP_STARTUP_H
 #define QUORVEX_APP_STARTUP_H
 
@@ -21,6 +21,12 @@ struct StartupResult {
 // parameter and recent-file files of the work folder (an empty folder reads
 // none), panel 1 selected and the statistics list cleared.
 StartupResult StartUp(Application& app, const std::string& work_folder);
+
+// The end of a session, run once when the window closes: the recent-file
+// list written to the work folder, the zoom windows closed (a data file
+// loaded), the DDF file closed. Returns the reason when the list could not
+// be written, which ends nothing else; empty otherwise.
+std::string ShutDown(Application& app);
 
 // Lays out the panel area for a window: each panel's drawing size from its
 // paint box. With a data file loaded the zoom windows are closed and the

@@ -62,7 +62,6 @@
 #include "app/startup.h"
 #include "app/time_scale.h"
 #include "app/window_layout.h"
-#include "io/ddf_file.h"
 #include "io/settings_files.h"
 #include "model/code_tables.h"
 #include "ui/about_box.h"
@@ -682,18 +681,8 @@ void TQV4Main::SetPanelFont(const QFont& font) {
 void TQV4Main::Shutdown() {
   if (shut_down_) return;
   shut_down_ = true;
-  if (!work_folder_.empty()) {
-    try {
-      WriteRecentFiles(ws_, work_folder_);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "quorvex: %s\n", e.what());
-    }
-  }
-  if (ws_.data_loaded)
-    app_.RunCommand([&] {
-      for (int k = 1; k <= 4; ++k) ClearZoom(app_, k);
-    });
-  CloseDdfFile(ws_);
+  const std::string error = qv::ShutDown(app_);
+  if (!error.empty()) std::fprintf(stderr, "quorvex: %s\n", error.c_str());
 }
 
 void TQV4Main::closeEvent(QCloseEvent* event) {

@@ -10,11 +10,11 @@
 #include <optional>
 
 #include "analysis/voltage_trace.h"
-#include "app/app_mouse_actions.h"
 #include "app/application.h"
 #include "app/compute_panel.h"
-#include "app/mouse.h"
 #include "app/paint_panel.h"
+#include "app/panel_mouse.h"
+#include "app/panel_mouse_actions.h"
 #include "app/panel_select.h"
 #include "app/recompute.h"
 #include "app/zoom_window.h"
@@ -217,7 +217,7 @@ bool Sweep(Application& app, int s, bool fine, bool may_link, Recorder& recorder
   while (w.right < ws.panel(s).width) {
     const int right_before = w.right;
     x += g.step;
-    ZoomMouseMove(ws, m, actions, s, x, 0);
+    MoveOnFullPanel(ws, m, actions, s, x, 0);
     if (w.right <= right_before) break;  // the handler refused the move
     recorder.CaptureStep(s, linked);
     result.shown.push_back(w.left);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/directory_scan.h"
-#include "app/mouse.h"
+#include "app/panel_mouse.h"
 #include "app/statistics_copy.h"
 #include "app/time_scale.h"
 #include "io/statistics_file.h"
@@ -17,7 +17,7 @@ struct InteractionState {
   TimeScaleControls time_scale;
   DirectoryScan scan;  // behind "Open next file"
   StatisticsCopyState statistics_copy;
-  // What the panels' mouse events ask of the program (app/mouse_wiring.h).
+  // What the panels' mouse events ask of the program (app/panel_mouse_events.h).
   std::unique_ptr<MouseActions> mouse_actions;
   // Opened by the first statistics line of the run.
   std::unique_ptr<StatisticsFile> statistics_file;

@@ -2,7 +2,7 @@
 #include "app/zoom_window.h"
 
 #include "app/application.h"
-#include "app/mouse_wiring.h"
+#include "app/panel_mouse_events.h"
 #include "model/code_tables.h"
 #include "model/one_of.h"
 #include "render/scale.h"

@@ -111,8 +111,8 @@ int Run::Outputs() {
 
 int Run::Execute(const std::string& default_work_folder) {
   std::vector<std::string> warnings;
-  if (const StepOutcome s = session_.StartUp(o_.work_folder.value_or(default_work_folder),
-                                             &warnings);
+  if (const StepOutcome s =
+          session_.StartUp(o_.work_folder.value_or(default_work_folder), &warnings);
       !s.ok())
     return Fail("", s);
   WarnAll(warnings);

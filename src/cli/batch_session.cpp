@@ -1,4 +1,5 @@
-// cli/batch_session.cpp - one headless session of the application: the steps a batch run is made of.
+// cli/batch_session.cpp - one headless session of the application: the steps a batch run is made
+// of.
 #include "cli/batch_session.h"
 
 #include <filesystem>
@@ -8,11 +9,11 @@
 
 #include "app/application.h"
 #include "app/commands.h"
-#include "app/recompute.h"
 #include "app/keys.h"
 #include "app/loader.h"
-#include "app/mouse_wiring.h"
+#include "app/panel_mouse_events.h"
 #include "app/panel_select.h"
+#include "app/recompute.h"
 #include "app/startup.h"
 #include "app/view.h"
 #include "app/zoom_window.h"
@@ -63,8 +64,7 @@ StepOutcome BatchSession::Command(const std::function<void()>& command,
                                   const std::string& otherwise) {
   view_->messages.clear();
   if (app_->RunCommand(command)) return Done();
-  return {StepFailure::kComputation,
-          view_->messages.empty() ? otherwise : view_->messages.front()};
+  return {StepFailure::kComputation, view_->messages.empty() ? otherwise : view_->messages.front()};
 }
 
 StepOutcome BatchSession::StartUp(const std::string& work_folder,
@@ -154,9 +154,9 @@ StepOutcome BatchSession::RecomputeAll() {
 StepOutcome BatchSession::Zoom(const ZoomRequest& z) {
   if (z.panel < 1 || z.panel > 4) return Refused("full panel 1..4 expected");
   bool drawn = false;
-  StepOutcome o = Command(
-      [&] { drawn = DrawZoomWindow(*app_, z.panel, z.left, z.top, z.right, z.bottom); },
-      "the computation failed");
+  StepOutcome o =
+      Command([&] { drawn = DrawZoomWindow(*app_, z.panel, z.left, z.top, z.right, z.bottom); },
+              "the computation failed");
   if (!o.ok()) return o;
   if (!drawn)
     return Refused(
@@ -190,9 +190,9 @@ StepOutcome BatchSession::Replay(const ReplayAction& a) {
         case CommandOutcome::kNotBuilt:
           return Refused("not part of this version");
         case CommandOutcome::kFailed:
-          return {StepFailure::kComputation,
-                  view_->messages.empty() ? "--command " + a.command + ": failed"
-                                          : view_->messages.front()};
+          return {StepFailure::kComputation, view_->messages.empty()
+                                                 ? "--command " + a.command + ": failed"
+                                                 : view_->messages.front()};
       }
       return Done();
     }
@@ -217,9 +217,9 @@ StepOutcome BatchSession::Export(const OutputRequest& r, std::vector<std::string
     raster = RasterZoomRange{t.first, t.last, trials.first, trials.last};
   }
   files.clear();
-  StepOutcome o = Command(
-      [&] { files = SaveGraphDataAscii(ws, r.panel, raster ? &*raster : nullptr); },
-      "the export failed");
+  StepOutcome o =
+      Command([&] { files = SaveGraphDataAscii(ws, r.panel, raster ? &*raster : nullptr); },
+              "the export failed");
   // What stops an export is a file that cannot be written.
   if (!o.ok()) return FileFailure(o.message);
   if (!r.path.empty() && !files.empty()) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/app_fixture.h"
-#include "app/mouse_wiring.h"
+#include "app/panel_mouse_events.h"
 #include "app/recent_files.h"
 #include "io/settings_files.h"
 #include "model/workspace.h"

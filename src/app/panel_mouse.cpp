@@ -1,5 +1,5 @@
-// app/mouse.cpp - zoom windows, marker and section placing, and cursors under the mouse.
-#include "app/mouse.h"
+// app/panel_mouse.cpp - the panel mouse: zoom windows, marker and section placing, cursors.
+#include "app/panel_mouse.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -180,8 +180,8 @@ void NormaliseZoomWindow(ZoomWindow& w) {
   if (w.top > w.bottom) std::swap(w.top, w.bottom);
 }
 
-void MButDown(Workspace& ws, MouseState& m, MouseActions& a, int k, MouseButton button, int x,
-              int y) {
+void PressOnFullPanel(Workspace& ws, MouseState& m, MouseActions& a, int k, MouseButton button,
+                      int x, int y) {
   if (button != MouseButton::kLeft || !ws.data_loaded || k < 1 || k > 4) return;
   if (ws.selected_panel != k) a.SelectPanel(k);
   if (m.marker_placing) {
@@ -218,7 +218,7 @@ void MButDown(Workspace& ws, MouseState& m, MouseActions& a, int k, MouseButton 
   m.vertical_lock = IsOneOf(pn.graph_type, {3, 20, 27});
 }
 
-void ZoomMouseMove(Workspace& ws, MouseState& m, MouseActions& a, int k, int x, int y) {
+void MoveOnFullPanel(Workspace& ws, MouseState& m, MouseActions& a, int k, int x, int y) {
   if (!(m.dragging || m.placing()) || !ws.data_loaded || k < 1 || k > 4) return;
   if (ws.selected_panel != k || !TakesZoomWindow(ws.panel(k))) return;
   x = std::clamp(x, LeftMargin(ws), std::max(LeftMargin(ws), ws.panel(k).width));
@@ -234,7 +234,7 @@ void ZoomMouseMove(Workspace& ws, MouseState& m, MouseActions& a, int k, int x, 
     DrawNewWindow(ws, m, a, k, x, y);
 }
 
-void MButUp(Workspace& ws, MouseState& m, MouseActions& a, int k, MouseButton button) {
+void ReleaseOnFullPanel(Workspace& ws, MouseState& m, MouseActions& a, int k, MouseButton button) {
   if (button != MouseButton::kLeft || !m.dragging || m.drag_panel != k) return;
   m.dragging = false;
   a.ShowCaptionHint(k, true);
@@ -283,8 +283,8 @@ bool HasDraggableCursors(const Panel& z) {
   return g == gt::kVoltageTrace || (g == gt::kSdfFourier && IsOneOf(z.fourier_mode, {1, 2}));
 }
 
-void FrangeMButDown(Workspace& ws, MouseState& m, MouseActions& a, int z, MouseButton button, int x,
-                    int y) {
+void PressOnZoomedPanel(Workspace& ws, MouseState& m, MouseActions& a, int z, MouseButton button,
+                        int x, int y) {
   if (z < 5 || z > 8) return;
   Panel& pn = ws.panel(z);
   if (button == MouseButton::kMiddle && ws.selected_panel == z &&
@@ -308,7 +308,7 @@ void FrangeMButDown(Workspace& ws, MouseState& m, MouseActions& a, int z, MouseB
   if (m.cursor_kind == cursor::kBothHorizontal) m.cursor_offset = y - c.red_row;
 }
 
-void FrangeMouseMove(Workspace& ws, MouseState& m, MouseActions& a, int z, int x, int y) {
+void MoveOnZoomedPanel(Workspace& ws, MouseState& m, MouseActions& a, int z, int x, int y) {
   if (!m.cursor_drag || m.cursor_panel != z || m.cursor_kind == kNoCursor) return;
   Panel& pn = ws.panel(z);
   const int kind = m.cursor_kind;
@@ -357,6 +357,6 @@ void FrangeMouseMove(Workspace& ws, MouseState& m, MouseActions& a, int z, int x
   a.CursorReadout(z);
 }
 
-void FMButUp(MouseState& m) { m.cursor_drag = false; }
+void ReleaseOnZoomedPanel(MouseState& m) { m.cursor_drag = false; }
 
 }  // namespace qv

@@ -1,5 +1,5 @@
-// app/app_mouse_actions.cpp - the mouse handlers' requests carried out by the application.
-#include "app/app_mouse_actions.h"
+// app/panel_mouse_actions.cpp - the mouse handlers' requests carried out by the application.
+#include "app/panel_mouse_actions.h"
 
 #include "app/application.h"
 #include "app/compute_panel.h"

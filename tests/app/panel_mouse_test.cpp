@@ -1,5 +1,5 @@
-// tests/app/mouse_test.cpp - zoom windows, placing and cursors under the mouse.
-#include "app/mouse.h"
+// tests/app/panel_mouse_test.cpp - zoom windows, placing and cursors under the mouse.
+#include "app/panel_mouse.h"
 
 #include <gtest/gtest.h>
 
@@ -75,10 +75,10 @@ class Mouse : public ::testing::Test {
   // Press, moves and release with the left button on full panel k; the mouse
   // moves first where it was pressed, which anchors a new window there.
   void Drag(int k, std::vector<std::pair<int, int>> points) {
-    MButDown(ws, m, actions, k, MouseButton::kLeft, points[0].first, points[0].second);
+    PressOnFullPanel(ws, m, actions, k, MouseButton::kLeft, points[0].first, points[0].second);
     for (std::size_t i = 0; i < points.size(); ++i)
-      ZoomMouseMove(ws, m, actions, k, points[i].first, points[i].second);
-    MButUp(ws, m, actions, k, MouseButton::kLeft);
+      MoveOnFullPanel(ws, m, actions, k, points[i].first, points[i].second);
+    ReleaseOnFullPanel(ws, m, actions, k, MouseButton::kLeft);
   }
   const ZoomWindow& Window(int k) { return ws.panel(k + 4).zoom; }
 
@@ -102,10 +102,10 @@ TEST_F(Mouse, WindowDraggedUpAndLeftIsNormalisedOnRelease) {
 }
 
 TEST_F(Mouse, NewWindowIsAnchoredWhereTheMouseFirstMoves) {
-  MButDown(ws, m, actions, 2, MouseButton::kLeft, 80, 20);
+  PressOnFullPanel(ws, m, actions, 2, MouseButton::kLeft, 80, 20);
   for (auto [x, y] : {std::pair{100, 30}, {103, 33}, {180, 90}})
-    ZoomMouseMove(ws, m, actions, 2, x, y);
-  MButUp(ws, m, actions, 2, MouseButton::kLeft);
+    MoveOnFullPanel(ws, m, actions, 2, x, y);
+  ReleaseOnFullPanel(ws, m, actions, 2, MouseButton::kLeft);
   // Too small to compute at 3 pixels; followed at once from 5 on.
   ASSERT_EQ(actions.computed.size(), 2u);
   EXPECT_TRUE(actions.computed[0].moving);
@@ -156,15 +156,15 @@ TEST_F(Mouse, MovedWindowStaysInsideThePlot) {
 TEST_F(Mouse, DeviationWindowKeepsItsRowsUntilTheMouseLeavesThemBy40) {
   ws.panel(1).graph_type = 3;
   Drag(1, {{100, 50}, {200, 100}});
-  MButDown(ws, m, actions, 1, MouseButton::kLeft, 150, 70);
-  ZoomMouseMove(ws, m, actions, 1, 160, 100);  // 30 rows down: held
+  PressOnFullPanel(ws, m, actions, 1, MouseButton::kLeft, 150, 70);
+  MoveOnFullPanel(ws, m, actions, 1, 160, 100);  // 30 rows down: held
   EXPECT_EQ(Window(1).top, 50);
   EXPECT_EQ(Window(1).left, 110);
-  ZoomMouseMove(ws, m, actions, 1, 160, 110);  // 40 rows: released
+  MoveOnFullPanel(ws, m, actions, 1, 160, 110);  // 40 rows: released
   EXPECT_EQ(Window(1).top, 90);
-  ZoomMouseMove(ws, m, actions, 1, 160, 105);  // free from now on
+  MoveOnFullPanel(ws, m, actions, 1, 160, 105);  // free from now on
   EXPECT_EQ(Window(1).top, 85);
-  MButUp(ws, m, actions, 1, MouseButton::kLeft);
+  ReleaseOnFullPanel(ws, m, actions, 1, MouseButton::kLeft);
 }
 
 TEST_F(Mouse, LinkedPartnersGetTheSameWindow) {
@@ -186,15 +186,15 @@ TEST_F(Mouse, LinkedPartnersGetTheSameWindow) {
 }
 
 TEST_F(Mouse, PressesOutsideThePlotOrOnOtherPlotTypesDoNothing) {
-  MButDown(ws, m, actions, 1, MouseButton::kLeft, 10, 50);  // in the left margin
+  PressOnFullPanel(ws, m, actions, 1, MouseButton::kLeft, 10, 50);  // in the left margin
   EXPECT_FALSE(m.dragging);
-  MButDown(ws, m, actions, 1, MouseButton::kLeft, 100, 190);  // below the x axis
+  PressOnFullPanel(ws, m, actions, 1, MouseButton::kLeft, 100, 190);  // below the x axis
   EXPECT_FALSE(m.dragging);
   ws.panel(1).plot_type = 4;
-  MButDown(ws, m, actions, 1, MouseButton::kLeft, 100, 50);
+  PressOnFullPanel(ws, m, actions, 1, MouseButton::kLeft, 100, 50);
   EXPECT_FALSE(m.dragging);
   ws.panel(1).plot_type = 1;
-  MButDown(ws, m, actions, 1, MouseButton::kRight, 100, 50);
+  PressOnFullPanel(ws, m, actions, 1, MouseButton::kRight, 100, 50);
   EXPECT_FALSE(m.dragging);
 }
 
@@ -210,10 +210,10 @@ TEST_F(Mouse, MarkerPlacingShowsItsTimeAndEndsWithAClick) {
   c.marker(2).time = 28.5;
   m.marker_placing = true;
   m.placing_channel = 1;
-  ZoomMouseMove(ws, m, actions, 1, 255, 40);  // 225 points right of the axis
+  MoveOnFullPanel(ws, m, actions, 1, 255, 40);  // 225 points right of the axis
   EXPECT_DOUBLE_EQ(c.marker(2).time, 22.5);
   EXPECT_TRUE(actions.Saw("MPos 22.5"));
-  MButDown(ws, m, actions, 1, MouseButton::kLeft, 255, 40);
+  PressOnFullPanel(ws, m, actions, 1, MouseButton::kLeft, 255, 40);
   EXPECT_FALSE(m.marker_placing);
   EXPECT_FALSE(m.dragging);
   // The newer marker lies before the older one: they change places.
@@ -235,11 +235,11 @@ TEST_F(Mouse, SectionNeedsTwoClicksAndThenRecomputesTheAnalysisPanels) {
   m.section_placing = true;
   m.placing_channel = 1;
   c.section(2).start = 1.0;  // as the mouse left it
-  MButDown(ws, m, actions, 1, MouseButton::kLeft, 10, 50);
+  PressOnFullPanel(ws, m, actions, 1, MouseButton::kLeft, 10, 50);
   EXPECT_TRUE(m.section_placing);
   EXPECT_TRUE(actions.Saw("edge 1 end"));
   EXPECT_FALSE(actions.Saw("recompute 1"));
-  MButDown(ws, m, actions, 1, MouseButton::kLeft, 10, 50);
+  PressOnFullPanel(ws, m, actions, 1, MouseButton::kLeft, 10, 50);
   EXPECT_FALSE(m.section_placing);
   for (const char* line : {"recompute 1", "recompute 2", "recompute 3"})
     EXPECT_TRUE(actions.Saw(line)) << line;
@@ -291,45 +291,45 @@ class CursorDrag : public Mouse {
 };
 
 TEST_F(CursorDrag, BothVerticalCursorsMoveTogetherAndStayInsideThePlot) {
-  FrangeMButDown(ws, m, actions, 5, MouseButton::kLeft, 70, 100);
+  PressOnZoomedPanel(ws, m, actions, 5, MouseButton::kLeft, 70, 100);
   ASSERT_EQ(m.cursor_kind, cursor::kBothVertical);
-  FrangeMouseMove(ws, m, actions, 5, 90, 100);
+  MoveOnZoomedPanel(ws, m, actions, 5, 90, 100);
   EXPECT_EQ(ws.panel(5).cursors.blue_column, 60);
   EXPECT_EQ(ws.panel(5).cursors.red_column, 120);
   EXPECT_TRUE(actions.Saw("readout 5"));
-  FrangeMouseMove(ws, m, actions, 5, 5000, 100);
+  MoveOnZoomedPanel(ws, m, actions, 5, 5000, 100);
   EXPECT_EQ(ws.panel(5).cursors.red_column, 600);  // left margin 30 + plot width 570
   EXPECT_EQ(ws.panel(5).cursors.blue_column, 540);
-  FMButUp(m);
-  FrangeMouseMove(ws, m, actions, 5, 90, 100);
+  ReleaseOnZoomedPanel(m);
+  MoveOnZoomedPanel(ws, m, actions, 5, 90, 100);
   EXPECT_EQ(ws.panel(5).cursors.red_column, 600);
 }
 
 TEST_F(CursorDrag, HistogramsIgnoreTheHorizontalCursors) {
   ws.panel(5).cursors = {40, 300, 100, 80};
-  FrangeMButDown(ws, m, actions, 5, MouseButton::kLeft, 200, 95);
+  PressOnZoomedPanel(ws, m, actions, 5, MouseButton::kLeft, 200, 95);
   ASSERT_EQ(m.cursor_kind, cursor::kBlueHorizontal);
-  FrangeMouseMove(ws, m, actions, 5, 200, 120);
+  MoveOnZoomedPanel(ws, m, actions, 5, 200, 120);
   EXPECT_EQ(ws.panel(5).cursors.blue_row, 100);
   ws.panel(5).plot_type = 2;  // a return map moves them
-  FrangeMouseMove(ws, m, actions, 5, 200, 120);
+  MoveOnZoomedPanel(ws, m, actions, 5, 200, 120);
   EXPECT_EQ(ws.panel(5).cursors.blue_row, 120);
 }
 
 TEST_F(CursorDrag, CursorsNeedTheSettingAndAPanelThatHasThem) {
   ws.options.show_cursors = false;
-  FrangeMButDown(ws, m, actions, 5, MouseButton::kLeft, 70, 100);
+  PressOnZoomedPanel(ws, m, actions, 5, MouseButton::kLeft, 70, 100);
   EXPECT_FALSE(m.cursor_drag);
   ws.options.show_cursors = true;
   ws.panel(5).plot_type = 1;
-  FrangeMButDown(ws, m, actions, 5, MouseButton::kLeft, 70, 100);
+  PressOnZoomedPanel(ws, m, actions, 5, MouseButton::kLeft, 70, 100);
   EXPECT_FALSE(m.cursor_drag);
 }
 
 TEST_F(CursorDrag, MiddleClickTurnsASelected3DReturnMap) {
   ws.panel(5).plot_type = 3;
   ws.panel(5).rotation_step = 11;
-  FrangeMButDown(ws, m, actions, 5, MouseButton::kMiddle, 70, 100);
+  PressOnZoomedPanel(ws, m, actions, 5, MouseButton::kMiddle, 70, 100);
   EXPECT_EQ(ws.panel(5).rotation_step, 0);
   EXPECT_TRUE(actions.Saw("repaint 5"));
 }

@@ -1,10 +1,10 @@
-// app/mouse_wiring.cpp - the mouse events of the eight panels, acting on the application.
-#include "app/mouse_wiring.h"
+// app/panel_mouse_events.cpp - the mouse events of the eight panels, acting on the application.
+#include "app/panel_mouse_events.h"
 
 #include <memory>
 
-#include "app/app_mouse_actions.h"
 #include "app/application.h"
+#include "app/panel_mouse_actions.h"
 #include "app/panel_select.h"
 
 namespace qv {
@@ -41,27 +41,27 @@ void PanelMouseDown(Application& app, int p, MouseButton button, int x, int y) {
   MouseActions& actions = Actions(app);
   MouseState& m = app.interaction().mouse;
   if (p <= 4)
-    MButDown(app.ws(), m, actions, p, button, x, y);
+    PressOnFullPanel(app.ws(), m, actions, p, button, x, y);
   else
-    FrangeMButDown(app.ws(), m, actions, p, button, x, y);
+    PressOnZoomedPanel(app.ws(), m, actions, p, button, x, y);
 }
 
 void PanelMouseMove(Application& app, int p, int x, int y) {
   MouseActions& actions = Actions(app);
   MouseState& m = app.interaction().mouse;
   if (p <= 4)
-    ZoomMouseMove(app.ws(), m, actions, p, x, y);
+    MoveOnFullPanel(app.ws(), m, actions, p, x, y);
   else
-    FrangeMouseMove(app.ws(), m, actions, p, x, y);
+    MoveOnZoomedPanel(app.ws(), m, actions, p, x, y);
 }
 
 void PanelMouseUp(Application& app, int p, MouseButton button) {
   MouseActions& actions = Actions(app);
   MouseState& m = app.interaction().mouse;
   if (p <= 4)
-    MButUp(app.ws(), m, actions, p, button);
+    ReleaseOnFullPanel(app.ws(), m, actions, p, button);
   else
-    FMButUp(m);
+    ReleaseOnZoomedPanel(m);
   // A click selects its panel whatever the press did with it: a zoomed panel
   // takes the selection on its press only while its cursors are shown.
   if (button == MouseButton::kLeft && app.ws().selected_panel != p) actions.SelectPanel(p);

@@ -1,6 +1,6 @@
-// app/mouse.h - zoom windows, marker and section placing, and cursors under the mouse.
-#ifndef QUORVEX_APP_MOUSE_H
-#define QUORVEX_APP_MOUSE_H
+// app/panel_mouse.h - the panel mouse: zoom windows, marker and section placing, cursors.
+#ifndef QUORVEX_APP_PANEL_MOUSE_H
+#define QUORVEX_APP_PANEL_MOUSE_H
 
 #include <string>
 
@@ -75,17 +75,18 @@ struct MouseState {
   bool placing() const { return marker_placing || section_placing; }
 };
 
-// Full panels k = 1..4. Nothing happens before a data file is loaded.
-void MButDown(Workspace& ws, MouseState& m, MouseActions& a, int k, MouseButton button, int x,
-              int y);
-void ZoomMouseMove(Workspace& ws, MouseState& m, MouseActions& a, int k, int x, int y);
-void MButUp(Workspace& ws, MouseState& m, MouseActions& a, int k, MouseButton button);
+// Full panels k = 1..4 (the panels' MButDown, ZoomMouseMove and MButUp).
+// Nothing happens before a data file is loaded.
+void PressOnFullPanel(Workspace& ws, MouseState& m, MouseActions& a, int k, MouseButton button,
+                      int x, int y);
+void MoveOnFullPanel(Workspace& ws, MouseState& m, MouseActions& a, int k, int x, int y);
+void ReleaseOnFullPanel(Workspace& ws, MouseState& m, MouseActions& a, int k, MouseButton button);
 
-// Zoomed panels z = 5..8.
-void FrangeMButDown(Workspace& ws, MouseState& m, MouseActions& a, int z, MouseButton button, int x,
-                    int y);
-void FrangeMouseMove(Workspace& ws, MouseState& m, MouseActions& a, int z, int x, int y);
-void FMButUp(MouseState& m);
+// Zoomed panels z = 5..8 (FrangeMButDown, FrangeMouseMove, FMButUp).
+void PressOnZoomedPanel(Workspace& ws, MouseState& m, MouseActions& a, int z, MouseButton button,
+                        int x, int y);
+void MoveOnZoomedPanel(Workspace& ws, MouseState& m, MouseActions& a, int z, int x, int y);
+void ReleaseOnZoomedPanel(MouseState& m);
 
 // The cursor kind a press at (x, y) grabs on a zoomed panel with cursors c:
 // both of a pair not more than 100 pixels apart by the middle third between
@@ -101,4 +102,4 @@ void NormaliseZoomWindow(ZoomWindow& w);
 
 }  // namespace qv
 
-#endif  // QUORVEX_APP_MOUSE_H
+#endif  // QUORVEX_APP_PANEL_MOUSE_H

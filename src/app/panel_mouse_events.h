@@ -1,8 +1,8 @@
-// app/mouse_wiring.h - the mouse events of the eight panels, acting on the application.
-#ifndef QUORVEX_APP_MOUSE_WIRING_H
-#define QUORVEX_APP_MOUSE_WIRING_H
+// app/panel_mouse_events.h - the mouse events of the eight panels, acting on the application.
+#ifndef QUORVEX_APP_PANEL_MOUSE_EVENTS_H
+#define QUORVEX_APP_PANEL_MOUSE_EVENTS_H
 
-#include "app/mouse.h"
+#include "app/panel_mouse.h"
 
 namespace qv {
 
@@ -22,4 +22,4 @@ void DragOnPanel(Application& app, int p, int x0, int y0, int x1, int y1);
 
 }  // namespace qv
 
-#endif  // QUORVEX_APP_MOUSE_WIRING_H
+#endif  // QUORVEX_APP_PANEL_MOUSE_EVENTS_H

@@ -1,10 +1,10 @@
-// app/app_mouse_actions.h - the mouse handlers' requests carried out by the application.
-#ifndef QUORVEX_APP_APP_MOUSE_ACTIONS_H
-#define QUORVEX_APP_APP_MOUSE_ACTIONS_H
+// app/panel_mouse_actions.h - the mouse handlers' requests carried out by the application.
+#ifndef QUORVEX_APP_PANEL_MOUSE_ACTIONS_H
+#define QUORVEX_APP_PANEL_MOUSE_ACTIONS_H
 
 #include <array>
 
-#include "app/mouse.h"
+#include "app/panel_mouse.h"
 #include "app/range_readouts.h"
 
 namespace qv {
@@ -45,4 +45,4 @@ class AppMouseActions : public MouseActions {
 
 }  // namespace qv
 
-#endif  // QUORVEX_APP_APP_MOUSE_ACTIONS_H
+#endif  // QUORVEX_APP_PANEL_MOUSE_ACTIONS_H

@@ -1,10 +1,10 @@
-// tests/app/mouse_wiring_test.cpp - clicks on the panels as the window hands them on.
-#include "app/mouse_wiring.h"
+// tests/app/panel_mouse_events_test.cpp - clicks on the panels as the window hands them on.
+#include "app/panel_mouse_events.h"
 
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
-#include "app/mouse.h"
+#include "app/panel_mouse.h"
 
 namespace qv {
 namespace {

@@ -14,7 +14,6 @@
 #include "app/compute_panel.h"
 #include "app/panel_select.h"
 #include "app/recompute.h"
-#include "app/selection.h"
 #include "io/event_file.h"
 #include "model/code_tables.h"
 #include "model/limits.h"

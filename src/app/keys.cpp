@@ -7,13 +7,13 @@
 
 #include "app/application.h"
 #include "app/axis_title.h"
+#include "app/channel_buttons.h"
 #include "app/command_support.h"
 #include "app/compute_panel.h"
 #include "app/panel_select.h"
 #include "app/parameter_change.h"
 #include "app/range_readouts.h"
 #include "app/recompute.h"
-#include "app/selection.h"
 #include "io/statistics_file.h"
 #include "model/code_tables.h"
 #include "model/ddf_state.h"
@@ -90,7 +90,7 @@ void SaveStatistics(Application& app) {
 void ChannelDigit(Application& app, int n) {
   const int loaded = app.ws().channel_count;
   if (n > loaded || (n == 1 && loaded <= 1)) return;
-  CellbutDblClick(app, n);
+  DoubleClickChannelButton(app, n);
 }
 
 }  // namespace

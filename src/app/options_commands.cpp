@@ -14,7 +14,6 @@
 #include "app/panel_select.h"
 #include "app/parameter_change.h"
 #include "app/recompute.h"
-#include "app/selection.h"
 #include "app/statistics_copy.h"
 #include "io/settings_files.h"
 #include "model/code_tables.h"

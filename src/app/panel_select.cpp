@@ -5,10 +5,12 @@
 
 #include "analysis/statistics.h"
 #include "app/application.h"
+#include "app/availability.h"
 #include "app/axis_title.h"
-#include "app/selection.h"
+#include "app/range_readouts.h"
 #include "app/statistics_readouts.h"
 #include "model/code_tables.h"
+#include "model/one_of.h"
 #include "model/parameter_rules.h"
 #include "model/parameter_table.h"
 #include "render/scale.h"
@@ -17,6 +19,12 @@ namespace qv {
 namespace {
 
 constexpr double kNiceGraphChance = 0.05;
+
+ControlStates MenuStates(const Workspace& ws) {
+  ControlStates s = AnalysisMenus(ws);
+  s.Merge(UpdateMenus(ws));
+  return s;
+}
 
 bool ShowsSeriesStatistics(int g) {
   for (int code : {1, 3, 7, 19, 26, 27, 30, 40})
@@ -84,5 +92,34 @@ void PanelSelect(Application& app, int p) {
 }
 
 void SelectAgain(Application& app) { PanelSelect(app, app.ws().selected_panel); }
+
+void UpdateMenuStates(Application& app) { app.view().ApplyControlStates(MenuStates(app.ws())); }
+
+void ShowSelectionState(Application& app) {
+  Workspace& ws = app.ws();
+  const int p = ws.selected_panel;
+  const Panel& pn = ws.panel(p);
+  app.view().ShowSelectedPanel(p);
+  ControlStates s = MenuStates(ws);
+  s.Merge(ShowChannelButtons(ws));
+  s.Merge(SelectionControls(ws));
+  app.view().ApplyControlStates(s);
+  if (!ws.options.show_cursors || p < 5 || !ws.data_loaded) return;
+  if (pn.graph_type == gt::kSdfFourier && IsOneOf(pn.fourier_mode, {1, 2}))
+    ShowSpectrumRange(app, p);
+  else if (IsOneOf(pn.graph_type, {1, 3, 19}) && pn.plot_type == pt::kHistogram)
+    ShowHistogramRange(app, p);
+}
+
+int NextPanelNumber(int p, int arrangement) {
+  const bool four_panels = arrangement == 3 || arrangement == 4;
+  if (four_panels && p == 2) return 5;
+  if (four_panels && p == 6) return 1;
+  return p % kPanelCount + 1;
+}
+
+void NextPanel(Application& app) {
+  PanelSelect(app, NextPanelNumber(app.ws().selected_panel, app.ws().panel_arrangement));
+}
 
 }  // namespace qv

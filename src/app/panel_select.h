@@ -22,6 +22,21 @@ void PanelSelect(Application& app, int p);
 // PanelSelect for the panel that is selected.
 void SelectAgain(Application& app);
 
+// The part of a panel selection that the window's controls show: the
+// selected caption bar, the menus and buttons the panel offers, its
+// channel buttons, bin controls and rotation buttons, and, while the
+// cursors are shown, the cursor readout of a zoomed spectrum or histogram.
+// PanelSelect runs it last.
+void ShowSelectionState(Application& app);
+
+// The menus and buttons alone, as after "Two panels into GIF" is toggled.
+void UpdateMenuStates(Application& app);
+
+// Key "p": the next visible panel after the selected one.
+void NextPanel(Application& app);
+// The panel after p that "p" selects in panel arrangement `arrangement`.
+int NextPanelNumber(int p, int arrangement);
+
 // "Points: " and the Y count of panel p, the fourth status field.
 std::string PointsText(const Application& app, int p);
 

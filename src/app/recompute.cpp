@@ -1,4 +1,5 @@
-// app/recompute.cpp - Recompute all, Clear zoom, Refresh panel and the colour-map flags.
+// app/recompute.cpp - Recompute all, Clear zoom, Refresh panel, the refresh chain, colour-map
+// flags.
 #include "app/recompute.h"
 
 #include <array>
@@ -142,6 +143,14 @@ void RecomputeAll(Application& app) {
   }
   SelectAgain(app);
   UpdateColourMapFlags(app);
+}
+
+void RefreshChain(Application& app, int p, bool colour_map_flags) {
+  ComputePanel(app, p);
+  if (p <= 4) ClearZoom(app, p);
+  RefreshPanel(app, p);
+  SelectAgain(app);
+  if (colour_map_flags) UpdateColourMapFlags(app);
 }
 
 void UpdateColourMapFlags(Application& app) {

@@ -1,4 +1,4 @@
-// app/recompute.h - Recompute all, Clear zoom, Refresh panel and the colour-map flags.
+// app/recompute.h - Recompute all, Clear zoom, Refresh panel, the refresh chain, colour-map flags.
 #ifndef QUORVEX_APP_RECOMPUTE_H
 #define QUORVEX_APP_RECOMPUTE_H
 
@@ -17,6 +17,12 @@ void ClearZoom(Application& app, int k);
 // panel; all zoom windows are removed first. Nothing happens before a data
 // file is loaded.
 void RecomputeAll(Application& app);
+
+// What a command that changed panel p ends with: the panel computed, its
+// zoom window closed when it is a full panel with an active one, the panel
+// refreshed and selected again; with `colour_map_flags` also the colour-map
+// flags brought up to date.
+void RefreshChain(Application& app, int p, bool colour_map_flags);
 
 // Notes whether some panel shows a colour map of a graph type below 30, and
 // whether one of 30 or above; the histogram resolutions are capped by them.

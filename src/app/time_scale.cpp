@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/application.h"
+#include "app/recompute.h"
+
 namespace qv {
 namespace {
 
@@ -13,7 +16,7 @@ bool TimeScaleUsable(const Workspace& ws) { return ws.data_loaded && !ws.post_st
 
 void ResetTimeScale(TimeScaleControls& c) { c = TimeScaleControls{}; }
 
-bool UpDown1Click(Workspace& ws, TimeScaleControls& c, int k) {
+bool StepTimeWindowWidth(Workspace& ws, TimeScaleControls& c, int k) {
   if (!TimeScaleUsable(ws)) return false;
   c.resolution = std::clamp(k, 0, kTimeScaleSteps);
   const double t = ws.recording_duration;
@@ -30,13 +33,27 @@ bool UpDown1Click(Workspace& ws, TimeScaleControls& c, int k) {
   return true;
 }
 
-bool ScrollBar1Change(Workspace& ws, TimeScaleControls& c, int position) {
+bool MoveTimeWindow(Workspace& ws, TimeScaleControls& c, int position) {
   if (!TimeScaleUsable(ws)) return false;
   c.position = std::clamp(position, 0, kScrollPositions);
   const double w = ws.window_width;
   ws.t0 = (ws.recording_duration - w) * c.position / kScrollPositions;
   ws.t1 = ws.t0 + w;
   return true;
+}
+
+void TimeScaleResolution(Application& app, int k) {
+  TimeScaleControls& c = app.interaction().time_scale;
+  if (!StepTimeWindowWidth(app.ws(), c, k)) return;
+  app.view().SetTimeScale(c);
+  RecomputeAll(app);
+}
+
+void TimeScalePosition(Application& app, int position) {
+  TimeScaleControls& c = app.interaction().time_scale;
+  if (!MoveTimeWindow(app.ws(), c, position)) return;
+  app.view().SetTimeScale(c);
+  RecomputeAll(app);
 }
 
 }  // namespace qv

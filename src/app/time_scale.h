@@ -6,6 +6,8 @@
 
 namespace qv {
 
+class Application;
+
 inline constexpr int kTimeScaleSteps = 20;    // UpDown1 positions 0..20
 inline constexpr int kScrollPositions = 100;  // ScrollBar1 positions 0..100
 inline constexpr int kScrollLargeChange = 10;
@@ -21,14 +23,19 @@ struct TimeScaleControls {
 // window back to the whole recording.
 void ResetTimeScale(TimeScaleControls& c);
 
-// UpDown1: the window width T / 2^k with its start kept where it fits, and
+// UpDown1 (UpDown1Click): the window width T / 2^k with its start kept where it fits, and
 // the scroll bar following. Only with data outside post-stimulus mode;
 // returns whether the window was set (all panels are then recomputed).
-bool UpDown1Click(Workspace& ws, TimeScaleControls& c, int k);
+bool StepTimeWindowWidth(Workspace& ws, TimeScaleControls& c, int k);
 
-// ScrollBar1: the window starts at position percent of T - W. The same
-// conditions and result as UpDown1Click.
-bool ScrollBar1Change(Workspace& ws, TimeScaleControls& c, int position);
+// ScrollBar1 (ScrollBar1Change): the window starts at position percent of T - W. The same
+// conditions and result as StepTimeWindowWidth.
+bool MoveTimeWindow(Workspace& ws, TimeScaleControls& c, int position);
+
+// The controls UpDown1 and ScrollBar1 moved: the time window's width T / 2^k and its position;
+// all panels follow.
+void TimeScaleResolution(Application& app, int k);
+void TimeScalePosition(Application& app, int position);
 
 }  // namespace qv
 

@@ -43,6 +43,7 @@
 #include "app/analysis_commands.h"
 #include "app/application.h"
 #include "app/availability.h"
+#include "app/channel_buttons.h"
 #include "app/command_table.h"
 #include "app/commands.h"
 #include "app/control_states.h"
@@ -58,7 +59,6 @@
 #include "app/program.h"
 #include "app/recent_files.h"
 #include "app/recompute.h"
-#include "app/selection.h"
 #include "app/startup.h"
 #include "app/time_scale.h"
 #include "app/window_layout.h"
@@ -542,7 +542,7 @@ void TQV4Main::ConnectRightColumn() {
     for (int n = 1; n <= kMaxChannels; ++n) {
       auto* b = findChild<QToolButton*>(Q(ChannelButtonName(row, n)));
       connect(b, &QToolButton::clicked, this,
-              [this, row, n] { Run([&] { CellbutPress(app_, row, n); }); });
+              [this, row, n] { Run([&] { PressChannelButton(app_, row, n); }); });
     }
   connect(left3dbut_, &QToolButton::clicked, this, [this] { Command("left3dbut"); });
   connect(right3dbut_, &QToolButton::clicked, this, [this] { Command("right3dbut"); });
@@ -727,7 +727,7 @@ bool TQV4Main::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonDblClick) {
     for (int n = 1; n <= kMaxChannels; ++n)
       if (watched->objectName() == Q(ChannelButtonName(0, n))) {
-        Run([&] { CellbutDblClick(app_, n); });
+        Run([&] { DoubleClickChannelButton(app_, n); });
         return true;
       }
   }

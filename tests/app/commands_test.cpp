@@ -1,4 +1,5 @@
 // tests/app/commands_test.cpp - commands, keys, channel buttons and file commands through the view.
+#include "app/channel_buttons.h"
 #include "app/commands.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 #include "app/options_commands.h"
 #include "app/panel_mouse_events.h"
 #include "app/panel_select.h"
-#include "app/selection.h"
+#include "app/time_scale.h"
 #include "model/code_tables.h"
 #include "support/sample_data.h"
 #include "support/temp_folder.h"
@@ -72,7 +73,7 @@ TEST_F(Commands, C0ButtonOnAnSdfYnPanelAlsoSetsC1) {
   panel(3).graph_type = 30;
   panel(3).plot_type = 1;
   PanelSelect(app, 3);
-  CellbutPress(app, 0, 2);
+  PressChannelButton(app, 0, 2);
   EXPECT_EQ(panel(3).c0, 2);
   EXPECT_EQ(panel(3).c1, 2);
   EXPECT_EQ(view.controls.Pressed("cbut12"), true);
@@ -81,7 +82,7 @@ TEST_F(Commands, C0ButtonOnAnSdfYnPanelAlsoSetsC1) {
 TEST_F(Commands, C0ButtonOnAnIsiPanelLeavesC1AndMakesItAnMsiPanel) {
   PanelSelect(app, 1);
   ASSERT_EQ(panel(1).graph_type, 1);
-  CellbutPress(app, 0, 2);
+  PressChannelButton(app, 0, 2);
   EXPECT_EQ(panel(1).c0, 2);
   EXPECT_EQ(panel(1).c1, 1);
   EXPECT_EQ(panel(1).graph_type, 7);
@@ -90,9 +91,9 @@ TEST_F(Commands, C0ButtonOnAnIsiPanelLeavesC1AndMakesItAnMsiPanel) {
 TEST_F(Commands, TheChannelThePanelHasAlreadyOnlyStaysPressed) {
   PanelSelect(app, 1);
   MarkSeries(1);
-  CellbutPress(app, 0, 1);
+  PressChannelButton(app, 0, 1);
   EXPECT_TRUE(Marked(1));
-  CellbutPress(app, 0, 5);  // not loaded
+  PressChannelButton(app, 0, 5);  // not loaded
   EXPECT_EQ(panel(1).c0, 1);
 }
 

@@ -22,23 +22,23 @@ class TimeScale : public ::testing::Test {
 };
 
 TEST_F(TimeScale, PositionThreeIsAnEighthAndScrollingHalfWayCentresIt) {
-  ASSERT_TRUE(UpDown1Click(ws, c, 3));
+  ASSERT_TRUE(StepTimeWindowWidth(ws, c, 3));
   EXPECT_DOUBLE_EQ(ws.window_width, 12.5);
   EXPECT_DOUBLE_EQ(ws.t1, 12.5);
   EXPECT_TRUE(c.position_enabled);
-  ASSERT_TRUE(ScrollBar1Change(ws, c, 50));
+  ASSERT_TRUE(MoveTimeWindow(ws, c, 50));
   EXPECT_DOUBLE_EQ(ws.t0, 43.75);
   EXPECT_DOUBLE_EQ(ws.t1, 56.25);
 }
 
 TEST_F(TimeScale, WideningAWindowNearTheEndKeepsItInsideTheRecording) {
-  UpDown1Click(ws, c, 3);
-  ScrollBar1Change(ws, c, 100);  // 87.5 .. 100
-  UpDown1Click(ws, c, 1);
+  StepTimeWindowWidth(ws, c, 3);
+  MoveTimeWindow(ws, c, 100);  // 87.5 .. 100
+  StepTimeWindowWidth(ws, c, 1);
   EXPECT_DOUBLE_EQ(ws.t0, 50.0);
   EXPECT_DOUBLE_EQ(ws.t1, 100.0);
   EXPECT_EQ(c.position, 100);
-  UpDown1Click(ws, c, 0);
+  StepTimeWindowWidth(ws, c, 0);
   EXPECT_DOUBLE_EQ(ws.t0, 0.0);
   EXPECT_EQ(c.position, 0);
   EXPECT_FALSE(c.position_enabled);
@@ -46,10 +46,10 @@ TEST_F(TimeScale, WideningAWindowNearTheEndKeepsItInsideTheRecording) {
 
 TEST_F(TimeScale, NothingHappensWithoutDataOrInPostStimulusMode) {
   ws.post_stimulus_mode = true;
-  EXPECT_FALSE(UpDown1Click(ws, c, 3));
+  EXPECT_FALSE(StepTimeWindowWidth(ws, c, 3));
   ws.post_stimulus_mode = false;
   ws.data_loaded = false;
-  EXPECT_FALSE(ScrollBar1Change(ws, c, 50));
+  EXPECT_FALSE(MoveTimeWindow(ws, c, 50));
   EXPECT_DOUBLE_EQ(ws.t1, 100.0);
   EXPECT_EQ(c.resolution, 0);
 }

@@ -146,6 +146,28 @@ void BM_DensitySpectrumB(benchmark::State& state) {
 }
 BENCHMARK(BM_DensitySpectrumB)->Unit(benchmark::kMillisecond);
 
+// The auto-correlation of B's whole Gauss density, as zoomed panel 5 shows it
+// for a window over all of panel 1 (plain, without "Normalized correlation").
+void BM_CorrelationB(benchmark::State& state) {
+  Workspace* ws = LoadedOrSkip(state, "b.qvf");
+  if (ws == nullptr) return;
+  ws->params.sdwd = 0.25;
+  SpikeDensity(*ws, 1, density_kernel::kGauss);
+  const std::int32_t samples = ws->panel(1).y_count;
+  ws->options.normalized_correlation = false;
+  NoProgress quiet;
+  for (auto _ : state) {
+    Correlation(*ws, 5, 0, samples, quiet);
+    benchmark::DoNotOptimize(ws->panel(5).y[0]);
+  }
+  const Panel& pn = ws->panel(5);
+  Leave("correlation_b", pn.y.span(0, 2 * (samples / 4) + 1), {{"samples", samples}});
+  Leave("correlation_b_x", ws->panel(1).x.span(0, samples), {});
+  Leave("correlation_b_y", ws->panel(1).y.span(0, samples), {});
+  state.counters["lags"] = 2 * (samples / 4) + 1;
+}
+BENCHMARK(BM_CorrelationB)->Unit(benchmark::kMillisecond);
+
 // X, Y and the masked copy of the intervals, with the Y range.
 void BM_IsiSequenceA(benchmark::State& state) {
   Workspace* ws = LoadedOrSkip(state, "a.qvf");

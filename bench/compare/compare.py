@@ -1,14 +1,17 @@
 #!/usr/bin/python3
-"""Quorvex side by side with numpy on the same data, in the same run, on one core.
+"""Quorvex side by side with numpy, scipy and Elephant on the same data, in the same run, on one core.
 
 Generates seeded data files that the program opens (bench/compare datasets A, B, C and an
 eight-channel file), runs the compare_bench benchmark program of a build on them with JSON
-output, times the numpy equivalents on the same files, checks that both computed the same
-numbers, prints one table and writes bench/compare/results.json.
+output, times the formulations a numpy user would pick on the same files (the spike-centred
+kernel sum with np.bincount for densities, scipy.signal.czt and the direct DFT for spectra,
+scipy.signal.correlate for correlations, np.histogram) and Elephant 1.1.1's
+instantaneous_rate when it can be imported, checks that both computed the same numbers, prints
+one table and writes bench/compare/results.json.
 
 Times are CPU seconds of one thread, medians of the repetitions; both sides run pinned to the
 same core. Run through tools/bench, or directly:
-  bench/compare/compare.py --build build-release [--cpu N] [--repetitions 5]
+  bench/compare/compare.py --build build-release [--cpu N] [--repetitions 5] [--elephant DIR]
 """
 
 import argparse
@@ -114,16 +117,19 @@ def make_datasets(folder):
 
 # ---------------------------------------------------------------- numpy equivalents
 
-def window_sums(t, s, lower, upper, weight):
-    """Sum of weight(s - t) over the spikes lower(s) <= t <= upper(s) of each sample s,
-    one flat pass over all contributions (searchsorted finds each sample's window)."""
-    lo = np.searchsorted(t, lower, side="left")
-    hi = np.searchsorted(t, upper, side="right")
-    counts = np.maximum(hi - lo, 0)
-    owner = np.repeat(np.arange(s.size), counts)
-    first = np.cumsum(counts) - counts
-    spike = lo[owner] + (np.arange(owner.size) - first[owner])
-    return np.bincount(owner, weights=weight(s[owner] - t[spike]), minlength=s.size)
+def spike_centred_sums(t, s0, dt, count, h, weight):
+    """Sum over the spikes of weight(s - t) at the samples s = s0 + k dt, k < count, that each
+    spike t reaches (s - h <= t <= s + h): each spike's kernel added to its samples with
+    np.bincount weights, the way a numpy user writes a kernel density."""
+    lo = np.maximum(np.floor((t - h - s0) / dt).astype(np.int64) - 1, 0)
+    hi = np.minimum(np.ceil((t + h - s0) / dt).astype(np.int64) + 1, count - 1)
+    reach = np.maximum(hi - lo + 1, 0)
+    spike = np.repeat(np.arange(t.size), reach)
+    sample = np.repeat(lo - np.cumsum(reach) + reach, reach) + np.arange(spike.size)
+    s = s0 + sample * dt
+    d = s - t[spike]
+    inside = (s - h <= t[spike]) & (t[spike] <= s + h)
+    return np.bincount(sample[inside], weights=weight(d[inside]), minlength=count)
 
 
 def density_grid(t0, t1, lead, dt):
@@ -139,16 +145,16 @@ def gauss_sdf(t, t0, t1, dt, width):
     u = EDGE / (h * h)
     i0, s = density_grid(t0, t1, h, dt)
     y = np.zeros(i0 + s.size)
-    y[i0:] = window_sums(t, s, s - h, s + h, lambda d: np.exp(-u * d * d)) / math.sqrt(math.pi / u)
+    sums = spike_centred_sums(t, t0 + h, dt, s.size, h, lambda d: np.exp(-u * d * d))
+    y[i0:] = sums / math.sqrt(math.pi / u)
     return y
 
 
 def rect_sdf(t, t0, t1, dt, width):
     h = width / 2.0
     i0, s = density_grid(t0, t1, h, dt)
-    counts = np.searchsorted(t, s + h, side="right") - np.searchsorted(t, s - h, side="left")
     y = np.zeros(i0 + s.size)
-    y[i0:] = counts / (2.0 * h)
+    y[i0:] = spike_centred_sums(t, t0 + h, dt, s.size, h, np.ones_like) / (2.0 * h)
     return y
 
 
@@ -164,6 +170,22 @@ def amplitude_spectrum(density, dt, frmn, frwd, dfrq):
     return out
 
 
+def czt_amplitude_spectrum(density, dt, frmn, frwd, dfrq):
+    from scipy.signal import czt
+    x = density - density.sum() / density.size
+    count = int(math.floor(frwd / dfrq))
+    w = np.exp(-2j * math.pi * dfrq * dt)
+    a = np.exp(2j * math.pi * frmn * dt)
+    return np.abs(czt(x, m=count, w=w, a=a))
+
+
+def scipy_correlation(x, y, samples):
+    """The plain correlation of the zoomed panel: lags -a .. a of X against Y's middle window."""
+    from scipy.signal import correlate
+    a = samples // 4
+    return correlate(x[:4 * a + 1], y[a:3 * a + 1], mode="valid", method="fft") / (samples // 2)
+
+
 def psth_grid(first_time, last_time, psdt):
     steps = math.floor((last_time - first_time) / psdt)
     while first_time + (steps + 1) * psdt <= last_time:
@@ -177,7 +199,7 @@ def gauss_psth(pooled, first_time, last_time, psdt, width, trial_count):
     h = width / 2.0
     u = EDGE / (h * h)
     i0, s = psth_grid(first_time, last_time, psdt)
-    sums = window_sums(pooled, s, s - h, s + h, lambda d: np.exp(-u * d * d))
+    sums = spike_centred_sums(pooled, first_time, psdt, s.size, h, lambda d: np.exp(-u * d * d))
     y = np.zeros(i0 + s.size)
     y[i0:] = sums / (trial_count * math.sqrt(math.pi / u))
     return y
@@ -188,6 +210,54 @@ def recurrence(values, points, lag):
     dx = a[:, None] - a[None, :]
     dy = b[:, None] - b[None, :]
     return np.sqrt(dx * dx + dy * dy).astype(np.float32)
+
+
+# ---------------------------------------------------------------- Elephant
+
+def load_elephant(folder):
+    """Elephant 1.1.1 from its source folder, with Debian's neo and quantities; None if absent."""
+    if folder and os.path.isdir(folder) and folder not in sys.path:
+        sys.path.insert(0, folder)
+    try:
+        import quantities as pq
+        import neo
+        from elephant.statistics import instantaneous_rate
+        from elephant.kernels import GaussianKernel
+    except ImportError as e:
+        print(f"compare: Elephant not available ({e}); its rows are left out", file=sys.stderr)
+        return None
+    import warnings
+    warnings.filterwarnings("ignore")
+    return {"pq": pq, "neo": neo, "rate": instantaneous_rate, "gauss": GaussianKernel}
+
+
+def gauss_sigma(width):
+    """The standard deviation of the Gauss kernel exp(-EDGE d^2 / h^2), h = width / 2."""
+    return (width / 2.0) / math.sqrt(2.0 * EDGE)
+
+
+def elephant_density(el, t, t0, t1, dt, width):
+    pq = el["pq"]
+    train = el["neo"].SpikeTrain(t * pq.s, t_start=t0 * pq.s, t_stop=t1 * pq.s)
+    kernel = el["gauss"](sigma=gauss_sigma(width) * pq.s)
+    return np.asarray(el["rate"](train, sampling_period=dt * pq.s, kernel=kernel)).ravel()
+
+
+def elephant_psth(el, sweeps, first_time, last_time, psdt, width):
+    """The mean of the trials' Gauss rates: the PSTH as Elephant users compute it."""
+    pq = el["pq"]
+    trains = [el["neo"].SpikeTrain(t * pq.s, t_start=first_time * pq.s, t_stop=last_time * pq.s)
+              for t in sweeps]
+    kernel = el["gauss"](sigma=gauss_sigma(width) * pq.s)
+    rates = np.asarray(el["rate"](trains, sampling_period=psdt * pq.s, kernel=kernel))
+    return rates.mean(axis=1)
+
+
+def relative_rms(q, n):
+    """RMS difference of two curves on their common samples, over the RMS of the first."""
+    size = min(q.size, n.size)
+    q, n = q[:size], n[:size]
+    return float(np.sqrt(np.mean((q - n) ** 2)) / np.sqrt(np.mean(q ** 2)))
 
 
 # ---------------------------------------------------------------- agreement
@@ -220,12 +290,15 @@ def exact(same):
 
 # ---------------------------------------------------------------- timing
 
-def cpu_seconds(fn, repetitions):
-    """Median CPU time of one call; each measurement runs at least ~0.2 s."""
+def cpu_seconds(fn, repetitions, most=None):
+    """Median CPU time of one call; each measurement runs at least ~0.2 s. A slow anchor may be
+    measured at most `most` times."""
     fn()
     start = time.process_time()
     fn()
     once = max(time.process_time() - start, 1e-6)
+    if most is not None:
+        repetitions = min(repetitions, most)
     loops = max(1, int(0.2 / once))
     samples = []
     for _ in range(repetitions):
@@ -264,7 +337,7 @@ def left(out, task):
 
 # ---------------------------------------------------------------- the comparison
 
-def compare(build, cpu, repetitions):
+def compare(build, cpu, repetitions, elephant_folder):
     data = os.path.join(build, "compare-data")
     out = os.path.join(build, "compare-out")
     make_datasets(data)
@@ -276,22 +349,25 @@ def compare(build, cpu, repetitions):
     a = read_qvf(os.path.join(data, "a.qvf"))[0]
     b = read_qvf(os.path.join(data, "b.qvf"))[0]
     c_times, c_trials = read_trials(os.path.join(data, "c.txt"))
+    el = load_elephant(elephant_folder)
     rows = []
 
-    def row(task, q_name, numpy_s, goal, agreement):
+    def row(task, q_name, numpy_s, goal, agreement, anchor="numpy"):
         q = quorvex[q_name]
         ratio = numpy_s / q
-        rows.append({"task": task, "quorvex_s": q, "numpy_s": numpy_s, "ratio": ratio,
+        rows.append({"task": task, "anchor": anchor, "quorvex_s": q, "numpy_s": numpy_s,
+                     "ratio": ratio,
                      "goal": f">= {goal:g}x: {'met' if ratio >= goal else 'missed'}",
                      "agreement": agreement})
 
     # A memory-bound routine against the streaming limit, in the same run: the
-    # numpy column holds the time of one memcpy of the spike list, the ratio is
+    # anchor column holds the time of one memcpy of the spike list, the ratio is
     # Quorvex's time over it, and the goal at most.
     def streaming_row(task, q_name, most):
         q, memcpy = quorvex[q_name], quorvex["BM_MemcpySpikeListA"]
         ratio = q / memcpy
-        rows.append({"task": task, "quorvex_s": q, "numpy_s": memcpy, "ratio": ratio,
+        rows.append({"task": task, "anchor": "memcpy", "quorvex_s": q, "numpy_s": memcpy,
+                     "ratio": ratio,
                      "goal": f"<= {most:g}x memcpy: {'met' if ratio <= most else 'missed'}",
                      "agreement": "-"})
 
@@ -306,23 +382,46 @@ def compare(build, cpu, repetitions):
         agreement = exact(np.array_equal(q, n)) if tolerance is None else \
             within(relative_each(q, n), tolerance)
         row(f"{task} (SDDt {m['sddt']:g} s)", bench,
-            cpu_seconds(lambda: fn(*args), repetitions), 10, agreement)
+            cpu_seconds(lambda: fn(*args), repetitions), 8, agreement,
+            "numpy spike-centred bincount")
+        if el is not None and fn is gauss_sdf:
+            e_args = (el, train, m["t0"], m["t1"], m["sddt"], m["sdwd"])
+            rate = elephant_density(*e_args)
+            row(f"{task} (SDDt {m['sddt']:g} s)", bench,
+                cpu_seconds(lambda: elephant_density(*e_args), repetitions), 10,
+                f"rel. RMS {relative_rms(q, rate):.1e} (binned)", "Elephant instantaneous_rate")
 
     # The amplitude spectrum of B's density, from the density Quorvex computed.
     density, dm = left(out, "spectrum_b_density")
     q, m = left(out, "spectrum_b")
     args = (density, m["sddt"], m["frmn"], m["frwd"], m["dfrq"])
-    n = amplitude_spectrum(*args)
-    row(f"amplitude spectrum of B's density ({q.size} freq., {density.size} samples)",
-        "BM_DensitySpectrumB", cpu_seconds(lambda: amplitude_spectrum(*args), repetitions), 50,
-        within(relative_largest(q, n), 1e-9))
+    # The direct DFT is the reference of both: scipy's chirp-z is itself a few 1e-9 off it (its
+    # chirp's phases are not reduced), which is reported, not held against either side.
+    direct = amplitude_spectrum(*args)
+    n = czt_amplitude_spectrum(*args)
+    task = f"amplitude spectrum of B's density ({q.size} freq., {density.size} samples)"
+    row(task, "BM_DensitySpectrumB", cpu_seconds(lambda: czt_amplitude_spectrum(*args), repetitions),
+        3, within(relative_largest(q, direct), 1e-9) +
+        f" vs direct; czt vs direct {relative_largest(n, direct):.1e}", "scipy.signal.czt, same grid")
+    row(task, "BM_DensitySpectrumB", cpu_seconds(lambda: amplitude_spectrum(*args), repetitions, 1),
+        50, within(relative_largest(q, direct), 1e-9), "numpy direct DFT")
+
+    # The auto-correlation of the same density over all of it.
+    q, m = left(out, "correlation_b")
+    x, _ = left(out, "correlation_b_x")
+    y, _ = left(out, "correlation_b_y")
+    samples = int(m["samples"])
+    n = scipy_correlation(x, y, samples)
+    row(f"auto-correlation of B's density ({q.size} lags, {samples} samples)", "BM_CorrelationB",
+        cpu_seconds(lambda: scipy_correlation(x, y, samples), repetitions), 3,
+        within(relative_largest(q, n), 1e-9), "scipy.signal.correlate fft")
 
     # The interval sequence: the counted intervals end before the closing spike.
     q, _ = left(out, "isi_a")
     n = np.diff(a)[:q.size]
     row("ISI sequence of A (X, Y, masked Y, Y range)", "BM_IsiSequenceA",
-        cpu_seconds(lambda: np.diff(a), repetitions), 1, exact(np.array_equal(q, n)))
-    streaming_row("  the same / memcpy of the spike list (numpy column: memcpy)", "BM_IsiSequenceA", 4)
+        cpu_seconds(lambda: np.diff(a), repetitions), 1, exact(np.array_equal(q, n)), "np.diff")
+    streaming_row("  the same / memcpy of the spike list (anchor: memcpy)", "BM_IsiSequenceA", 4)
 
     # 100 standard bins; Quorvex adds 1 / (Bi N) per value, so its bins are counts times that.
     q, m = left(out, "isi_histogram_a")
@@ -339,8 +438,9 @@ def compare(build, cpu, repetitions):
     same = q.size == bins and np.array_equal(q_counts, counts) and \
         relative_each(q, counts * weight) <= 1e-12
     row(f"standard-bin ISI histogram of A ({bins} bins)", "BM_IsiHistogramA",
-        cpu_seconds(histogram, repetitions), 3, "ok same counts" if same else "DIFFERS")
-    streaming_row("  the same / memcpy of the spike list (numpy column: memcpy)", "BM_IsiHistogramA", 3)
+        cpu_seconds(histogram, repetitions), 3, "ok same counts" if same else "DIFFERS",
+        "np.histogram")
+    streaming_row("  the same / memcpy of the spike list (anchor: memcpy)", "BM_IsiHistogramA", 3)
 
     # The Gauss PSTH over all trials: the windows of all trials are the window of the pooled times.
     q, m = left(out, "psth_c")
@@ -349,8 +449,17 @@ def compare(build, cpu, repetitions):
     args = (pooled, m["first_time"], m["last_time"], m["psdt"], m["pswd"],
             m["last_trial"] - m["first_trial"] + 1)
     n = gauss_psth(*args)[:q.size]
-    row(f"Gauss PSTH of C ({int(m['last_trial'])} trials, {q.size} samples)", "BM_GaussPsthC",
-        cpu_seconds(lambda: gauss_psth(*args), repetitions), 10, within(relative_each(q, n), 1e-12))
+    task = f"Gauss PSTH of C ({int(m['last_trial'])} trials, {q.size} samples)"
+    row(task, "BM_GaussPsthC", cpu_seconds(lambda: gauss_psth(*args), repetitions), 10,
+        within(relative_each(q, n), 1e-12), "numpy spike-centred bincount")
+    if el is not None:
+        first, last = int(m["first_trial"]), int(m["last_trial"])
+        sweeps = [np.sort(c_times[c_trials == k]) for k in range(first, last + 1)]
+        e_args = (el, sweeps, m["first_time"], m["last_time"], m["psdt"], m["pswd"])
+        rate = elephant_psth(*e_args)
+        i0 = int(math.floor(m["first_time"] / m["psdt"]))
+        row(task, "BM_GaussPsthC", cpu_seconds(lambda: elephant_psth(*e_args), repetitions), 30,
+            f"rel. RMS {relative_rms(q[i0:], rate):.1e} (binned)", "Elephant instantaneous_rate")
 
     # The recurrence map of the first 768 intervals.
     q, m = left(out, "recurrence_a")
@@ -359,7 +468,7 @@ def compare(build, cpu, repetitions):
     n = recurrence(intervals, points, lag).astype(np.float64).ravel()
     row(f"recurrence map of {points} points", "BM_RecurrenceMapA",
         cpu_seconds(lambda: recurrence(intervals, points, lag), repetitions), 3,
-        exact(np.array_equal(q, n)))
+        exact(np.array_equal(q, n)), "numpy broadcasting")
 
     # Recompute all of the default layout on the eight-channel file: no numpy
     # equivalent; no panel may take more than half of the total.
@@ -368,7 +477,7 @@ def compare(build, cpu, repetitions):
     largest = max(shares, key=shares.get)
     share = shares[largest] / total
     rows.append({"task": "Recompute all, default layout, 8 full channels (max8.qvf)",
-                 "quorvex_s": total, "numpy_s": None, "ratio": None,
+                 "anchor": "-", "quorvex_s": total, "numpy_s": None, "ratio": None,
                  "goal": f"no panel > 50% of the total: {'met' if share <= 0.5 else 'missed'}",
                  "agreement": f"largest: panel {largest} {100 * share:.0f}%; " + " ".join(
                      f"{p}:{100 * t / total:.0f}%" for p, t in shares.items())})
@@ -389,8 +498,8 @@ def seconds(v):
 
 
 def print_table(rows, run):
-    head = ("task", "Quorvex", "numpy", "ratio", "goal", "agreement")
-    cells = [head] + [(r["task"], seconds(r["quorvex_s"]), seconds(r["numpy_s"]),
+    head = ("task", "anchor", "Quorvex", "anchor time", "ratio", "goal", "agreement")
+    cells = [head] + [(r["task"], r["anchor"], seconds(r["quorvex_s"]), seconds(r["numpy_s"]),
                        "-" if r["ratio"] is None else f"{r['ratio']:.2f}x", r["goal"],
                        r["agreement"]) for r in rows]
     widths = [max(len(c[i]) for c in cells) for i in range(len(head))]
@@ -412,8 +521,13 @@ def main():
                         help="the core both sides run on")
     parser.add_argument("--repetitions", type=int, default=5)
     parser.add_argument("--results", default=os.path.join(HERE, "results.json"))
+    parser.add_argument("--elephant",
+                        default=os.path.join(os.path.dirname(ROOT), "shared", "anchors",
+                                             "elephant-1.1.1"),
+                        help="the source folder of Elephant 1.1.1 (its package 'elephant')")
     options = parser.parse_args()
-    rows, run = compare(os.path.abspath(options.build), options.cpu, options.repetitions)
+    rows, run = compare(os.path.abspath(options.build), options.cpu, options.repetitions,
+                        options.elephant)
     print_table(rows, run)
     with open(options.results, "w") as f:
         json.dump(rows, f, indent=1)

@@ -93,12 +93,13 @@ std::complex<double> OfTurns(double turns) {
 // Buffers of the transforms, kept per thread: fresh pages of a few megabytes
 // at every spectrum cost more than the transforms themselves.
 struct TransformBuffers {
-  FftwBuffer<fftw_complex> a, b;
+  FftwBuffer<fftw_complex> a, b, c;
   std::int64_t size = 0;
   void Reserve(std::int64_t m) {
     if (m <= size) return;
     a = Allocate<fftw_complex>(m);
     b = Allocate<fftw_complex>(m);
+    c = Allocate<fftw_complex>(m);
     size = m;
   }
 };
@@ -184,24 +185,26 @@ void SlidingDotProducts(std::span<const double> x, std::span<const double> y,
   const std::int64_t n = FastTransformLength(static_cast<std::int64_t>(x.size()));
   const Plans plans = PlansFor(n, false);
   const std::size_t bins = static_cast<std::size_t>(n / 2 + 1);
-  FftwBuffer<double> real = Allocate<double>(n);
-  FftwBuffer<fftw_complex> fx = Allocate<fftw_complex>(n / 2 + 1);
-  FftwBuffer<fftw_complex> fy = Allocate<fftw_complex>(n / 2 + 1);
+  TransformBuffers& buffers = ThreadBuffers();
+  buffers.Reserve(n / 2 + 1);
+  double* real = reinterpret_cast<double*>(buffers.a.get());
+  fftw_complex* fx = buffers.b.get();
+  fftw_complex* fy = buffers.c.get();
 
   const auto load = [&](std::span<const double> v, fftw_complex* into) {
-    std::memcpy(real.get(), v.data(), v.size_bytes());
-    std::fill(real.get() + v.size(), real.get() + n, 0.0);
-    fftw_execute_dft_r2c(plans.forward, real.get(), into);
+    std::memcpy(real, v.data(), v.size_bytes());
+    std::fill(real + v.size(), real + n, 0.0);
+    fftw_execute_dft_r2c(plans.forward, real, into);
   };
-  load(x, fx.get());
-  load(y, fy.get());
+  load(x, fx);
+  load(y, fy);
   // X times the conjugate of Y is the transform of sum x[k + j] y[j].
   for (std::size_t f = 0; f < bins; ++f) {
     const double xr = fx[f][0], xi = fx[f][1], yr = fy[f][0], yi = fy[f][1];
     fx[f][0] = xr * yr + xi * yi;
     fx[f][1] = xi * yr - xr * yi;
   }
-  fftw_execute_dft_c2r(plans.backward, fx.get(), real.get());
+  fftw_execute_dft_c2r(plans.backward, fx, real);
   const double scale = 1.0 / static_cast<double>(n);
   for (std::size_t k = 0; k < lags; ++k) out[k] = real[k] * scale;
 }

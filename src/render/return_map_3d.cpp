@@ -1,6 +1,8 @@
 // render/return_map_3d.cpp - the 3D return map on its rotatable oblique frame.
 #include "render/return_map_3d.h"
 
+#include <cmath>
+
 #include "model/code_tables.h"
 #include "render/point_run.h"
 #include "render/scale.h"
@@ -68,6 +70,22 @@ void Draw3DReturnMap(Workspace& ws, int p, int tau, Canvas& canvas) {
     v = (y[at + d] - lo) / range;
     w = (y[at + 2 * d] - lo) / range;
   };
+  // The points' offsets, floor(r u da3) and the others, are formed in double
+  // and taken where they lie farther than 1e-9 from an integer: the double
+  // products differ from the extended ones by less than 1e-11 at any pixel
+  // offset, so both floor alike there. Nearer an integer the extended form
+  // decides, as everywhere else.
+  const double range_d = static_cast<double>(range), r_d = r, up_d = up;
+  const double da3_d = static_cast<double>(da3), da9_d = static_cast<double>(da9);
+  const double db3_d = static_cast<double>(db3), db9_d = static_cast<double>(db9);
+  const auto floor_of = [](double value, auto extended) {
+    if (std::fabs(value) < 1048576.0) {
+      int t = static_cast<int>(value);
+      t -= value < t ? 1 : 0;
+      if (std::fabs(value - t - 0.5) < 0.5 - 1e-9) return t;
+    }
+    return FloorToInt(extended());
+  };
   long double u, v, w;
   uvw(i, u, v, w);
   const int x0 = FloorToInt(r * a + r * u * da3 + r * v * da9) + kMargin;
@@ -78,9 +96,17 @@ void Draw3DReturnMap(Workspace& ws, int p, int tau, Canvas& canvas) {
   const int base_x = FloorToInt(r * a) + kMargin;
   const int base_y = pn.height - (FloorToInt(half + r * b) + kMargin);
   for (; i < n; ++i) {
-    uvw(i, u, v, w);
-    const int x = base_x + FloorToInt(r * u * da3) + FloorToInt(r * v * da9);
-    const int row = base_y - FloorToInt(r * u * db3) - FloorToInt(r * v * db9) - FloorToInt(up * w);
+    const double ud = (y[i] - lo) / range_d;
+    const double vd = (y[i + d] - lo) / range_d;
+    const double wd = (y[i + 2 * d] - lo) / range_d;
+    const auto ext_u = [&] { return (y[i] - lo) / range; };
+    const auto ext_v = [&] { return (y[i + d] - lo) / range; };
+    const auto ext_w = [&] { return (y[i + 2 * d] - lo) / range; };
+    const int x = base_x + floor_of(r_d * ud * da3_d, [&] { return r * ext_u() * da3; }) +
+                  floor_of(r_d * vd * da9_d, [&] { return r * ext_v() * da9; });
+    const int row = base_y - floor_of(r_d * ud * db3_d, [&] { return r * ext_u() * db3; }) -
+                    floor_of(r_d * vd * db9_d, [&] { return r * ext_v() * db9; }) -
+                    floor_of(up_d * wd, [&] { return up * ext_w(); });
     if (pn.line_style == 1)
       canvas.LineTo(x, row);
     else

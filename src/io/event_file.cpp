@@ -19,7 +19,10 @@ constexpr std::string_view kLineEnd = "\r\n";
 void AppendNumber(std::string& text, double x) {
   if (!std::isfinite(x))
     throw ComputationError("Invalid floating point operation: a spike event value is not a number");
-  text += FormatFixed(x, kDecimals, kField);
+  const std::string field = FormatFixed(x, kDecimals, kField);
+  // A value that fills its field still stands apart from the one before.
+  if (field.front() != ' ') text += ' ';
+  text += field;
 }
 
 }  // namespace

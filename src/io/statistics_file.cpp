@@ -57,8 +57,12 @@ std::string DataLine(const Workspace& ws) {
   const Panel& pn = ws.panel(ws.selected_panel);
   const StatisticsValues& v = ws.statistics;
   TextLines out;
+  // The name column is as wide as the header's "Filename" column: 29
+  // characters for the post-stimulus values, 24 for the others.
+  const bool event_values = !ws.statistics_cursor_range && pn.graph_type >= kFirstPostStimulusType;
+  const std::size_t name_width = event_values ? 29 : 24;
   std::string name = FileNameOfPath(ws.data_file_path).substr(0, 60);
-  if (name.size() < 24) name.resize(24, ' ');
+  if (name.size() < name_width) name.resize(name_width, ' ');
   out.Text(name).Text("     [").Integer(pn.c0).Text(",").Integer(pn.c1).Text("]");
   out.Integer(pn.graph_type, 12);
   if (ws.statistics_cursor_range) {

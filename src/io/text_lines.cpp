@@ -3,18 +3,27 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 #include "model/errors.h"
 #include "model/text_format.h"
 
 namespace qv {
 
+void TextLines::Number(std::string_view digits) {
+  if (after_number_ && !digits.empty() && digits.front() != ' ') text_ += ' ';
+  text_ += digits;
+  after_number_ = true;
+}
+
 TextLines& TextLines::Integer(std::int64_t value, int width) {
   char buf[24];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   const auto length = static_cast<int>(end - buf);
-  if (length < width) text_.append(static_cast<std::size_t>(width - length), ' ');
-  text_.append(buf, end);
+  std::string field;
+  if (length < width) field.append(static_cast<std::size_t>(width - length), ' ');
+  field.append(buf, end);
+  Number(field);
   return *this;
 }
 
@@ -28,13 +37,13 @@ void RequireFinite(double value) {
 
 TextLines& TextLines::Fixed(double value, int decimals, int width) {
   RequireFinite(value);
-  text_ += FormatFixed(value, decimals, width);
+  Number(FormatFixed(value, decimals, width));
   return *this;
 }
 
 TextLines& TextLines::Statistic(double value) {
   RequireFinite(value);
-  text_ += FixedValueText(value);
+  Number(FixedValueText(value));
   return *this;
 }
 

@@ -11,11 +11,14 @@ namespace qv {
 
 // Collects the lines of a text file in memory. Numbers are right-aligned in
 // their fields with "." as decimal point whatever the locale; a number wider
-// than its field is written in full. Lines end with CR LF.
+// than its field is written in full. A number that fills its field right
+// after another number gets one blank before it, so that no two numbers of a
+// line ever run together. Lines end with CR LF.
 class TextLines {
  public:
   TextLines& Text(std::string_view s) {
     text_ += s;
+    if (!s.empty()) after_number_ = false;
     return *this;
   }
   // An integer in a field of `width` characters.
@@ -29,6 +32,7 @@ class TextLines {
   TextLines& Statistic(double value);
   TextLines& EndLine() {
     text_ += "\r\n";
+    after_number_ = false;
     return *this;
   }
 
@@ -37,7 +41,10 @@ class TextLines {
   bool empty() const { return text_.empty(); }
 
  private:
+  void Number(std::string_view digits);
+
   std::string text_;
+  bool after_number_ = false;
 };
 
 }  // namespace qv

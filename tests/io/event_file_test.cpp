@@ -44,6 +44,17 @@ TEST(SpikeEventFile, WritesEventsThenOneLinePerCentreTrial) {
   EXPECT_EQ(SpikeEventFileText({}, {}, 4, {}), "");
 }
 
+TEST(SpikeEventFile, ValuesThatFillTheirFieldStayApart) {
+  const std::vector<double> times = {0.091, 0.4905};
+  const std::vector<double> values = {12345.6789, 23456.7891};
+  const std::vector<double> jitter = {0.5, 0.25};
+  EXPECT_EQ(SpikeEventFileText(times, values, 4, jitter),
+            "EvTim         0.0910    0.4905\r\n"
+            "EvPSDF     12345.6789 23456.7891\r\n"
+            "\r\n"
+            "         4    0.5000    0.2500\r\n");
+}
+
 TEST(SpikeEventFile, ReplacesAnOldFileAndNeverWritesANonNumber) {
   test_support::TempFolder folder;
   const std::string path = folder.File("rec.qves");

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "io/import_files.h"
 #include "io/text_files.h"
@@ -50,6 +52,26 @@ const std::string kValueColumns = Col(12, "0.50000") + Col(12, "234.50") + Col(1
                                   Col(12, "-0.50000") + Col(12, "12345") + Col(12, "-1.0000") +
                                   Col(12, "50.000");
 const std::string kCell1 = "cell1.QVF" + std::string(15, ' ') + "     [1,1]";
+// Post-stimulus lines: the name column is as wide as their header's.
+const std::string kEventCell1 = "cell1.QVF" + std::string(20, ' ') + "     [1,1]";
+
+// Where each word of a line ends, from the second word on (the first, the
+// file name, is left-aligned).
+std::vector<std::size_t> WordEnds(const std::string& line) {
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (line[i] != ' ' && (i + 1 == line.size() || line[i + 1] == ' ')) ends.push_back(i);
+  if (!ends.empty()) ends.erase(ends.begin());
+  return ends;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
+    lines.push_back(text.substr(from, end - from));
+  return lines;
+}
 
 TEST_F(StatisticsFileTest, FirstLineOfARunMovesThePreviousFileToItsBackup) {
   test_support::WriteBytes(File("QV4_IStat.txt"), "previous run");
@@ -89,11 +111,54 @@ TEST_F(StatisticsFileTest, LaterLinesOfTheRunGoToTheFileOpenedFirstInTheirOwnLay
   ws->statistics = {0.01, 0.5, 12, 20, 30, 3, 2.5, 40, 1.25, 0, 0};
   ASSERT_TRUE(file.SaveStatisticsLine(*ws));
   const std::string text = ReadText(File("QV4_IStat.txt"));
-  const std::string event_line = kCell1 + Col(12, "71") + Col(12, "0.0100") + Col(12, "0.5000") +
-                                 Col(12, "12.0000") + Col(12, "20.0000") + Col(12, "40.000") +
-                                 Col(12, "1.250") + "\r\n";
+  const std::string event_line = kEventCell1 + Col(12, "71") + Col(12, "0.0100") +
+                                 Col(12, "0.5000") + Col(12, "12.0000") + Col(12, "20.0000") +
+                                 Col(12, "40.000") + Col(12, "1.250") + "\r\n";
   EXPECT_EQ(text.substr(text.size() - event_line.size()), event_line);
   EXPECT_FALSE(std::filesystem::exists(File("QV4_Stat.txt")));
+}
+
+struct ColumnCase {
+  const char* name;
+  bool cursor_range;
+  int graph_type;
+};
+
+void PrintTo(const ColumnCase& c, std::ostream* os) { *os << c.name; }
+
+class StatisticsColumns : public StatisticsFileTest,
+                          public ::testing::WithParamInterface<ColumnCase> {};
+
+// Every value ends under its heading, in each of the three layouts.
+TEST_P(StatisticsColumns, EndUnderTheirHeadings) {
+  const ColumnCase& c = GetParam();
+  ws->statistics_cursor_range = c.cursor_range;
+  ws->panel(1).graph_type = c.graph_type;
+  StatisticsFile file(folder.path().string());
+  ASSERT_TRUE(file.SaveStatisticsLine(*ws));
+  const std::vector<std::string> lines = Lines(ReadText(file.path()));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(WordEnds(lines[2]), WordEnds(lines[0])) << lines[0] << "\n" << lines[2];
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, StatisticsColumns,
+                         ::testing::Values(ColumnCase{"interval_layout", true, 1},
+                                           ColumnCase{"series_layout", false, 7},
+                                           ColumnCase{"post_stimulus_layout", false, 71}),
+                         [](const ::testing::TestParamInfo<ColumnCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(StatisticsFileTest, ValuesThatFillTheirFieldStayApart) {
+  ws->statistics_cursor_range = true;
+  ws->statistics = {12, 1.0e12, -1.0e11, 0, 3.25, 0.0005, 5000, -0.5, 12345, -1, 50};
+  StatisticsFile file(folder.path().string());
+  ASSERT_TRUE(file.SaveStatisticsLine(*ws));
+  const std::vector<std::string> lines = Lines(ReadText(file.path()));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[2].find(Col(12, "12") + " 1000000000000 -100000000000" + Col(12, "0.00")),
+            std::string::npos)
+      << lines[2];
 }
 
 TEST_F(StatisticsFileTest, PostStimulusHeaderWhenTheRunStartsWithEventValues) {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <locale>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -28,8 +29,46 @@ TEST(TextLines, NumbersAreRightAlignedAndNeverCut) {
   TextLines out;
   out.Integer(7, 4).Integer(-12, 2).Fixed(0.5, 4, 8).Fixed(-0.00001, 2, 6).Fixed(123456.5, 1, 4);
   out.Statistic(0.5).EndLine();
-  EXPECT_EQ(out.str(), "   7-12  0.5000  0.00123456.5     0.50000\r\n");
+  // -12 and 123456.5 fill (overfill) their fields: one blank keeps them apart.
+  EXPECT_EQ(out.str(), "   7 -12  0.5000  0.00 123456.5     0.50000\r\n");
 }
+
+// One number after another: a blank comes between them only where the second
+// fills its field; after a text or at the start of a line nothing changes.
+struct FieldCase {
+  const char* name;
+  void (*write)(TextLines&);
+  const char* text;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+class TouchingFields : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(TouchingFields, StayApart) {
+  TextLines out;
+  GetParam().write(out);
+  EXPECT_EQ(out.str(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TouchingFields,
+    ::testing::Values(
+        FieldCase{"spectrum_frequency_and_power",
+                  [](TextLines& o) { o.Fixed(0.05001836, 8, 16).Fixed(264.7758, 4, 8); },
+                  "      0.05001836 264.7758"},
+        FieldCase{"a_shorter_value_keeps_its_field",
+                  [](TextLines& o) { o.Fixed(0.05001836, 8, 16).Fixed(64.7758, 4, 8); },
+                  "      0.05001836 64.7758"},
+        FieldCase{"integers", [](TextLines& o) { o.Integer(12345678, 8).Integer(12345678, 8); },
+                  "12345678 12345678"},
+        FieldCase{"statistics_values", [](TextLines& o) { o.Statistic(1.0e12).Statistic(-1.0e11); },
+                  "1000000000000 -100000000000"},
+        FieldCase{"after_a_text", [](TextLines& o) { o.Text("N=").Fixed(12.5, 1, 4); }, "N=12.5"},
+        FieldCase{"first_of_a_line",
+                  [](TextLines& o) { o.Fixed(1.5, 1, 2).EndLine().Fixed(123.5, 1, 4); },
+                  "1.5\r\n123.5"}),
+    [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
 TEST(TextLines, ValuesThatAreNotFiniteAreRefused) {
   for (double v :

@@ -1014,6 +1014,13 @@ void BurstMeasures(Workspace& ws, int p, std::int32_t first, std::int32_t last) 
   const std::int32_t cycles = n > 1 ? n - 1 : 0;
   const std::span<double> y = pn.y.span(0, n);
   std::int32_t k = 0;
+  // A burst of length 0, or two bursts at one time, come from spikes that
+  // share their time; the user is told which and how to remove them.
+  const SpikeTrain& spikes = ws.channel(pn.c0).spikes;
+  auto ratio = [&spikes](double a, double b) {
+    if (b == 0.0) RefuseDuplicateSpikeTimes(spikes, 0, spikes.count - 1);
+    return a / b;
+  };
   switch (g) {
     case kCyclePeriod:
       for (; k < cycles; ++k) y[k] = list.cycle(k);
@@ -1022,22 +1029,22 @@ void BurstMeasures(Workspace& ws, int p, std::int32_t first, std::int32_t last) 
       for (; k < n; ++k) y[k] = list.end(k) - list.onset(k);
       break;
     case kDutyCycle:
-      for (; k < cycles; ++k) y[k] = Ratio(list.end(k) - list.onset(k), list.cycle(k));
+      for (; k < cycles; ++k) y[k] = ratio(list.end(k) - list.onset(k), list.cycle(k));
       break;
     case kFrequency:
-      for (; k < cycles; ++k) y[k] = Ratio(1.0, list.cycle(k));
+      for (; k < cycles; ++k) y[k] = ratio(1.0, list.cycle(k));
       break;
     case kIntraburstSpikes:
       for (; k < n; ++k) y[k] = list.extra_spikes(k);
       break;
     case kSpikesPerCycle:
-      for (; k < cycles; ++k) y[k] = Ratio(list.extra_spikes(k), list.cycle(k));
+      for (; k < cycles; ++k) y[k] = ratio(list.extra_spikes(k), list.cycle(k));
       break;
     case kSilentDuration:
       for (; k < cycles; ++k) y[k] = list.onset(k + 1) - list.end(k);
       break;
     case kSpikesPerLength:
-      for (; k < n; ++k) y[k] = Ratio(list.extra_spikes(k), list.end(k) - list.onset(k));
+      for (; k < n; ++k) y[k] = ratio(list.extra_spikes(k), list.end(k) - list.onset(k));
       break;
     case kBarPlot:
       BarPlotStatistics(ws, p, list, first, last, k);

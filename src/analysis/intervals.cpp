@@ -25,9 +25,8 @@ void SetSingleChannel(Panel& pn) {
   pn.computed_first = pn.computed_second = pn.c0;
 }
 
-[[noreturn]] void RefuseZeroInterval() {
-  throw ComputationError(
-      "Division by zero: the interval sequence holds an interval of 0 s (duplicate spike times)");
+[[noreturn]] void RefuseZeroInterval(const Workspace& ws, const Panel& pn, Range r) {
+  RefuseDuplicateSpikeTimes(ws.channel(pn.c0).spikes, r.first, r.last);
 }
 
 // The order-IOrd intervals d = t[i] - t[i - IOrd], i = first + IOrd ..
@@ -156,7 +155,7 @@ void RequireDivisibleIsi(Workspace& ws, int p, bool sums, bool from_second) {
       (k == 0 ? single_zero : zero) = true;
     }
   });
-  if (zero || (single_zero && !(from_second && count == 1))) RefuseZeroInterval();
+  if (zero || (single_zero && !(from_second && count == 1))) RefuseZeroInterval(ws, pn, r);
 }
 
 // The successive pairs of order-IOrd intervals, i = first + IOrd + 1 ..
@@ -355,7 +354,7 @@ void InstantaneousFrequencyPhasePlot(Workspace& ws, int p) {
                            [&zero](std::int32_t, double, double before, double after) {
                              if (before == 0.0 || after == 0.0) zero = true;
                            });
-  if (zero) RefuseZeroInterval();
+  if (zero) RefuseZeroInterval(ws, pn, r);
   SetSingleChannel(pn);
   pn.x_count = pn.y_count =
       WriteSuccessive(ws, pn, r, false, [](double, double before, double after) {

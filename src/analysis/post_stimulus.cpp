@@ -84,16 +84,19 @@ std::int32_t TrialSpikeCount(const Channel& ch) { return std::min(ch.spikes.coun
 CountedTrials::CountedTrials(const Channel& ch)
     : all_(ch.spikes.times.span(0, TrialSpikeCount(ch))) {
   const auto n = static_cast<std::int32_t>(all_.size());
-  starts_[0] = 0;
+  starts_.push_back(0);
   if (n == 0) return;
   count_ = 1;
   for (std::int32_t i = 1; i < n && count_ < kMaxTrials; ++i) {
-    if (all_[i] < all_[i - 1]) starts_[static_cast<std::size_t>(count_++)] = i;
+    if (all_[i] < all_[i - 1]) {
+      starts_.push_back(i);
+      ++count_;
+    }
   }
   // The last trial found runs to the next fall, or to the end of the list.
-  std::int32_t end = starts_[static_cast<std::size_t>(count_ - 1)] + 1;
+  std::int32_t end = starts_.back() + 1;
   while (end < n && all_[end] >= all_[end - 1]) ++end;
-  starts_[static_cast<std::size_t>(count_)] = end;
+  starts_.push_back(end);
 }
 
 void CountedTrials::Window(int trial, double lower, double upper, std::int32_t& first,

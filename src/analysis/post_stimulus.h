@@ -5,13 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "model/workspace.h"
 
 namespace qv {
 
-// Most trials a post-stimulus channel holds: the trial count is one byte.
-inline constexpr int kMaxTrials = 255;
+// Most trials a post-stimulus channel holds: trial numbers are 16-bit.
+inline constexpr int kMaxTrials = 65535;
 
 // Latency points keep their stimulus time at X[k + kLatencyOffset] and the
 // largest input sample before their spike at Y[k + kLatencyOffset].
@@ -61,7 +62,7 @@ class CountedTrials {
 
  private:
   std::span<const double> all_;
-  std::array<std::int32_t, kMaxTrials + 1> starts_{};
+  std::vector<std::int32_t> starts_;  // count_ + 1 entries
   int count_ = 0;
 };
 
@@ -73,8 +74,8 @@ std::int32_t CollectSpikes(Workspace& ws, int first_trial, int last_trial, int c
 
 // Spike scatter (70, plot type 10): refreshes E and the trial count of C0
 // (C1 becomes C0) and shows the stimulus in the panel's display form when an
-// input waveform is loaded. A last trial number of 256 or more does not fit
-// the trial count; then nothing is computed and false is returned.
+// input waveform is loaded. A last trial number beyond kMaxTrials does not
+// fit the trial count; then nothing is computed and false is returned.
 bool SpikeScatter(Workspace& ws, int p);
 
 // The input waveform into the panel's Y series: as loaded, as its time

@@ -35,11 +35,11 @@ WindowSpikes SpikesInWindow(const CountedTrials& trials, int first, int last, do
                             double upper) {
   WindowSpikes w;
   const std::span<const double> t = trials.all();
-  std::array<std::int32_t, kMaxTrials + 1> from{}, to{};
+  // Each trial's window is found again for the second pass: a bisection
+  // costs less than keeping two indexes for every one of up to 65535 trials.
   double sum = 0.0;
   for (int k = first; k <= last; ++k) {
-    std::int32_t& a = from[static_cast<std::size_t>(k)];
-    std::int32_t& b = to[static_cast<std::size_t>(k)];
+    std::int32_t a = 0, b = 0;
     trials.Window(k, lower, upper, a, b);
     w.count += b - a;
     if (b - a > 1) w.oversampled += b - a - 1;
@@ -48,10 +48,11 @@ WindowSpikes SpikesInWindow(const CountedTrials& trials, int first, int last, do
   if (w.count < 2) return w;
   const double mean = sum / w.count;
   double squares = 0.0;
-  for (int k = first; k <= last; ++k)
-    for (std::int32_t i = from[static_cast<std::size_t>(k)]; i < to[static_cast<std::size_t>(k)];
-         ++i)
-      squares += (t[i] - mean) * (t[i] - mean);
+  for (int k = first; k <= last; ++k) {
+    std::int32_t a = 0, b = 0;
+    trials.Window(k, lower, upper, a, b);
+    for (std::int32_t i = a; i < b; ++i) squares += (t[i] - mean) * (t[i] - mean);
+  }
   w.deviation = std::sqrt(squares / (w.count - 1));
   return w;
 }
@@ -70,6 +71,16 @@ void SetPrecision(Channel& ch, const CountedTrials& trials, double lower, double
   const std::span<const double> t = trials.all();
   for (auto i = trials.tail_begin(); i < static_cast<std::int32_t>(t.size()); ++i)
     if (t[i] >= lower && t[i] <= upper) list[kTrialHalf + i] = value;
+}
+
+// PSWd in PSTH steps. Neighbours are compared by their distance in steps, not
+// by the difference of their times, whose rounding would depend on where
+// along the axis the two peaks sit; a width that is a whole number of steps
+// to within rounding counts as that whole number.
+double MergeDistance(double width, double step) {
+  const double steps = width / step;
+  const double whole = std::round(steps);
+  return std::fabs(steps - whole) <= 1e-9 * std::max(1.0, whole) ? whole : steps;
 }
 
 void ClearEventValues(StatisticsValues& s) {
@@ -100,14 +111,13 @@ std::int32_t DetectEvents(Workspace& ws, int p, std::int32_t first, std::int32_t
   }
   // Neighbours closer than PSWd are one event: the higher peak stays, and
   // the one that stays meets the next neighbour.
-  const double psdt = ws.params.psdt;
-  const double width = ws.params.pswd;
+  const double closer_than = MergeDistance(ws.params.pswd, ws.params.psdt);
   std::int32_t kept = 0;
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t e = events[i];
     if (kept > 0) {
       const std::int32_t previous = events[kept - 1];
-      if (e * psdt - previous * psdt < width) {
+      if (static_cast<double>(e - previous) < closer_than) {
         if (pn.y[e] > pn.y[previous]) events[kept - 1] = e;
         continue;
       }

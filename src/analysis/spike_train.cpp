@@ -2,10 +2,12 @@
 #include "analysis/spike_train.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
 
 #include "model/code_tables.h"
+#include "model/errors.h"
 #include "model/ranges.h"
 
 namespace qv {
@@ -13,14 +15,36 @@ namespace {
 
 constexpr double kMaxSdfSamples = 393215.0;
 
-// End times, recording duration, time window, SDDt cap and burst thresholds.
-void PrepareChannels(Workspace& ws) {
+// An unordered closing entry (the last time below the one before it) is dropped.
+void DropUnorderedClosingEntries(Workspace& ws) {
+  for (int c = 1; c <= ws.channel_count; ++c) {
+    SpikeTrain& s = ws.channel(c).spikes;
+    if (s.count >= 2 && s.times[s.count - 2] > s.times[s.count - 1]) --s.count;
+  }
+}
+
+// The spikes of a channel that belong to its trials: the lower half of the
+// list, the upper half holding the precision of each spike.
+std::int32_t TrialSpikes(const SpikeTrain& s) { return std::min(s.count, kTrialHalf); }
+
+// End times, recording duration, time window, SDDt cap, burst thresholds and
+// trial counts. Trials do not end with their last entry: their end time is
+// the largest time of any trial, so that every post-stimulus analysis, the
+// raster and the exports cover the same stretch whichever ran first.
+void PrepareChannels(Workspace& ws, bool trials) {
   double duration = 0.0;
   for (int c = 1; c <= ws.channel_count; ++c) {
     Channel& ch = ws.channel(c);
-    SpikeTrain& s = ch.spikes;
-    if (s.count >= 2 && s.times[s.count - 2] > s.times[s.count - 1]) --s.count;
-    ch.end_time = s.count > 0 ? s.times[s.count - 1] : 0.0;
+    const SpikeTrain& s = ch.spikes;
+    const std::int32_t n = TrialSpikes(s);
+    if (trials && n > 0) {
+      const std::span<const double> t = s.times.span(0, n);
+      ch.end_time = *std::max_element(t.begin(), t.end());
+      ch.trial_count = ch.trials[n - 1];
+    } else {
+      ch.end_time = s.count > 0 ? s.times[s.count - 1] : 0.0;
+      ch.trial_count = 0;
+    }
     duration = std::max(duration, ch.end_time);
   }
   ws.recording_duration = duration;
@@ -55,6 +79,12 @@ void Range(FixedArray<double>& values, std::int32_t count, bool include_zero, do
   range.Finish(lo, hi);
 }
 
+std::string ShortestText(double x) {
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
+  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
 void RefuseFullList(const SpikeTrain& s, int c) {
   if (static_cast<std::size_t>(s.count) >= s.times.capacity())
     throw CapacityError("Channel " + std::to_string(c) + " already holds " +
@@ -73,23 +103,65 @@ void SequenceAnalysisRange(Workspace& ws, int p) {
 }
 
 void PrepareSpikeData(Workspace& ws) {
-  PrepareChannels(ws);
+  ws.preparation = {};
+  ws.preparation.sddt_before = ws.params.sddt;
+  DropUnorderedClosingEntries(ws);
   SpikeTrain& first = ws.channel(1).spikes;
-  if (ws.channel_count >= 1 && HoldsTrials(first)) {
+  const bool trials = ws.channel_count >= 1 && HoldsTrials(first);
+  if (trials) {
     ws.post_stimulus_mode = true;
-    std::span<double> upper = first.times.span(
-        kTrialHalf, static_cast<std::ptrdiff_t>(first.times.capacity()) - kTrialHalf);
-    std::fill(upper.begin(), upper.end(), 0.0);
     // Spikes up there would now read as zeros: the trials end where the
     // precision list begins.
     if (first.count > kTrialHalf) {
+      ws.preparation.trial_spikes_cut = first.count - kTrialHalf;
       first.count = kTrialHalf;
-      PrepareChannels(ws);
     }
+    std::span<double> upper = first.times.span(
+        kTrialHalf, static_cast<std::ptrdiff_t>(first.times.capacity()) - kTrialHalf);
+    std::fill(upper.begin(), upper.end(), 0.0);
   } else if (ws.post_stimulus_mode) {
     RestoreDefaultLayout(ws);
     ws.post_stimulus_mode = false;
   }
+  PrepareChannels(ws, trials);
+  ws.preparation.sddt_after = ws.params.sddt;
+}
+
+void RefuseDuplicateSpikeTimes(const SpikeTrain& s, std::int32_t first, std::int32_t last) {
+  constexpr int kNamed = 5;
+  first = std::max(first, 0);
+  last = std::min(last, s.count - 1);
+  std::string named;
+  std::int32_t found = 0;
+  for (std::int32_t i = first; i < last; ++i) {
+    if (s.times[i + 1] != s.times[i] || (i > first && s.times[i - 1] == s.times[i])) continue;
+    if (found < kNamed) named += (found == 0 ? "" : ", ") + ShortestText(s.times[i]) + " s";
+    ++found;
+  }
+  std::string text = "Division by zero: an interval of 0 s";
+  if (found > 0) {
+    text += found == 1 ? " (the spike time " + named + " occurs twice)"
+                       : " (spike times occurring twice: " + named +
+                             (found > kNamed ? " and " + std::to_string(found - kNamed) + " more"
+                                             : std::string()) +
+                             ")";
+  }
+  throw ComputationError(text +
+                         ". \"Remove oversampled spikes\" in the Interspike menu removes them.");
+}
+
+std::string PreparationNote(const Workspace& ws) {
+  const Workspace::PreparationNotes& n = ws.preparation;
+  std::string note;
+  if (n.sddt_after != n.sddt_before)
+    note = "SDDt raised from " + ShortestText(n.sddt_before) + " s to " +
+           ShortestText(n.sddt_after) + " s so that the spike density fits its series";
+  if (n.trial_spikes_cut > 0) {
+    if (!note.empty()) note += "; ";
+    note += std::to_string(n.trial_spikes_cut) + " trial spikes beyond " +
+            std::to_string(kTrialHalf) + " were left out";
+  }
+  return note;
 }
 
 SeriesRange::SeriesRange(bool include_zero) {

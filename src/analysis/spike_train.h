@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "analysis/progress.h"
 #include "model/workspace.h"
@@ -28,7 +29,20 @@ void SequenceAnalysisRange(Workspace& ws, int p);
 // recording fits a series, sets burst thresholds, and switches post-stimulus
 // mode on when channel 1 holds concatenated trials (clearing its upper half,
 // which also ends the channel there) or off again (default layout).
+// End times and trial counts are those of the trials then (the largest time
+// of any trial, the last trial spike's trial number). What it changed on its
+// own is kept in ws.preparation.
 void PrepareSpikeData(Workspace& ws);
+
+// Refuses an analysis that would divide by an interval of 0: the message
+// names the times that occur more than once in spikes first..last of the
+// train and points to "Remove oversampled spikes", which removes them.
+[[noreturn]] void RefuseDuplicateSpikeTimes(const SpikeTrain& s, std::int32_t first,
+                                            std::int32_t last);
+
+// What the last preparation changed on its own, as a line for the status bar
+// (SDDt doubled, trial spikes left out); empty when it changed nothing.
+std::string PreparationNote(const Workspace& ws);
 
 // Copies the Y series of panel p into its masked series and blanks the points
 // whose X lies inside a grayed section of C0 (and of C1 when it differs and

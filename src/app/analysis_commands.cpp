@@ -110,10 +110,12 @@ bool Interspikepr(Application& app, std::string_view control) {
     if (FirstSpikeAtZero(ws, pn)) return true;
     AddSpikeAtZero(ws);
     RecomputeAll(app);
+    ShowPreparationNote(app);
   } else if (control == "m_addcspike") {
     pn.plot_type = pt::kYn;
     AddClosingSpike(ws);
     RecomputeAll(app);
+    ShowPreparationNote(app);
   } else {
     return false;
   }

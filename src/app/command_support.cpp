@@ -1,6 +1,7 @@
 // app/command_support.cpp - small steps that many command handlers share.
 #include "app/command_support.h"
 
+#include "analysis/spike_train.h"
 #include "app/application.h"
 #include "app/availability.h"
 #include "app/compute_panel.h"
@@ -33,6 +34,11 @@ void ResetTimeScaleControls(Application& app) {
   TimeScaleControls& c = app.interaction().time_scale;
   ResetTimeScale(c);
   app.view().SetTimeScale(c);
+}
+
+void ShowPreparationNote(Application& app) {
+  const std::string note = PreparationNote(app.ws());
+  if (!note.empty()) app.view().SetStatusText(0, note);
 }
 
 void ShowFileWritten(Application& app, const std::string& path) {

@@ -28,6 +28,10 @@ void ShowSettingMarks(Application& app);
 // UpDown1 at 0 and ScrollBar1 disabled, as after a load.
 void ResetTimeScaleControls(Application& app);
 
+// The first status field tells what the last preparation of the spike data
+// changed on its own (a doubled SDDt, trial spikes left out), if anything.
+void ShowPreparationNote(Application& app);
+
 // The first status field names a file the program has just written.
 void ShowFileWritten(Application& app, const std::string& path);
 // ... or every file of a command that writes several, in order.

@@ -40,6 +40,9 @@ void LoadTail(Application& app, const std::string& path, bool restart_scan) {
   app.view().ApplyControlStates(RecentFileItems(app.ws()));
   RecomputeAll(app);
   UpdateMenuStates(app);
+  // A note of the file before must not stay as if it were this file's.
+  ShowIdle(app);
+  ShowPreparationNote(app);
 }
 
 bool Load(Application& app, const std::string& path, bool restart_scan,

@@ -138,6 +138,7 @@ LoadResult LoadDataFile(Workspace& ws, const std::string& path, const LoadReques
     AfterNativeOrDat(ws, path);
   ws.burst_onsets_only = false;
   PrepareSpikeData(ws);
+  result.preparation_note = PreparationNote(ws);
   if (dat && ws.options.check_oversampling) {
     NoProgress quiet;
     RemoveOversampledSpikes(ws, ws.selected_panel, quiet);

@@ -18,6 +18,7 @@ struct LoadResult {
   std::string error;                  // why nothing was read, naming the file; empty on success
   std::string error_title;            // the title to show `error` under; empty: the program's
   std::string inw_path;               // the input waveform read with the file, if any
+  std::string preparation_note;       // what preparing the data changed on its own, if anything
 };
 
 // The message of a refused ASCII import, shown under the title "Error".

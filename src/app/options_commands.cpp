@@ -129,6 +129,7 @@ void AfterSpikeEdit(Application& app) {
   PrepareSpikeData(app.ws());
   ResetTimeScaleControls(app);
   RecomputeAll(app);
+  ShowPreparationNote(app);
 }
 
 void ClearFullZoomWindows(Application& app) {

@@ -34,6 +34,7 @@ InfoReport CollectInfo(const Workspace& ws, const std::string& inw_path) {
     for (std::int32_t m = 0; m + 1 < s.count; ++m)
       if (s.times[m] > s.times[m + 1]) ++report.trials;
   }
+  report.cut_spikes = ws.preparation.trial_spikes_cut;
   report.duration = ws.recording_duration;
   if (ws.ddf_open)
     report.ddf = DdfInfo{ws.ddf.path, ws.ddf.sample_interval, ws.ddf.channels, ws.ddf.data_offset};
@@ -59,6 +60,7 @@ void WriteInfoText(std::ostream& out, const InfoReport& report) {
   out << "File: " << report.file << '\n';
   out << "Post-stimulus: " << (report.post_stimulus ? "yes" : "no") << '\n';
   out << "Trials: " << report.trials << '\n';
+  out << "Cut spikes: " << report.cut_spikes << '\n';
   out << "Duration: " << ShortestNumberText(report.duration) << '\n';
   out << "DDF:";
   if (report.ddf)
@@ -93,7 +95,8 @@ void WriteInfoJson(std::ostream& out, const InfoReport& report) {
   AppendJsonString(s, report.file);
   s += ", \"post_stimulus\": ";
   s += report.post_stimulus ? "true" : "false";
-  s += ", \"trials\": " + std::to_string(report.trials) + ", \"duration\": ";
+  s += ", \"trials\": " + std::to_string(report.trials) +
+       ", \"cut_spikes\": " + std::to_string(report.cut_spikes) + ", \"duration\": ";
   AppendJsonNumber(s, report.duration);
   s += ", \"ddf\": ";
   if (report.ddf) {

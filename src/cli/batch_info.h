@@ -41,6 +41,7 @@ struct InfoReport {
   std::string file;
   bool post_stimulus = false;
   int trials = 0;         // of channel 1 in post-stimulus mode: each fall in time starts one
+  int cut_spikes = 0;     // trial spikes of channel 1 left out beyond the trials' half
   double duration = 0.0;  // T, the last end time of all channels
   std::optional<DdfInfo> ddf;
   std::optional<InwInfo> inw;

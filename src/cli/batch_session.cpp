@@ -102,7 +102,10 @@ StepOutcome BatchSession::Load(const std::string& file, std::vector<std::string>
     for (const std::string& w : r.warnings) message += "; " + w;
     return FileFailure(message);
   }
-  if (warnings != nullptr) warnings->insert(warnings->end(), r.warnings.begin(), r.warnings.end());
+  if (warnings != nullptr) {
+    warnings->insert(warnings->end(), r.warnings.begin(), r.warnings.end());
+    if (!r.preparation_note.empty()) warnings->push_back(r.preparation_note);
+  }
   return Done();
 }
 

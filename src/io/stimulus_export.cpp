@@ -97,8 +97,9 @@ ScatterRange ScatterRangeOf(const Workspace& ws, int p, const RasterZoomRange* r
   if (p > 4 && pn.zoom_active && raster_zoom)
     return {raster_zoom->t_first, raster_zoom->t_last, raster_zoom->trial_first,
             raster_zoom->trial_last};
-  const double last_time = ch.spikes.count > 0 ? ch.spikes.times[ch.spikes.count - 1] : 0.0;
-  return {0.0, 1.02 * last_time, 1, ch.trial_count};
+  // The stretch the raster draws: up to 1.02 times the channel's end time,
+  // which for trials is their largest time, not the last entry of the list.
+  return {0.0, 1.02 * ch.end_time, 1, ch.trial_count};
 }
 
 // Post-stimulus trials fill the lower half of the spike list; the upper half

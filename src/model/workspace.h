@@ -47,7 +47,7 @@ struct Channel {
   double end_time = 0.0;         // E
   double burst_threshold = 0.0;  // B
   FixedArray<std::uint16_t> trials;
-  int trial_count = 0;  // trials of post-stimulus data, 0..255
+  int trial_count = 0;  // trials of post-stimulus data: the last trial spike's trial number
   std::array<Marker, kMaxMarkers> markers{};
   int marker_count = 0;
   std::array<GrayedSection, kGrayedStorage> grayed{};
@@ -203,6 +203,14 @@ struct Workspace {
   double window_width = 10.0;  // W
   std::int32_t analysis_first = 0, analysis_last = 0;
   bool post_stimulus_mode = false;
+  // What the last preparation of the spike data changed on its own, so that
+  // the user can be told: SDDt before and after its doubling, and the spikes
+  // of channel 1 dropped because trials end where the precision list begins.
+  struct PreparationNotes {
+    double sddt_before = 0.0;
+    double sddt_after = 0.0;
+    std::int32_t trial_spikes_cut = 0;
+  } preparation;
   int selected_panel = 1;
   int parameter_id = 1;
   int panel_arrangement = 1;

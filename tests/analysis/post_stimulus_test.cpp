@@ -47,7 +47,7 @@ TEST_F(TrialTest, CollectSpikesCountsTrialsFromTheFallsInTime) {
   }
 }
 
-TEST_F(TrialTest, SpikeScatterRefreshesTrialsAndEndTimeAndRefusesTooManyTrials) {
+TEST_F(TrialTest, SpikeScatterRefreshesTrialsAndEndTime) {
   Load(kThreeTrials);
   Channel& ch = ws().channel(1);
   EXPECT_EQ(ch.trial_count, 3);
@@ -56,11 +56,12 @@ TEST_F(TrialTest, SpikeScatterRefreshesTrialsAndEndTimeAndRefusesTooManyTrials) 
   EXPECT_EQ(panel().plot_type, pt::kSpikeScatter);
   EXPECT_DOUBLE_EQ(panel().display_last, 0.030);
 
+  // Trial numbers are 16-bit: 256 trials and more are analysed.
   ch.trials[4] = 256;
   panel().graph_type = 0;
-  EXPECT_FALSE(SpikeScatter(ws(), 1));
-  EXPECT_EQ(ch.trial_count, 3);
-  EXPECT_EQ(panel().graph_type, 0);
+  EXPECT_TRUE(SpikeScatter(ws(), 1));
+  EXPECT_EQ(ch.trial_count, 256);
+  EXPECT_EQ(panel().graph_type, gt::kPostStimulusScatter);
 }
 
 TEST_F(TrialTest, RectangularPsthCountsSpikesPerTrialAndWindow) {

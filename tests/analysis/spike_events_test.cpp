@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,46 @@ TEST_F(TrialTest, PeaksCloserThanTheWindowAreOneEvent) {
     EXPECT_EQ(got, c.events) << c.what;
   }
 }
+
+// Two peaks `distance` PSTH steps apart merge when they are closer than PSWd,
+// wherever along the axis they sit.
+struct MergeCase {
+  const char* name;
+  double pswd;
+  std::int32_t distance;
+  std::int32_t events;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+
+class MergeByDistance : public TrialTest, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(MergeByDistance, DoesNotDependOnWhereThePeaksSit) {
+  const MergeCase& c = GetParam();
+  ws().params.psdt = 0.0005;
+  ws().params.pswd = c.pswd;
+  constexpr std::int32_t kSamples = 60000;
+  Panel& pn = panel(2);
+  for (std::int32_t i = 0; i < kSamples; ++i) pn.y[i] = 0.0;
+  pn.y_count = kSamples;
+  std::int32_t wrong = 0, first_wrong = -1;
+  for (std::int32_t at = 1; at + c.distance + 1 < kSamples; ++at) {
+    pn.y[at] = pn.y[at + c.distance] = 1.0;
+    if (DetectEvents(ws(), 2, at - 1, at + c.distance + 1) != c.events) {
+      if (wrong++ == 0) first_wrong = at;
+    }
+    pn.y[at] = pn.y[at + c.distance] = 0.0;
+  }
+  EXPECT_EQ(wrong, 0) << "first at sample " << first_wrong;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergeByDistance,
+    ::testing::Values(MergeCase{"exactly_PSWd_apart_stay_two", 0.02, 40, 2},
+                      MergeCase{"one_step_closer_merge", 0.02, 39, 1},
+                      MergeCase{"PSWd_between_steps_40_of_40_6_merge", 0.0203, 40, 1},
+                      MergeCase{"PSWd_between_steps_41_of_40_6_stay_two", 0.0203, 41, 2}),
+    [](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
 
 // Ten trials: event A near 0.102 s in trials 1..3, event B near 0.302 s in
 // trials 1..2, and two spikes late in every trial, past the events' range.

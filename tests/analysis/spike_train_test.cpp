@@ -90,7 +90,11 @@ TEST_F(SpikeTrainTest, TrialsEndWhereThePrecisionListBegins) {
   PrepareSpikeData(*ws);
   ASSERT_TRUE(ws->post_stimulus_mode);
   EXPECT_EQ(s.count, kTrialHalf);
-  EXPECT_DOUBLE_EQ(ws->channel(1).end_time, s.times[kTrialHalf - 1]);
+  // The cut is told, never silent; trials end at their largest time.
+  EXPECT_EQ(ws->preparation.trial_spikes_cut, 70000 - kTrialHalf);
+  EXPECT_NE(PreparationNote(*ws).find("4464 trial spikes beyond 65536 were left out"),
+            std::string::npos);
+  EXPECT_DOUBLE_EQ(ws->channel(1).end_time, 0.99);
 }
 
 TEST_F(SpikeTrainTest, MaskBlanksPointsInsideGrayedSections) {

@@ -35,14 +35,15 @@ TEST(RunInfo, TextListsEveryChannel) {
   EXPECT_EQ(r.status, kExitSuccess);
   EXPECT_EQ(r.err, "");
   // Cell A falls from 0.5 to 1/3 in its first half: two concatenated trials.
-  EXPECT_EQ(r.out, "File: " + path +
-                       "\n"
-                       "Post-stimulus: yes\nTrials: 2\nDuration: 2.75\nDDF: -\nINW: -\n"
-                       "Channels: 2\n"
-                       "Channel 1\n  Name: Cell A\n  Spikes: 4\n  First: 0.125\n  Last: 2.75\n"
-                       "  Burst threshold: 1.375\n  Markers: 1.5 20\n"
-                       "Channel 2\n  Name: Cell B\n  Spikes: 2\n  First: 0.30000000000000004\n"
-                       "  Last: 0.7\n  Burst threshold: 0.7\n  Markers: -\n");
+  EXPECT_EQ(r.out,
+            "File: " + path +
+                "\n"
+                "Post-stimulus: yes\nTrials: 2\nCut spikes: 0\nDuration: 2.75\nDDF: -\nINW: -\n"
+                "Channels: 2\n"
+                "Channel 1\n  Name: Cell A\n  Spikes: 4\n  First: 0.125\n  Last: 2.75\n"
+                "  Burst threshold: 1.375\n  Markers: 1.5 20\n"
+                "Channel 2\n  Name: Cell B\n  Spikes: 2\n  First: 0.30000000000000004\n"
+                "  Last: 0.7\n  Burst threshold: 0.7\n  Markers: -\n");
 }
 
 TEST(RunInfo, JsonHoldsTheSameInOneObject) {
@@ -52,15 +53,16 @@ TEST(RunInfo, JsonHoldsTheSameInOneObject) {
   EXPECT_EQ(r.status, kExitSuccess);
   std::string file_json;
   AppendJsonString(file_json, path);
-  EXPECT_EQ(r.out, "{\"file\": " + file_json +
-                       ", \"post_stimulus\": true, \"trials\": 2, \"duration\": 2.75, "
-                       "\"ddf\": null, \"inw\": null, \"channels\": [\n"
-                       "  {\"channel\": 1, \"name\": \"Cell A\", \"spikes\": 4, \"first\": 0.125, "
-                       "\"last\": 2.75, \"burst_threshold\": 1.375, \"markers\": [1.5, 20]},\n"
-                       "  {\"channel\": 2, \"name\": \"Cell B\", \"spikes\": 2, "
-                       "\"first\": 0.30000000000000004, \"last\": 0.7, \"burst_threshold\": 0.7, "
-                       "\"markers\": []}\n"
-                       "]}\n");
+  EXPECT_EQ(r.out,
+            "{\"file\": " + file_json +
+                ", \"post_stimulus\": true, \"trials\": 2, \"cut_spikes\": 0, \"duration\": 2.75, "
+                "\"ddf\": null, \"inw\": null, \"channels\": [\n"
+                "  {\"channel\": 1, \"name\": \"Cell A\", \"spikes\": 4, \"first\": 0.125, "
+                "\"last\": 2.75, \"burst_threshold\": 1.375, \"markers\": [1.5, 20]},\n"
+                "  {\"channel\": 2, \"name\": \"Cell B\", \"spikes\": 2, "
+                "\"first\": 0.30000000000000004, \"last\": 0.7, \"burst_threshold\": 0.7, "
+                "\"markers\": []}\n"
+                "]}\n");
 }
 
 TEST(RunInfo, ChannelWithoutSpikesHasNoFirstOrLast) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,13 +39,17 @@ class StimulusExportTest : public ::testing::Test {
   }
   std::string Head() const { return "Data file: " + ws->data_file_path; }
   void SetTrials(const std::vector<Spike>& spikes) {
+    // As the preparation leaves trials: the trial count and the end time
+    // (their largest time) are known before any analysis runs.
     Channel& ch = ws->channel(1);
     ch.spikes.Clear();
+    ch.end_time = 0.0;
     for (const Spike& s : spikes) {
       ch.trials[ch.spikes.count] = static_cast<std::uint16_t>(s.trial);
       ch.spikes.times[kAux + ch.spikes.count] = s.aux;
       ch.spikes.Append(s.time);
       ch.trial_count = s.trial;
+      ch.end_time = std::max(ch.end_time, s.time);
     }
   }
   // Latency points: stimulus time and latency each, trial numbers 1, 2, ...

@@ -437,6 +437,8 @@ AnimationResult AnimateZoom(Application& app, AnimationKind kind) {
 std::string SaveWindowAsGif(Application& app) {
   const std::optional<ScreenPicture> picture = app.view().GrabClientArea();
   if (!picture) return {};
+  // The picture is named after the data file; without one it would be "GIF".
+  if (app.ws().data_file_path.empty()) throw IoError("Desktop GIF", "no data file is open");
   const std::string path = InFolder(app.work_folder(), DesktopGifName(app.ws().data_file_path));
   GifWriter image(path, kDesktopLoops);
   image.AddFrame(FrameOf(*picture), kDesktopDelay);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/commands.h"
 #include "app/recompute.h"
 #include "model/code_tables.h"
 #include "render/raster_canvas.h"
@@ -285,6 +286,18 @@ TEST_F(AnimationTest, SavesTheWindowAsOneFrameNamedAfterTheDataFile) {
   EXPECT_EQ(gif.Delay(0), 30);
   EXPECT_EQ(gif.Picture(0).at(5), test_support::Rgb(250, 0, 0));
   EXPECT_EQ(window.status[0], "Saved cell1.GIF");
+}
+
+TEST_F(AnimationTest, TheWindowIsNotSavedWithoutADataFile) {
+  WindowView window;
+  app.AttachView(window);
+  ws().data_file_path.clear();
+  EXPECT_EQ(ExecuteCommand(app, "m_savedesktop"), CommandOutcome::kFailed);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_NE(window.messages.front().find("no data file is open"), std::string::npos)
+      << window.messages.front();
+  EXPECT_EQ(WrittenCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "GIF"));
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "app/app_fixture.h"
-#include "app/dispatcher.h"
+#include "app/compute_panel.h"
+#include "app/recompute.h"
 #include "model/code_tables.h"
 
 namespace qv {

@@ -8,7 +8,8 @@
 
 #include "analysis/density.h"
 #include "app/app_fixture.h"
-#include "app/dispatcher.h"
+#include "app/compute_panel.h"
+#include "app/recompute.h"
 #include "app/file_commands.h"
 #include "io/graph_export.h"
 #include "model/code_tables.h"

@@ -140,7 +140,7 @@ bool HasValueSign(std::string_view s) {
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
   BatchOptions o;
-  bool help = false, version = false, info = false, options_ended = false;
+  bool help = false, version = false, info = false, summary = false, options_ended = false;
   std::vector<std::string> files;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
@@ -164,6 +164,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       info = true;
       continue;
     }
+    if (arg == "--summary") {
+      summary = true;
+      continue;
+    }
     if (arg == "--json") {
       o.json = true;
       continue;
@@ -180,7 +184,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     static const std::vector<std::string> kValued = {
         "--workdir", "--size",    "--arrangement", "--param",  "--option", "--panel",
         "--bins",    "--zoom",    "--stats",       "--series", "--export", "--png",
-        "--select",  "--command", "--key",         "--drag"};
+        "--select",  "--command", "--key",         "--drag",   "--threads"};
     if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
       o.error = "unknown option " + arg;
       return o;
@@ -231,6 +235,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       const auto n = Integer(value);
       if (!n) return bad();
       (name == "--stats" ? o.stats : o.series).push_back(*n);
+    } else if (name == "--threads") {
+      const auto n = Integer(value);
+      if (!n || *n < 1) return bad();
+      o.threads = *n;
     } else if (name == "--export") {
       OutputRequest r;
       if (!ParseOutput(value, false, r) || r.panel == 0) return bad();
@@ -246,9 +254,15 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     o.action = BatchAction::kVersion;
     return o;
   }
-  o.action = info ? BatchAction::kInfo : BatchAction::kRun;
+  if (info && summary) {
+    o.error = "--info and --summary cannot be combined";
+    return o;
+  }
+  o.action = info ? BatchAction::kInfo : summary ? BatchAction::kSummary : BatchAction::kRun;
   if (files.size() != 1) {
-    o.error = files.empty() ? (info ? "--info needs a FILE" : "nothing to do")
+    o.error = files.empty() ? (info      ? "--info needs a FILE"
+                               : summary ? "--summary needs a FILE"
+                                         : "nothing to do")
                             : "only one FILE can be named";
     return o;
   }
@@ -266,6 +280,8 @@ std::string BatchUsage() {
          "                     [--stats N]... [--series N]... [--export N[=PATH]]...\n"
          "                     [--png N=PATH]... [--png window=PATH] [--json] FILE\n"
          "       quorvex-batch --info [--json] FILE\n"
+         "       quorvex-batch --summary [--workdir DIR] [--param CODE=VALUE]...\n"
+         "                     [--option NAME=on|off|VALUE]... [--threads N] [--json] FILE\n"
          "       quorvex-batch --help | --version\n"
          "Runs Quorvex on FILE without a window, in this order: the settings files of the\n"
          "work folder, the panel layout for the window size, FILE, the parameters,\n"
@@ -295,6 +311,13 @@ std::string BatchUsage() {
          "  --png            write panel N, or the whole panel area, as a PNG picture\n"
          "                   (without the texts of the axes)\n"
          "  --info           print the contents of FILE\n"
+         "  --summary        print one row of measures for every channel of FILE (CSV with\n"
+         "                   a header line): spikes, duration T, mean rate, the ISI mean,\n"
+         "                   CV and median, bursts and their mean length, the peak\n"
+         "                   frequency of the density's amplitude spectrum, and for trial\n"
+         "                   data the PSTH peak, reliability (%) and precision (ms); a\n"
+         "                   measure that cannot be computed is left empty\n"
+         "  --threads N      channels computed at once by --summary (default: one per core)\n"
          "  --json           print every report as one JSON object per line\n"
          "Exit status: 0 success; 2 a refused value, a file that cannot be read or a\n"
          "failed computation (one line on stderr); 64 wrong arguments.\n";

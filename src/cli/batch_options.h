@@ -15,7 +15,7 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFileError = 2;
 inline constexpr int kExitUsage = 64;
 
-enum class BatchAction { kHelp, kVersion, kInfo, kRun };
+enum class BatchAction { kHelp, kVersion, kInfo, kRun, kSummary };
 
 // --panel N:G[:P[:C0[:C1[:K]]]]; fields left out stay as they are, and C1
 // follows C0 when only C0 is given.
@@ -74,6 +74,7 @@ struct BatchOptions {
   std::vector<int> series;
   std::vector<OutputRequest> exports;
   std::vector<OutputRequest> pngs;
+  int threads = 0;  // --threads N for --summary; 0: one per core
 };
 
 // Parses the arguments after the program name. "--" ends the options, so a

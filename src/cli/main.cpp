@@ -9,6 +9,7 @@
 #include "cli/batch_info.h"
 #include "cli/batch_options.h"
 #include "cli/batch_run.h"
+#include "cli/session_summary.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
       return qv::kExitSuccess;
     case qv::BatchAction::kInfo:
       return qv::RunInfo(options.file, options.json, std::cout, std::cerr);
+    case qv::BatchAction::kSummary:
+      return qv::RunSummary(options, options.work_folder ? "" : DefaultWorkFolder(), std::cout,
+                            std::cerr);
     case qv::BatchAction::kRun:
       return qv::RunBatch(options, options.work_folder ? "" : DefaultWorkFolder(), std::cout,
                           std::cerr);

@@ -40,6 +40,7 @@ inline constexpr int kSddFourier = 43;
 inline constexpr int kSdfPhase = 45;
 inline constexpr int kSdfSpectrogram = 46;
 inline constexpr int kVoltageTrace = 47;
+inline constexpr int kBurstLength = 51;
 inline constexpr int kPostStimulusScatter = 70;
 inline constexpr int kPostStimulusDensity = 71;
 inline constexpr int kSpikeTriggeredAverage = 72;

@@ -1,0 +1,307 @@
+// cli/session_summary.cpp - one row of summary measures for every unit of a session, on all cores.
+#include "cli/session_summary.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <thread>
+
+#include "analysis/bursts.h"
+#include "analysis/progress.h"
+#include "analysis/spectra.h"
+#include "analysis/spike_events.h"
+#include "app/application.h"
+#include "app/compute_panel.h"
+#include "app/panel_select.h"
+#include "cli/json_writer.h"
+#include "model/code_tables.h"
+#include "model/workspace.h"
+
+namespace qv {
+namespace {
+
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+// The panels the summary computes on: the density's spectrum is the zoomed
+// panel below the density, as in the window.
+constexpr int kIntervalPanel = 1;
+constexpr int kBurstPanel = 2;
+constexpr int kDensityPanel = 3;
+constexpr int kScatterPanel = 1;
+constexpr int kPsthPanel = 2;
+constexpr int kSpectrumPanel = kDensityPanel + 4;
+
+void ShowOnPanel(Workspace& ws, int p, int graph_type, int plot_type, int u) {
+  Panel& pn = ws.panel(p);
+  pn.graph_type = graph_type;
+  pn.plot_type = plot_type;
+  pn.c0 = pn.c1 = u;
+}
+
+// Runs one computation at the command boundary; false when it failed or the
+// routine said that it could not compute (then the panel's series are not
+// the unit's and nothing may be read from them).
+bool Computed(BatchSession& s, const std::function<void()>& compute) {
+  Workspace& ws = s.app().ws();
+  ws.calculation_succeeded = true;
+  return s.app().RunCommand(compute) && ws.calculation_succeeded;
+}
+
+// Mean and median of the statistics list after a selection; N below 3 means
+// the list is empty.
+bool HasMoments(const Workspace& ws) { return ws.statistics[stat::kN] >= 3.0; }
+
+// The interval, burst and density measures of a continuous recording.
+void SummariseTrain(BatchSession& s, int u, UnitSummary& r) {
+  Application& app = s.app();
+  Workspace& ws = app.ws();
+  ShowOnPanel(ws, kIntervalPanel, gt::kIsi, pt::kYn, u);
+  if (Computed(s, [&] {
+        ComputePanel(app, kIntervalPanel);
+        PanelSelect(app, kIntervalPanel);
+      }) &&
+      HasMoments(ws)) {
+    r.isi_mean = ws.statistics[stat::kMean];
+    r.isi_median = ws.statistics[stat::kMedian];
+    r.isi_cv = r.isi_mean != 0.0 ? ws.statistics[stat::kSd] / r.isi_mean : kMissing;
+  }
+
+  ShowOnPanel(ws, kBurstPanel, gt::kBurstLength, pt::kYn, u);
+  const bool measured = Computed(s, [&] {
+    ComputePanel(app, kBurstPanel);
+    PanelSelect(app, kBurstPanel);
+  });
+  if (measured && HasMoments(ws)) r.burst_length_mean = ws.statistics[stat::kMean];
+  // Fewer than three bursts give no measure series, but they were found.
+  std::int32_t bursts = 0;
+  if (app.RunCommand([&] { bursts = FindBursts(ws, kBurstPanel); })) r.bursts = bursts;
+
+  ShowOnPanel(ws, kDensityPanel, gt::kSdf, pt::kYn, u);
+  ShowOnPanel(ws, kSpectrumPanel, gt::kSdfFourier, pt::kYn, u);
+  ws.panel(kSpectrumPanel).fourier_mode = fourier_mode::kAmplitude;
+  if (Computed(s, [&] {
+        ComputePanel(app, kDensityPanel);
+        NoProgress quiet;
+        DensitySpectrum(ws, kSpectrumPanel, 0, ws.panel(kDensityPanel).y_count, quiet);
+      })) {
+    const Panel& sp = ws.panel(kSpectrumPanel);
+    const std::span<const double> bins = sp.y.span(0, std::max(0, sp.y_count));
+    const auto peak = std::max_element(bins.begin(), bins.end());
+    if (peak != bins.end() && *peak > 0.0)
+      r.spectrum_peak = ws.params.frmn + static_cast<double>(peak - bins.begin()) * ws.params.dfrq;
+  }
+}
+
+// Trial data as the window's post-stimulus layout shows them: the unit's
+// spike scatter, which counts its trials and ends them at its last spike,
+// and the PSTH below it with the event statistics its computation leaves in
+// the list.
+void SummarisePsth(BatchSession& s, int u, UnitSummary& r) {
+  Application& app = s.app();
+  Workspace& ws = app.ws();
+  const Channel& ch = ws.channel(u);
+  ShowOnPanel(ws, kScatterPanel, gt::kPostStimulusScatter, pt::kSpikeScatter, u);
+  if (!Computed(s, [&] { ComputePanel(app, kScatterPanel); })) return;
+  r.duration = ch.end_time;
+  const double trial_time = ch.end_time * ch.trial_count;
+  r.mean_rate = trial_time > 0.0 ? r.spikes / trial_time : kMissing;
+  ShowOnPanel(ws, kPsthPanel, gt::kPostStimulusDensity, pt::kYn, u);
+  if (!Computed(s, [&] { ComputePanel(app, kPsthPanel); })) return;
+  const Panel& ps = ws.panel(kPsthPanel);
+  const std::span<const double> y = ps.y.span(0, std::max(0, ps.y_count));
+  if (!y.empty()) r.psth_peak = *std::max_element(y.begin(), y.end());
+  r.reliability = ws.statistics[event_stat::kRelb];
+  r.precision = ws.statistics[event_stat::kPrec];
+}
+
+}  // namespace
+
+UnitSummary SummariseUnit(BatchSession& s, int u) {
+  Application& app = s.app();
+  Workspace& ws = app.ws();
+  const Channel& ch = ws.channel(u);
+  UnitSummary r;
+  r.unit = u;
+  r.name = ch.name;
+  r.spikes = ch.spikes.count;
+  // T, as the file's information gives it: the last end time of all
+  // channels. Trial data have their own below.
+  double end = 0.0;
+  for (int c = 1; c <= ws.channel_count; ++c) end = std::max(end, ws.channel(c).end_time);
+  r.duration = end;
+  r.mean_rate = end > 0.0 ? r.spikes / end : kMissing;
+  r.isi_mean = r.isi_cv = r.isi_median = kMissing;
+  r.bursts = r.burst_length_mean = r.spectrum_peak = kMissing;
+  r.psth_peak = r.reliability = r.precision = kMissing;
+  if (ws.post_stimulus_mode)
+    SummarisePsth(s, u, r);
+  else
+    SummariseTrain(s, u, r);
+  return r;
+}
+SessionSummary SummariseSession(const SessionPreparer& prepare, int threads) {
+  SessionSummary summary;
+  // The first session tells how many units there are; it is worker 0.
+  auto first = std::make_unique<BatchSession>();
+  summary.outcome = prepare(*first);
+  if (!summary.outcome.ok()) return summary;
+  const int units = first->app().ws().channel_count;
+  summary.units.resize(static_cast<std::size_t>(units));
+  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  threads = std::clamp(threads, 1, std::max(1, units));
+
+  std::atomic<int> next{1};
+  std::mutex failure_lock;
+  auto work = [&](BatchSession& s) {
+    for (int u = next++; u <= units; u = next++)
+      summary.units[static_cast<std::size_t>(u - 1)] = SummariseUnit(s, u);
+  };
+  std::vector<std::thread> workers;
+  for (int w = 1; w < threads; ++w)
+    workers.emplace_back([&] {
+      // The workspace is large: a worker makes its own only when units are left.
+      if (next.load() > units) return;
+      BatchSession s;
+      const StepOutcome o = prepare(s);
+      if (!o.ok()) {
+        const std::lock_guard<std::mutex> lock(failure_lock);
+        if (summary.outcome.ok()) summary.outcome = o;
+        return;
+      }
+      work(s);
+    });
+  work(*first);
+  for (std::thread& t : workers) t.join();
+  if (!summary.outcome.ok()) summary.units.clear();
+  return summary;
+}
+
+namespace {
+
+struct Column {
+  const char* name;
+  std::function<std::string(const UnitSummary&)> text;  // empty: missing
+};
+
+std::string NumberText(double v) { return std::isfinite(v) ? ShortestNumberText(v) : ""; }
+
+const std::vector<Column>& Columns() {
+  static const std::vector<Column> kColumns = {
+      {"unit", [](const UnitSummary& s) { return std::to_string(s.unit); }},
+      {"name", nullptr},
+      {"spikes", [](const UnitSummary& s) { return std::to_string(s.spikes); }},
+      {"duration", [](const UnitSummary& s) { return NumberText(s.duration); }},
+      {"mean_rate", [](const UnitSummary& s) { return NumberText(s.mean_rate); }},
+      {"isi_mean", [](const UnitSummary& s) { return NumberText(s.isi_mean); }},
+      {"isi_cv", [](const UnitSummary& s) { return NumberText(s.isi_cv); }},
+      {"isi_median", [](const UnitSummary& s) { return NumberText(s.isi_median); }},
+      {"bursts", [](const UnitSummary& s) { return NumberText(s.bursts); }},
+      {"burst_length_mean", [](const UnitSummary& s) { return NumberText(s.burst_length_mean); }},
+      {"spectrum_peak", [](const UnitSummary& s) { return NumberText(s.spectrum_peak); }},
+      {"psth_peak", [](const UnitSummary& s) { return NumberText(s.psth_peak); }},
+      {"reliability", [](const UnitSummary& s) { return NumberText(s.reliability); }},
+      {"precision", [](const UnitSummary& s) { return NumberText(s.precision); }},
+  };
+  return kColumns;
+}
+
+// A name with a separator, quote or line end in it is quoted, its quotes doubled.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+}  // namespace
+
+SessionPreparer PrepareFromOptions(const BatchOptions& options,
+                                   const std::string& default_work_folder,
+                                   std::vector<std::string>* warnings) {
+  auto reported = std::make_shared<std::atomic<bool>>(warnings == nullptr);
+  return [=, &options](BatchSession& s) -> StepOutcome {
+    std::vector<std::string> found;
+    const bool report = !reported->exchange(true);
+    StepOutcome o = s.StartUp(options.work_folder.value_or(default_work_folder), &found);
+    if (o.ok()) o = s.Load(options.file, &found);
+    for (std::size_t i = 0; o.ok() && i < options.params.size(); ++i)
+      o = s.SetParameter(options.params[i]);
+    for (std::size_t i = 0; o.ok() && i < options.options.size(); ++i)
+      o = s.SetOption(options.options[i]);
+    if (report) warnings->insert(warnings->end(), found.begin(), found.end());
+    return o;
+  };
+}
+
+int RunSummary(const BatchOptions& options, const std::string& default_work_folder,
+               std::ostream& out, std::ostream& err) {
+  std::vector<std::string> warnings;
+  const SessionSummary summary =
+      SummariseSession(PrepareFromOptions(options, default_work_folder, &warnings), options.threads);
+  for (std::string w : warnings) {
+    std::replace(w.begin(), w.end(), '\n', ' ');
+    err << "quorvex-batch: warning: " << w << '\n';
+  }
+  if (!summary.outcome.ok()) {
+    std::string message = summary.outcome.message;
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    err << "quorvex-batch: " << message << '\n';
+    return kExitFileError;
+  }
+  out << (options.json ? SummaryJson(summary.units) : SummaryCsv(summary.units));
+  out.flush();
+  if (!out) {
+    err << "quorvex-batch: the reports could not be written\n";
+    return kExitFileError;
+  }
+  return kExitSuccess;
+}
+
+std::string SummaryCsv(const std::vector<UnitSummary>& units) {
+  std::string out;
+  for (const Column& c : Columns()) {
+    if (!out.empty()) out += ",";
+    out += c.name;
+  }
+  out += "\n";
+  for (const UnitSummary& s : units) {
+    bool first = true;
+    for (const Column& c : Columns()) {
+      if (!first) out += ",";
+      first = false;
+      out += c.text ? c.text(s) : CsvField(s.name);
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+std::string SummaryJson(const std::vector<UnitSummary>& units) {
+  std::string out;
+  for (const UnitSummary& s : units) {
+    bool first = true;
+    for (const Column& c : Columns()) {
+      out += first ? "{\"" : ", \"";
+      first = false;
+      out += c.name;
+      out += "\": ";
+      if (!c.text) {
+        AppendJsonString(out, s.name);
+        continue;
+      }
+      const std::string text = c.text(s);
+      out += text.empty() ? "null" : text;
+    }
+    out += "}\n";
+  }
+  return out;
+}
+
+}  // namespace qv

@@ -142,6 +142,9 @@ int main(int argc, char** argv) {
     qv::examples::WriteTrialExample(folder);
     qv::examples::WriteEventListExample(folder);
     qv::examples::WriteVoltageTraceExample(folder);
+    qv::examples::WriteNwbExample(folder);
+    qv::examples::WritePhyExample(folder);
+    qv::examples::WriteUnitTableExamples(folder);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make-examples: %s\n", e.what());
     return 1;

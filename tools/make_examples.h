@@ -39,6 +39,10 @@ void SortWithRefractory(std::vector<std::int64_t>& ticks, std::int64_t refractor
 // The example files; each takes the folder path ending in "/".
 void WriteBurstingExample(const std::string& folder);
 void WriteTonicExample(const std::string& folder);
+// Spike-sorted sessions: an NWB file, a Phy folder and two unit tables.
+void WriteNwbExample(const std::string& folder);
+void WritePhyExample(const std::string& folder);
+void WriteUnitTableExamples(const std::string& folder);
 
 }  // namespace qv::examples
 

@@ -24,7 +24,10 @@ TEST(Examples, GeneratorWritesTheCommittedFiles) {
   const std::string command = std::string("'") + QV_BINARY_DIR + "/tools/make-examples' '" +
                               folder.path().string() + "' > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  for (const char* name : {"bursting.qvf", "tonic.qvd"}) {
+  for (const char* name :
+       {"bursting.qvf", "tonic.qvd", "odour_session.nwb", "phy_session/spike_times.npy",
+        "phy_session/spike_clusters.npy", "phy_session/params.py", "phy_session/cluster_group.tsv",
+        "units_long.csv", "units_wide.tsv"}) {
     const std::string committed = FileContents(std::string(QV_SOURCE_DIR) + "/examples/" + name);
     EXPECT_FALSE(committed.empty()) << name;
     EXPECT_TRUE(FileContents(folder.File(name)) == committed) << name << " differs";

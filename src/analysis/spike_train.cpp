@@ -102,12 +102,16 @@ void SequenceAnalysisRange(Workspace& ws, int p) {
   }
 }
 
-void PrepareSpikeData(Workspace& ws) {
+namespace {
+
+// `known_trials`: the caller filled trial numbers, so the data are trials
+// even when channel 1 never falls in time within its first half.
+void Prepare(Workspace& ws, bool known_trials) {
   ws.preparation = {};
   ws.preparation.sddt_before = ws.params.sddt;
   DropUnorderedClosingEntries(ws);
   SpikeTrain& first = ws.channel(1).spikes;
-  const bool trials = ws.channel_count >= 1 && HoldsTrials(first);
+  const bool trials = ws.channel_count >= 1 && (known_trials || HoldsTrials(first));
   if (trials) {
     ws.post_stimulus_mode = true;
     // Spikes up there would now read as zeros: the trials end where the
@@ -126,6 +130,12 @@ void PrepareSpikeData(Workspace& ws) {
   PrepareChannels(ws, trials);
   ws.preparation.sddt_after = ws.params.sddt;
 }
+
+}  // namespace
+
+void PrepareSpikeData(Workspace& ws) { Prepare(ws, false); }
+
+void PrepareTrialSpikeData(Workspace& ws) { Prepare(ws, true); }
 
 void RefuseDuplicateSpikeTimes(const SpikeTrain& s, std::int32_t first, std::int32_t last) {
   constexpr int kNamed = 5;

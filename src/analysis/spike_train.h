@@ -34,6 +34,11 @@ void SequenceAnalysisRange(Workspace& ws, int p);
 // own is kept in ws.preparation.
 void PrepareSpikeData(Workspace& ws);
 
+// PrepareSpikeData for channels known to hold stimulus trials (trial numbers
+// filled): post-stimulus mode is switched on even when channel 1's times
+// never fall within its first half, as with one trial or sparse trials.
+void PrepareTrialSpikeData(Workspace& ws);
+
 // Refuses an analysis that would divide by an interval of 0: the message
 // names the times that occur more than once in spikes first..last of the
 // train and points to "Remove oversampled spikes", which removes them.

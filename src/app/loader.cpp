@@ -1,9 +1,13 @@
 // app/loader.cpp - the readers by extension and what every load leaves behind.
 #include "app/loader.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <utility>
 
+#include "analysis/post_stimulus.h"
 #include "analysis/progress.h"
 #include "analysis/spike_train.h"
 #include "app/program.h"
@@ -13,6 +17,7 @@
 #include "io/ddf_file.h"
 #include "io/input_waveform.h"
 #include "io/native_file.h"
+#include "io/unit_source.h"
 #include "model/errors.h"
 #include "model/paths.h"
 
@@ -82,6 +87,76 @@ void ReadTrialWaveform(Workspace& ws, LoadResult& result) {
   }
 }
 
+// The channels a choice of units becomes, built before anything loaded is
+// touched.
+struct StagedChannel {
+  std::string name;
+  std::vector<double> times;
+  std::vector<std::uint16_t> trials;
+};
+
+std::string ChannelNameOfUnit(const UnitInfo& u) {
+  std::string name = u.label.empty() ? u.name : u.name + " " + u.label;
+  if (name.size() > kChannelNameLength) name.resize(kChannelNameLength);
+  return name;
+}
+
+std::string CountText(std::int64_t n) { return std::to_string(n); }
+std::string CountText(std::size_t n) { return std::to_string(n); }
+
+std::string ShortestText(double x) {
+  char buffer[32];
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, x);
+  return std::string(buffer, r.ptr);
+}
+
+// The spikes of one unit in the trial windows, trial after trial.
+void CutTrials(const std::vector<double>& times, const std::vector<double>& events,
+               const TrialAlignment& a, StagedChannel& out) {
+  for (std::size_t k = 0; k < events.size(); ++k) {
+    const double event = events[k];
+    auto it = std::lower_bound(times.begin(), times.end(), event - a.before);
+    for (; it != times.end() && *it < event + a.after; ++it) {
+      out.times.push_back(*it - event + a.before);
+      out.trials.push_back(static_cast<std::uint16_t>(k + 1));
+    }
+  }
+}
+
+void CommitUnits(Workspace& ws, const std::string& path, std::vector<StagedChannel>& staged,
+                 bool trials) {
+  CloseDdfFile(ws);
+  for (int c = 1; c <= kMaxChannels; ++c) {
+    Channel& ch = ws.channel(c);
+    ch.name.clear();
+    ch.marker_count = 0;
+    ch.grayed_count = 0;
+  }
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    Channel& ch = ws.channel(static_cast<int>(i) + 1);
+    const StagedChannel& s = staged[i];
+    const auto n = static_cast<std::ptrdiff_t>(s.times.size());
+    ch.name = s.name;
+    std::copy(s.times.begin(), s.times.end(), ch.spikes.times.span(0, n).begin());
+    if (trials) std::copy(s.trials.begin(), s.trials.end(), ch.trials.span(0, n).begin());
+    ch.spikes.count = static_cast<std::int32_t>(n);
+  }
+  ws.channel_count = static_cast<int>(staged.size());
+  ws.data_file_path = path;
+  ws.data_loaded = true;
+  ws.last_native_name.clear();
+  ws.last_ascii_name.clear();
+  BringPanelChannelsIntoRange(ws);
+  ws.burst_onsets_only = false;
+  if (trials) {
+    // The stimulus of an earlier file belongs to other trials.
+    ws.inw_loaded = false;
+    PrepareTrialSpikeData(ws);
+  } else {
+    PrepareSpikeData(ws);
+  }
+}
+
 std::string UnsupportedMessage(const std::string& path, const std::string& ext) {
   if (ext.empty()) return path + ": a file without an extension cannot be read";
   return path + ": reading ." + ext + " files is not supported yet";
@@ -89,8 +164,132 @@ std::string UnsupportedMessage(const std::string& path, const std::string& ext) 
 
 }  // namespace
 
+LoadResult LoadUnits(Workspace& ws, std::shared_ptr<const UnitSource> source,
+                     const UnitChoice& choice) {
+  LoadResult result;
+  const std::string& file = source->path();
+  if (choice.unit_ids.empty()) {
+    result.error = file + ": no unit was chosen";
+    return result;
+  }
+  if (choice.unit_ids.size() > static_cast<std::size_t>(kMaxChannels)) {
+    result.error = file + ": at most " + std::to_string(kMaxChannels) +
+                   " units can be chosen, one a channel; " +
+                   std::to_string(choice.unit_ids.size()) + " were";
+    return result;
+  }
+  std::vector<std::size_t> indexes;
+  for (const std::string& id : choice.unit_ids) {
+    const int i = source->UnitIndex(id);
+    if (i < 0) {
+      result.error = file + ": holds no unit with id " + id;
+      return result;
+    }
+    indexes.push_back(static_cast<std::size_t>(i));
+  }
+  std::vector<double> events;
+  std::vector<std::string> notes;
+  if (const auto& a = choice.alignment) {
+    const TrialTable& table = source->trials();
+    const TrialColumn* column = table.Find(a->column);
+    if (table.rows == 0) {
+      result.error = file + ": holds no trials to align to";
+      return result;
+    }
+    if (!column || !column->numeric) {
+      result.error = file + ": the trial table has no time column '" + a->column + "'";
+      return result;
+    }
+    if (!(a->before >= 0.0 && a->after > 0.0 && std::isfinite(a->before + a->after))) {
+      result.error = file + ": a trial window needs PRE >= 0 and POST > 0 seconds";
+      return result;
+    }
+    for (double t : column->numbers)
+      if (std::isfinite(t)) events.push_back(t);
+    if (events.empty()) {
+      result.error = file + ": the trial column '" + a->column + "' holds no time";
+      return result;
+    }
+    const std::size_t all = events.size();
+    if (events.size() > static_cast<std::size_t>(kMaxTrials))
+      events.resize(static_cast<std::size_t>(kMaxTrials));
+    std::string note = std::to_string(events.size()) + " trials aligned to " + a->column;
+    if (events.size() < all)
+      note += " (the first " + std::to_string(kMaxTrials) + " of " + CountText(all) + ")";
+    if (all < table.rows) note += ", " + CountText(table.rows - all) + " without a time left out";
+    note += "; 0 s is " + ShortestText(a->before) + " s before it";
+    notes.push_back(std::move(note));
+  }
+  // Channel 1 of trial data ends where the precision list begins.
+  const std::size_t limit =
+      choice.alignment ? static_cast<std::size_t>(kTrialHalf) : kSpikesReadLimit;
+  std::vector<StagedChannel> staged;
+  try {
+    for (std::size_t i : indexes) {
+      const UnitInfo& u = source->units()[i];
+      StagedChannel s;
+      s.name = ChannelNameOfUnit(u);
+      std::vector<double> times = source->SpikeTimes(i);
+      if (choice.alignment)
+        CutTrials(times, events, *choice.alignment, s);
+      else
+        s.times = std::move(times);
+      if (s.times.size() > limit) {
+        if (choice.cut_at_limit) {
+          notes.push_back(u.name + " cut at " + CountText(static_cast<std::int64_t>(limit)) +
+                          " of " + CountText(static_cast<std::int64_t>(s.times.size())) +
+                          " spikes");
+          s.times.resize(limit);
+          if (!s.trials.empty()) s.trials.resize(limit);
+        } else {
+          result.units_over_limit.push_back(
+              u.name + " (" + CountText(static_cast<std::int64_t>(s.times.size())) + " spikes)");
+        }
+      }
+      staged.push_back(std::move(s));
+    }
+  } catch (const IoError& e) {
+    result.error = e.what();
+    return result;
+  }
+  if (!result.units_over_limit.empty()) {
+    std::string names;
+    for (const std::string& n : result.units_over_limit) names += (names.empty() ? "" : ", ") + n;
+    result.error =
+        file + ": " + names + (result.units_over_limit.size() == 1 ? " holds" : " hold") +
+        " more spikes than a channel holds (" + CountText(static_cast<std::int64_t>(limit)) + ")";
+    return result;
+  }
+  CommitUnits(ws, file, staged, choice.alignment.has_value());
+  result.preparation_note = PreparationNote(ws);
+  result.loaded = true;
+  result.unit_source = std::move(source);
+  for (const std::string& n : notes) result.note += (result.note.empty() ? "" : "; ") + n;
+  return result;
+}
+
 LoadResult LoadDataFile(Workspace& ws, const std::string& path, const LoadRequest& request) {
   LoadResult result;
+  if (!request.ascii_list && IsUnitSourcePath(path)) {
+    std::shared_ptr<const UnitSource> source;
+    try {
+      source = OpenUnitSource(path);
+    } catch (const IoError& e) {
+      result.error = e.what();
+      return result;
+    }
+    UnitChoice choice = DefaultUnitChoice(*source);
+    if (request.units) choice.unit_ids = *request.units;
+    choice.alignment = request.alignment;
+    choice.cut_at_limit = request.cut_units_at_limit;
+    return LoadUnits(ws, std::move(source), choice);
+  }
+  if (request.units || request.alignment) {
+    result.error = path +
+                   ": units and trial alignments are chosen only in NWB files, Phy folders and "
+                   "unit tables";
+    return result;
+  }
   const std::string ext = UpperExtensionOfPath(path);
   const bool by_extension = !request.ascii_list;
   const bool native = by_extension && (ext == "QVF" || ext == "QVD");

@@ -2,13 +2,17 @@
 #ifndef QUORVEX_APP_LOADER_H
 #define QUORVEX_APP_LOADER_H
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/unit_choice.h"
 #include "model/workspace.h"
 
 namespace qv {
 
+class UnitSource;
 class View;
 
 struct LoadResult {
@@ -19,6 +23,14 @@ struct LoadResult {
   std::string error_title;            // the title to show `error` under; empty: the program's
   std::string inw_path;               // the input waveform read with the file, if any
   std::string preparation_note;       // what preparing the data changed on its own, if anything
+  // A spike-sorted session: the source its units came from, kept so that
+  // they can be chosen again without reading the file again.
+  std::shared_ptr<const UnitSource> unit_source;
+  // What the status bar says after a load of units: cuts and trial counts.
+  std::string note;
+  // The units refused because they hold more spikes than a channel (name and
+  // count), when the choice did not agree to cut them.
+  std::vector<std::string> units_over_limit;
 };
 
 // The message of a refused ASCII import, shown under the title "Error".
@@ -31,6 +43,12 @@ struct LoadRequest {
   // "Open next file": trial data of any format, and any number of channels,
   // bring the input waveform beside them.
   bool waveform_with_any_trials = false;
+  // A spike-sorted session (NWB file, Phy folder, unit table): the ids of the
+  // units to load (none: DefaultUnitChoice), the trial alignment (none: the
+  // whole recording) and whether units too long for a channel may be cut.
+  std::optional<std::vector<std::string>> units = std::nullopt;
+  std::optional<TrialAlignment> alignment = std::nullopt;
+  bool cut_units_at_limit = false;
 };
 
 // Reads the data file at `path` into `ws` with the reader its extension
@@ -50,7 +68,27 @@ struct LoadRequest {
 // reader, the workspace keeps everything it held, its data file path
 // included, so that a later "Save spike train" cannot write the old data
 // under the new file's name.
+//
+// A spike-sorted session (see IsUnitSourcePath) is read with OpenUnitSource
+// and its units loaded with LoadUnits as the request chooses them; the
+// result keeps the source. A choice of units or an alignment for any other
+// file is refused.
 LoadResult LoadDataFile(Workspace& ws, const std::string& path, const LoadRequest& request = {});
+
+// Makes the chosen units of `source` channels 1..n, named after the unit and
+// its label ("unit 17 good"), and replaces everything loaded before as
+// opening a file does (names, markers, grayed sections, the voltage trace).
+// With an alignment the channels hold the trial-structured spike list of
+// post-stimulus mode: each trial's spikes measured from the start of its
+// window, trial numbers 1..N, at most 255 trials and 65536 spikes a channel;
+// otherwise the whole recording, at most 131071 spikes a channel. A unit over
+// the limit is cut there when the choice allows it (the note says so) and
+// otherwise refuses the load, named in units_over_limit. A choice that
+// cannot be loaded (no unit, more than eight, an unknown id or column, times
+// that cannot be read) gives the reason in `error` and leaves the workspace
+// untouched.
+LoadResult LoadUnits(Workspace& ws, std::shared_ptr<const UnitSource> source,
+                     const UnitChoice& choice);
 
 // The load as a file command runs it for the user: LoadDataFile, then the
 // caption for the file and one message when it could not be read or parts

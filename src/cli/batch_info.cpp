@@ -56,6 +56,77 @@ InfoReport CollectInfo(const Workspace& ws, const std::string& inw_path) {
   return report;
 }
 
+SessionInfo CollectSessionInfo(const UnitSource& source, const std::string& note) {
+  SessionInfo info;
+  info.kind = source.kind();
+  info.units = source.units();
+  info.trial_rows = source.trials().rows;
+  for (const TrialColumn& c : source.trials().columns)
+    info.trial_columns.emplace_back(c.name, c.numeric);
+  info.note = note;
+  return info;
+}
+
+namespace {
+
+void WriteSessionText(std::ostream& out, const SessionInfo& s) {
+  out << "Session: " << s.kind << '\n';
+  if (!s.note.empty()) out << "Note: " << s.note << '\n';
+  out << "Units: " << s.units.size() << '\n';
+  for (const UnitInfo& u : s.units) {
+    out << "Unit " << u.id << '\n';
+    out << "  Name: " << u.name << '\n';
+    out << "  Label:" << (u.label.empty() ? "" : " ") << u.label << '\n';
+    out << "  Spikes: " << u.spike_count << '\n';
+    out << "  Rate: " << ShortestNumberText(u.rate) << '\n';
+    out << "  First: " << OptionalText(u.first_spike) << '\n';
+    out << "  Last: " << OptionalText(u.last_spike) << '\n';
+  }
+  out << "Trial table: " << s.trial_rows << " rows;";
+  if (s.trial_columns.empty()) out << " -";
+  for (const auto& [name, numeric] : s.trial_columns)
+    out << ' ' << name << (numeric ? "" : " (text)");
+  out << '\n';
+}
+
+void AppendSessionJson(std::string& s, const SessionInfo& session) {
+  s += ", \"kind\": ";
+  AppendJsonString(s, session.kind);
+  s += ", \"note\": ";
+  AppendJsonString(s, session.note);
+  s += ", \"units\": [";
+  for (std::size_t i = 0; i < session.units.size(); ++i) {
+    const UnitInfo& u = session.units[i];
+    s += i == 0 ? "\n  " : ",\n  ";
+    s += "{\"id\": ";
+    AppendJsonString(s, u.id);
+    s += ", \"name\": ";
+    AppendJsonString(s, u.name);
+    s += ", \"label\": ";
+    AppendJsonString(s, u.label);
+    s += ", \"spikes\": " + std::to_string(u.spike_count) + ", \"rate\": ";
+    AppendJsonNumber(s, u.rate);
+    s += ", \"first\": ";
+    AppendOptionalJson(s, u.first_spike);
+    s += ", \"last\": ";
+    AppendOptionalJson(s, u.last_spike);
+    s += "}";
+  }
+  s += session.units.empty() ? "]" : "\n]";
+  s += ", \"trial_table\": {\"rows\": " + std::to_string(session.trial_rows) + ", \"columns\": [";
+  for (std::size_t i = 0; i < session.trial_columns.size(); ++i) {
+    if (i > 0) s += ", ";
+    s += "{\"name\": ";
+    AppendJsonString(s, session.trial_columns[i].first);
+    s += ", \"numeric\": ";
+    s += session.trial_columns[i].second ? "true" : "false";
+    s += "}";
+  }
+  s += "]}";
+}
+
+}  // namespace
+
 void WriteInfoText(std::ostream& out, const InfoReport& report) {
   out << "File: " << report.file << '\n';
   out << "Post-stimulus: " << (report.post_stimulus ? "yes" : "no") << '\n';
@@ -88,6 +159,7 @@ void WriteInfoText(std::ostream& out, const InfoReport& report) {
     for (double m : ch.markers) out << ' ' << ShortestNumberText(m);
     out << '\n';
   }
+  if (report.session) WriteSessionText(out, *report.session);
 }
 
 void WriteInfoJson(std::ostream& out, const InfoReport& report) {
@@ -138,13 +210,16 @@ void WriteInfoJson(std::ostream& out, const InfoReport& report) {
     }
     s += "]}";
   }
-  s += report.channels.empty() ? "]}\n" : "\n]}\n";
+  s += report.channels.empty() ? "]" : "\n]";
+  if (report.session) AppendSessionJson(s, *report.session);
+  s += "}\n";
   out << s;
 }
 
-int RunInfo(const std::string& file, bool json, std::ostream& out, std::ostream& err) {
+int RunInfo(const std::string& file, bool json, std::ostream& out, std::ostream& err,
+            const LoadRequest& request) {
   auto ws = std::make_unique<Workspace>();
-  const LoadResult result = LoadDataFile(*ws, file);
+  const LoadResult result = LoadDataFile(*ws, file, request);
   if (!result.error.empty()) {
     // A refused import says only that; the file and the reason follow.
     err << "quorvex-batch: " << (result.error_title.empty() ? "" : file + ": ") << result.error
@@ -153,7 +228,8 @@ int RunInfo(const std::string& file, bool json, std::ostream& out, std::ostream&
     return kExitFileError;
   }
   for (const std::string& w : result.warnings) err << "quorvex-batch: warning: " << w << '\n';
-  const InfoReport report = CollectInfo(*ws, result.inw_path);
+  InfoReport report = CollectInfo(*ws, result.inw_path);
+  if (result.unit_source) report.session = CollectSessionInfo(*result.unit_source, result.note);
   if (json)
     WriteInfoJson(out, report);
   else

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/loader.h"
+#include "io/unit_source.h"
 #include "model/workspace.h"
 
 namespace qv {
@@ -37,6 +39,16 @@ struct InwInfo {
   double sample_interval = 0.0;
 };
 
+// The units and trials of a spike-sorted session, whichever of them were
+// loaded as channels.
+struct SessionInfo {
+  std::string kind;  // "NWB file", "Phy folder", "unit table"
+  std::vector<UnitInfo> units;
+  std::size_t trial_rows = 0;
+  std::vector<std::pair<std::string, bool>> trial_columns;  // name, numeric
+  std::string note;                                         // what the load cut or aligned
+};
+
 struct InfoReport {
   std::string file;
   bool post_stimulus = false;
@@ -46,10 +58,13 @@ struct InfoReport {
   std::optional<DdfInfo> ddf;
   std::optional<InwInfo> inw;
   std::vector<ChannelInfo> channels;  // channel 1 .. channel count
+  std::optional<SessionInfo> session;
 };
 
 // `inw_path` names the input waveform the load read, if any.
 InfoReport CollectInfo(const Workspace& ws, const std::string& inw_path = "");
+// The session part of the report on a load of units.
+SessionInfo CollectSessionInfo(const UnitSource& source, const std::string& note);
 
 // One field to a line; times in full precision. Absent values show "-".
 void WriteInfoText(std::ostream& out, const InfoReport& report);
@@ -58,14 +73,18 @@ void WriteInfoText(std::ostream& out, const InfoReport& report);
 // "inw": {"path", "samples", "sample_interval"} or null,
 // "channels": [{"channel": 1, "name": ..., "spikes": ..., "first": ...,
 // "last": ..., "burst_threshold": ..., "markers": [...]}, ...]}; absent
-// times are null.
+// times are null. A session adds "kind", "note", "units": [{"id", "name",
+// "label", "spikes", "rate", "first", "last"}, ...] and "trial_table":
+// {"rows": N, "columns": [{"name": ..., "numeric": true}, ...]}.
 void WriteInfoJson(std::ostream& out, const InfoReport& report);
 
 // Loads `file` as the program does and writes the report to `out`; a file
 // that cannot be read gives one line on `err` (and the reason of a refused
 // import on the lines after it) and kExitFileError. Parts of the file that
 // the reader stepped over are noted on `err` as warnings.
-int RunInfo(const std::string& file, bool json, std::ostream& out, std::ostream& err);
+// `request` chooses the units and the trial alignment of a session.
+int RunInfo(const std::string& file, bool json, std::ostream& out, std::ostream& err,
+            const LoadRequest& request = {});
 
 }  // namespace qv
 

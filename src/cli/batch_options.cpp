@@ -172,6 +172,10 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       o.json = true;
       continue;
     }
+    if (arg == "--cut-units") {
+      o.cut_units = true;
+      continue;
+    }
     // The options with a value.
     std::string name = arg, value;
     const std::size_t eq = arg.find('=');
@@ -182,9 +186,9 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       have_value = true;
     }
     static const std::vector<std::string> kValued = {
-        "--workdir", "--size",    "--arrangement", "--param",  "--option", "--panel",
-        "--bins",    "--zoom",    "--stats",       "--series", "--export", "--png",
-        "--select",  "--command", "--key",         "--drag",   "--threads"};
+        "--workdir", "--size",  "--arrangement", "--param",  "--option", "--panel",  "--bins",
+        "--zoom",    "--stats", "--series",      "--export", "--png",    "--select", "--command",
+        "--key",     "--drag",  "--threads",     "--units",  "--align"};
     if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
       o.error = "unknown option " + arg;
       return o;
@@ -239,6 +243,12 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       const auto n = Integer(value);
       if (!n || *n < 1) return bad();
       o.threads = *n;
+    } else if (name == "--units") {
+      o.units = ParseUnitIds(value);
+      if (!o.units) return bad();
+    } else if (name == "--align") {
+      o.alignment = ParseAlignment(value);
+      if (!o.alignment) return bad();
     } else if (name == "--export") {
       OutputRequest r;
       if (!ParseOutput(value, false, r) || r.panel == 0) return bad();
@@ -270,6 +280,14 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
   return o;
 }
 
+LoadRequest BatchLoadRequest(const BatchOptions& options) {
+  LoadRequest request;
+  request.units = options.units;
+  request.alignment = options.alignment;
+  request.cut_units_at_limit = options.cut_units;
+  return request;
+}
+
 std::string BatchUsage() {
   return "Usage: quorvex-batch [--workdir DIR] [--size WxH] [--arrangement N]\n"
          "                     [--param CODE=VALUE]... [--option NAME=on|off|VALUE]...\n"
@@ -278,8 +296,9 @@ std::string BatchUsage() {
          "                     [--select N | --command NAME | --key CHAR |\n"
          "                      --drag K:X0,Y0,X1,Y1]...\n"
          "                     [--stats N]... [--series N]... [--export N[=PATH]]...\n"
-         "                     [--png N=PATH]... [--png window=PATH] [--json] FILE\n"
-         "       quorvex-batch --info [--json] FILE\n"
+         "                     [--png N=PATH]... [--png window=PATH] [--json]\n"
+         "                     [--units ID[,ID...]] [--align COLUMN:PRE:POST] [--cut-units] FILE\n"
+         "       quorvex-batch --info [--json] [--units ...] [--align ...] [--cut-units] FILE\n"
          "       quorvex-batch --summary [--workdir DIR] [--param CODE=VALUE]...\n"
          "                     [--option NAME=on|off|VALUE]... [--threads N] [--json] FILE\n"
          "       quorvex-batch --help | --version\n"
@@ -310,7 +329,16 @@ std::string BatchUsage() {
          "                   and print the files written\n"
          "  --png            write panel N, or the whole panel area, as a PNG picture\n"
          "                   (without the texts of the axes)\n"
-         "  --info           print the contents of FILE\n"
+         "  --units          the units of an NWB file, Phy folder or CSV/TSV table that\n"
+         "                   become channels 1.. (by id; default the first eight good\n"
+         "                   units, or the first eight)\n"
+         "  --align COLUMN:PRE:POST\n"
+         "                   trials of the session's trial table aligned to a time\n"
+         "                   column, from PRE s before to POST s after it\n"
+         "  --cut-units      cut a unit with more spikes than a channel holds at the\n"
+         "                   limit instead of refusing it\n"
+         "  --info           print the contents of FILE (with every unit and the trial\n"
+         "                   table of a spike-sorted session)\n"
          "  --summary        print one row of measures for every channel of FILE (CSV with\n"
          "                   a header line): spikes, duration T, mean rate, the ISI mean,\n"
          "                   CV and median, bursts and their mean length, the peak\n"

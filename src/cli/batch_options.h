@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/loader.h"
+#include "app/unit_choice.h"
+
 namespace qv {
 
 // Exit statuses: scripts can tell a run that failed (a refused value, a file
@@ -75,12 +78,20 @@ struct BatchOptions {
   std::vector<OutputRequest> exports;
   std::vector<OutputRequest> pngs;
   int threads = 0;  // --threads N for --summary; 0: one per core
+  // Spike-sorted sessions: --units ID[,ID...], --align COLUMN:PRE:POST and
+  // --cut-units (cut a unit too long for a channel instead of refusing it).
+  std::optional<std::vector<std::string>> units;
+  std::optional<TrialAlignment> alignment;
+  bool cut_units = false;
 };
 
 // Parses the arguments after the program name. "--" ends the options, so a
 // file whose name begins with "-" can still be named. Options that take a
 // value take it from the next argument or after "=" ("--size=800x700").
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
+
+// What --units, --align and --cut-units ask of the load.
+LoadRequest BatchLoadRequest(const BatchOptions& options);
 
 std::string BatchUsage();
 std::string BatchVersion();

@@ -120,7 +120,8 @@ int Run::Execute(const std::string& default_work_folder) {
     if (const StepOutcome s = session_.SetArrangement(*o_.arrangement); !s.ok())
       return Fail("--arrangement " + std::to_string(*o_.arrangement), s);
   warnings.clear();
-  if (const StepOutcome s = session_.Load(o_.file, &warnings); !s.ok()) return Fail("", s);
+  if (const StepOutcome s = session_.Load(o_.file, &warnings, BatchLoadRequest(o_)); !s.ok())
+    return Fail("", s);
   WarnAll(warnings);
   if (int s = Settings(); s != kExitSuccess) return s;
   if (const StepOutcome s = session_.RecomputeAll(); !s.ok()) return Fail("", s);

@@ -95,8 +95,9 @@ StepOutcome BatchSession::SetArrangement(int arrangement) {
   return Done();
 }
 
-StepOutcome BatchSession::Load(const std::string& file, std::vector<std::string>* warnings) {
-  const LoadResult r = LoadDataFile(app_->ws(), file);
+StepOutcome BatchSession::Load(const std::string& file, std::vector<std::string>* warnings,
+                               const LoadRequest& request) {
+  const LoadResult r = LoadDataFile(app_->ws(), file, request);
   if (!r.error.empty()) {
     std::string message = r.error;
     for (const std::string& w : r.warnings) message += "; " + w;
@@ -105,6 +106,7 @@ StepOutcome BatchSession::Load(const std::string& file, std::vector<std::string>
   if (warnings != nullptr) {
     warnings->insert(warnings->end(), r.warnings.begin(), r.warnings.end());
     if (!r.preparation_note.empty()) warnings->push_back(r.preparation_note);
+    if (!r.note.empty()) warnings->push_back(r.note);
   }
   return Done();
 }

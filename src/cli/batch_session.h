@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/loader.h"
+
 #include "app/window_layout.h"
 #include "cli/batch_options.h"
 
@@ -54,8 +56,11 @@ class BatchSession {
   // `warnings`.
   StepOutcome StartUp(const std::string& work_folder, std::vector<std::string>* warnings);
   StepOutcome SetArrangement(int arrangement);
-  // The data file, read as the open dialog reads it.
-  StepOutcome Load(const std::string& file, std::vector<std::string>* warnings);
+  // The data file, read as the open dialog reads it; `request` chooses the
+  // units and trials of a spike-sorted session, whose note (cuts, trials)
+  // joins the warnings.
+  StepOutcome Load(const std::string& file, std::vector<std::string>* warnings,
+                   const LoadRequest& request = {});
   // CODE=VALUE and NAME=VALUE as the parameter and options dialogs take them.
   StepOutcome SetParameter(const std::string& assignment);
   StepOutcome SetOption(const std::string& assignment);

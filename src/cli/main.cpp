@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
       std::cout << qv::BatchVersion();
       return qv::kExitSuccess;
     case qv::BatchAction::kInfo:
-      return qv::RunInfo(options.file, options.json, std::cout, std::cerr);
+      return qv::RunInfo(options.file, options.json, std::cout, std::cerr,
+                         qv::BatchLoadRequest(options));
     case qv::BatchAction::kSummary:
       return qv::RunSummary(options, options.work_folder ? "" : DefaultWorkFolder(), std::cout,
                             std::cerr);

@@ -60,10 +60,11 @@ void SummariseTrain(BatchSession& s, int u, UnitSummary& r) {
   Application& app = s.app();
   Workspace& ws = app.ws();
   ShowOnPanel(ws, kIntervalPanel, gt::kIsi, pt::kYn, u);
-  if (Computed(s, [&] {
-        ComputePanel(app, kIntervalPanel);
-        PanelSelect(app, kIntervalPanel);
-      }) &&
+  if (Computed(s,
+               [&] {
+                 ComputePanel(app, kIntervalPanel);
+                 PanelSelect(app, kIntervalPanel);
+               }) &&
       HasMoments(ws)) {
     r.isi_mean = ws.statistics[stat::kMean];
     r.isi_median = ws.statistics[stat::kMedian];
@@ -230,7 +231,7 @@ SessionPreparer PrepareFromOptions(const BatchOptions& options,
     std::vector<std::string> found;
     const bool report = !reported->exchange(true);
     StepOutcome o = s.StartUp(options.work_folder.value_or(default_work_folder), &found);
-    if (o.ok()) o = s.Load(options.file, &found);
+    if (o.ok()) o = s.Load(options.file, &found, BatchLoadRequest(options));
     for (std::size_t i = 0; o.ok() && i < options.params.size(); ++i)
       o = s.SetParameter(options.params[i]);
     for (std::size_t i = 0; o.ok() && i < options.options.size(); ++i)
@@ -243,8 +244,8 @@ SessionPreparer PrepareFromOptions(const BatchOptions& options,
 int RunSummary(const BatchOptions& options, const std::string& default_work_folder,
                std::ostream& out, std::ostream& err) {
   std::vector<std::string> warnings;
-  const SessionSummary summary =
-      SummariseSession(PrepareFromOptions(options, default_work_folder, &warnings), options.threads);
+  const SessionSummary summary = SummariseSession(
+      PrepareFromOptions(options, default_work_folder, &warnings), options.threads);
   for (std::string w : warnings) {
     std::replace(w.begin(), w.end(), '\n', ' ');
     err << "quorvex-batch: warning: " << w << '\n';

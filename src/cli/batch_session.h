@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/loader.h"
-
 #include "app/window_layout.h"
 #include "cli/batch_options.h"
 

@@ -38,29 +38,38 @@ TrialRange RasterTrialRange(const Workspace& ws, int p, bool zoomed) {
   return t;
 }
 
-// Rows of trials first..last: each trial gets a tick of `tick` pixels and a gap of one.
+// Rows of trials first..last, `pitch` pixels apart: each trial gets a tick
+// of `tick` pixels and a gap of one, or a single pixel when the pitch leaves
+// no room for a tick (then fewer than one row may fall to a trial).
 struct TrialRows {
   int first;
   int tick;
   int plot_height;
-  int Top(int trial) const { return plot_height - (trial - first + 1) * (tick + 1); }
+  double pitch;
+  int Top(int trial) const {
+    return plot_height - static_cast<int>(std::floor((trial - first + 1) * pitch));
+  }
+  int PixelRow(int trial) const {
+    return plot_height - 1 - static_cast<int>(std::floor((trial - first) * pitch));
+  }
 };
 
 TrialRows RowsFor(const TrialRange& t, int h) {
   const int trials = std::max(t.last - t.first + 1, 1);
-  return {t.first, std::max(h / trials - 1, 1), h};
+  const double pitch = TrialPitch(h, trials);
+  return {t.first, std::max(static_cast<int>(pitch) - 1, 1), h, pitch};
 }
 
 void TrialAxes(const Workspace& ws, int p, Canvas& canvas, double x_low, double x_high,
                const TrialRows& rows) {
   DrawAxes(ws, p, canvas, x_low, x_high, rows.first - 1.0,
-           rows.first - 1.0 + static_cast<double>(rows.plot_height) / (rows.tick + 1));
+           rows.first - 1.0 + static_cast<double>(rows.plot_height) / rows.pitch);
 }
 
 void Tick(Canvas& canvas, const TrialRows& rows, int column, int trial, Colour c) {
   const int top = rows.Top(trial);
   if (rows.tick < 2) {
-    canvas.SetPixel(column, top + 1, c);
+    canvas.SetPixel(column, rows.PixelRow(trial), c);
     return;
   }
   canvas.MoveTo(column, top);
@@ -123,7 +132,7 @@ void DrawSpikeRaster(Workspace& ws, int p, Canvas& canvas) {
   if (ws.inw_loaded && pn.stimulus_display != 0) StimulusWaveform(ws, p, canvas, t, xs);
 
   const TrialRows rows = RowsFor(trials, h);
-  SetDrawingScale(ws, p, xs, rows.tick + 1, rows.first - 1.0, trials.last);
+  SetDrawingScale(ws, p, xs, rows.pitch, rows.first - 1.0, trials.last);
   TrialAxes(ws, p, canvas, t.first, t.last, rows);
   const auto times = Entries(ch.spikes.times, 0, static_cast<long long>(ch.spikes.count) - 1);
   const auto trial_of = Entries(ch.trials, 0, static_cast<long long>(times.size()) - 1);
@@ -175,7 +184,7 @@ void DrawEventScatter(Workspace& ws, int p, Canvas& canvas) {
   const TrialRange trials = RasterTrialRange(ws, p, ZoomActive(ws, p));
   const TrialRows rows = RowsFor(trials, h);
   const double xs = w / y_range;
-  SetDrawingScale(ws, p, xs, rows.tick + 1, rows.first - 1.0, trials.last);
+  SetDrawingScale(ws, p, xs, rows.pitch, rows.first - 1.0, trials.last);
   TrialAxes(ws, p, canvas, 0.0, y_range, rows);
   canvas.SetPenColour(kBlue);
   const auto trial_of = Entries(ws.scratch, 0, static_cast<long long>(y.size()) - 1);

@@ -87,14 +87,19 @@ TrialRange ZoomTrialRange(const Workspace& ws, int zoomed_panel) {
   const ZoomWindow& z = ZoomWindowOf(ws, k);
   const int n = ws.channel(ws.panel(k).c0).trial_count;
   const int h = PlotHeight(ws, k);
-  // Without trials there are no rows to divide; the smallest pitch keeps the
+  // Without trials there are no rows to divide; a pitch of 2 keeps the
   // conversion defined.
-  const int pitch =
-      n > 0 ? std::max(static_cast<int>(std::floor(static_cast<double>(h) / n)), 2) : 2;
+  const double pitch = n > 0 ? TrialPitch(h, n) : 2.0;
   TrialRange r;
   r.first = static_cast<int>(std::floor(static_cast<double>(h - z.bottom) / pitch)) + 1;
   r.last = std::min(static_cast<int>(std::floor(static_cast<double>(h - z.top) / pitch)) + 1, n);
   return r;
+}
+
+double TrialPitch(int height, int trials) {
+  if (trials < 1 || height < 1) return 2.0;
+  const int whole = height / trials;
+  return whole >= 2 ? whole : static_cast<double>(height) / trials;
 }
 
 Colour GraphColour(const Workspace& ws, int graph_type, int plot_type) {

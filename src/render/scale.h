@@ -123,6 +123,11 @@ ValueRange ZoomValueRange(const Workspace& ws, int full_panel);
 TimeRange ZoomRasterRange(const Workspace& ws, int zoomed_panel);
 TrialRange ZoomTrialRange(const Workspace& ws, int zoomed_panel);
 
+// Rows of a raster of `trials` trials over a plot `height` pixels high: whole
+// pixels per trial while each trial gets two or more, otherwise the share of
+// the height that fits all of them, so that no trial lies above the plot.
+double TrialPitch(int height, int trials);
+
 // Graph colour of a graph type drawn as a plot type; black outside the table.
 Colour GraphColour(const Workspace& ws, int graph_type, int plot_type);
 inline Colour GraphColour(const Workspace& ws, const Panel& panel) {

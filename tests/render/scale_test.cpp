@@ -99,11 +99,11 @@ TEST(ScaleTest, RasterZoomGivesTimesAndTrials) {
   TrialRange tr = ZoomTrialRange(ws, 5);
   EXPECT_EQ(tr.first, 3);  // floor((80 - 57) / 8) + 1
   EXPECT_EQ(tr.last, 8);   // floor((80 - 20) / 8) + 1
-  ch.trial_count = 200;    // pitch at least 2, last at most n
+  ch.trial_count = 200;    // 0.4 rows per trial: all of them fit the plot
   ws.panel(5).zoom = {40, 0, 80, 70, 0, 0};
   tr = ZoomTrialRange(ws, 5);
-  EXPECT_EQ(tr.first, 6);
-  EXPECT_EQ(tr.last, 41);
+  EXPECT_EQ(tr.first, 26);  // floor((80 - 70) / 0.4) + 1
+  EXPECT_EQ(tr.last, 200);  // floor(80 / 0.4) + 1, at most n
 }
 
 }  // namespace

@@ -171,6 +171,8 @@ bool Plotpr(Application& app, std::string_view control) {
   const bool same_series = IsOneOf(plot, {pt::kYn, pt::kYt, pt::kReturnMap2D, pt::kReturnMap3D}) &&
                            IsOneOf(previous, {pt::kYn, pt::kReturnMap2D, pt::kReturnMap3D});
   if (!same_series) ComputePanel(app, p);
+  // A zoom window drawn on the old plot selects nothing sensible on the new.
+  if (p <= 4 && plot != previous) ClearZoom(app, p);
   RefreshPanel(app, p);
   SelectAgain(app);
   UpdateColourMapFlags(app);
@@ -297,9 +299,7 @@ bool Fourierpr(Application& app, std::string_view control) {
                                            : gt::kSddFourier;
     }
   }
-  ComputePanel(app, p);
-  RefreshPanel(app, p);
-  SelectAgain(app);
+  RefreshChain(app, p, false);
   return true;
 }
 

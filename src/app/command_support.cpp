@@ -15,10 +15,13 @@ bool PanelHidden(const Workspace& ws, int p) {
   return four_panels && (p == 3 || p == 4 || p == 7 || p == 8);
 }
 
-void RecomputeWhere(Application& app, const PanelTest& test) {
+void RecomputeWhere(Application& app, const PanelTest& test) { RecomputeWhere(app, {}, test); }
+
+void RecomputeWhere(Application& app, RecomputeWay way, const PanelTest& test) {
   for (int p = 1; p <= kPanelCount; ++p) {
     if (PanelHidden(app.ws(), p) || !test(app.ws().panel(p))) continue;
     ComputePanel(app, p);
+    if (way.clear_zoom && p <= 4) ClearZoom(app, p);
     RefreshPanel(app, p);
   }
 }

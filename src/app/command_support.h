@@ -18,8 +18,13 @@ using PanelTest = std::function<bool(const Panel&)>;
 bool PanelHidden(const Workspace& ws, int p);
 
 // Every visible panel that passes the test is computed and refreshed, or
-// only repainted.
+// only repainted; with clear_zoom the zoom window of a full panel among them
+// is closed as well.
+struct RecomputeWay {
+  bool clear_zoom = false;
+};
 void RecomputeWhere(Application& app, const PanelTest& test);
+void RecomputeWhere(Application& app, RecomputeWay way, const PanelTest& test);
 void RepaintWhere(Application& app, const PanelTest& test);
 
 // The check marks of the settings, after one of them was toggled.

@@ -118,8 +118,12 @@ bool AnomalySections(Application& app) {
     bp = ws.selected_panel;
     ws.panel(bp).graph_type = 50;
     ws.panel(bp).plot_type = pt::kYn;
+    // The panel now shows the periods: its caption, picture and zoom window
+    // follow at once, whether or not any anomaly is found.
+    RefreshChain(app, bp, false);
+  } else {
+    ComputePanel(app, bp);
   }
-  ComputePanel(app, bp);
   const Panel& pn = ws.panel(bp);
   const int n = std::min(pn.y_count, pn.x_count);
   return SearchAnomalies(ws, c, pn.y.span(0, n), pn.x.span(0, n));
@@ -354,7 +358,8 @@ bool Optionspr(Application& app, std::string_view control) {
     RecomputeAll(app);
   } else if (control == "isimaxsetbut") {
     Toggle(app, o.isi_max_to_ihwd);
-    RecomputeWhere(app, [](const Panel& pn) {
+    // The y range changes, so zoom windows drawn on the old one go.
+    RecomputeWhere(app, {.clear_zoom = true}, [](const Panel& pn) {
       return IsOneOf(pn.graph_type, {1, 3, 7, 26, 27}) &&
              IsOneOf(pn.plot_type, {pt::kYn, pt::kReturnMap2D, pt::kYt});
     });

@@ -32,6 +32,8 @@ function(qv_add_layer_tests layer)
   else()
     target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   endif()
+  # Every test has a time limit, so that an input that would hang the program
+  # fails its test instead of stalling the run.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${layer}."
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()

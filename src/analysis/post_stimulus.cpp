@@ -255,11 +255,19 @@ void Psth(Workspace& ws, int p, const StimulusRange& r) {
 
   const double start = std::floor(r.first_time / psdt);
   // Samples run at first_time + j PSDt for j = 0 .. steps.
+  // The exact steps below are counted one by one, so a time range that
+  // needs more samples than a series holds is refused before they are: past
+  // 2^53 an added 1.0 would not even change the count.
+  const auto capacity = static_cast<double>(pn.y.capacity());
   double steps = std::floor((r.last_time - r.first_time) / psdt);
+  if (!(start >= 0.0) || !(start + steps <= capacity)) {
+    ws.calculation_succeeded = false;
+    return;
+  }
   while (r.first_time + (steps + 1.0) * psdt <= r.last_time) steps += 1.0;
   while (steps >= 0.0 && r.first_time + steps * psdt > r.last_time) steps -= 1.0;
   const double last_sample = start + steps;
-  if (!(start >= 0.0) || !(last_sample < static_cast<double>(pn.y.capacity()))) {
+  if (!(last_sample < capacity)) {
     ws.calculation_succeeded = false;
     return;
   }

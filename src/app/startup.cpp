@@ -7,6 +7,7 @@
 #include "app/statistics_readouts.h"
 #include "io/ddf_file.h"
 #include "model/code_tables.h"
+#include "model/errors.h"
 
 namespace qv {
 
@@ -15,9 +16,21 @@ StartupResult StartUp(Application& app, const std::string& work_folder) {
   StartupResult result;
   app.set_work_folder(work_folder);
   if (!work_folder.empty()) {
-    result.window = ReadDesktopFile(ws, work_folder, &result.warnings);
-    app.set_parameters_read(ReadSettingsFile(ws.params, work_folder, &result.warnings));
-    ReadRecentFiles(ws, work_folder, &result.warnings);
+    // A settings file that cannot be read (a folder or a pipe of its name, a
+    // file too large for its kind) is passed over like one with wrong values:
+    // the program starts with the defaults for it and says why.
+    const auto read = [&result](const auto& read_file) {
+      try {
+        read_file();
+      } catch (const IoError& e) {
+        result.warnings.push_back(std::string(e.what()) + "; the file is ignored");
+      }
+    };
+    read([&] { result.window = ReadDesktopFile(ws, work_folder, &result.warnings); });
+    read([&] {
+      app.set_parameters_read(ReadSettingsFile(ws.params, work_folder, &result.warnings));
+    });
+    read([&] { ReadRecentFiles(ws, work_folder, &result.warnings); });
   }
   ClearStatistics(app);
   PanelSelect(app, 1);

@@ -19,7 +19,8 @@ struct StartupResult {
 
 // The start-up sequence after the workspace has its defaults: the desktop,
 // parameter and recent-file files of the work folder (an empty folder reads
-// none), panel 1 selected and the statistics list cleared.
+// none), panel 1 selected and the statistics list cleared. A file that cannot
+// be read is left out and reported among the warnings.
 StartupResult StartUp(Application& app, const std::string& work_folder);
 
 // The end of a session, run once when the window closes: the recent-file

@@ -10,12 +10,16 @@
 
 #include "io/binary_io.h"
 #include "io/text_scan.h"
+#include "model/limits.h"
 #include "model/paths.h"
 
 namespace qv {
 namespace {
 
 constexpr std::size_t kLineLength = 255;
+// Lines beyond the spike capacity are passed over, not stored; a file of
+// more than twice that many full lines is no spike list.
+constexpr std::uint64_t kListFileLimit = 2 * kSpikeCapacity * (kLineLength + 2);
 constexpr int kMinSpikes = 6;
 constexpr std::int64_t kMaxTrial = 65535;
 
@@ -142,7 +146,7 @@ bool SameImportSet(std::string_view previous, std::string_view name) {
 void ImportAsciiFile(Workspace& ws, bool& loaded, std::vector<std::string>* messages) {
   loaded = false;
   const std::string& path = ws.ascii_import_path;
-  const FileBytes file = ReadFileBytes(path);
+  const FileBytes file = ReadFileBytes(path, kListFileLimit);
   const std::string_view text(reinterpret_cast<const char*>(file.data.get()), file.size);
   auto refuse = [&](const std::string& why) {
     if (messages) messages->push_back(path + ": " + why);

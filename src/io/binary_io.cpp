@@ -38,25 +38,64 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+const char* RefusalOf(const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return "a folder, not a file";
+  if (!S_ISREG(info.st_mode))
+    return "not a regular file (a pipe, a device or a socket); only files on disk can be read";
+  return nullptr;
+}
+
+}  // namespace
+
+std::string NotARegularFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {};
+  const char* refusal = RefusalOf(info);
+  return refusal != nullptr ? refusal : std::string();
+}
+
+std::FILE* OpenRegularFile(const std::string& path) {
+  // Without O_NONBLOCK opening a FIFO waits for a writer, for ever if none comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  const int error = ::fstat(fd, &info) != 0 ? errno : 0;
+  const char* refusal = error != 0 ? nullptr : RefusalOf(info);
+  if (error != 0 || refusal != nullptr) {
+    ::close(fd);
+    if (refusal != nullptr) throw IoError(path, refusal);
+    errno = error;
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (f == nullptr) {
+    const int fdopen_error = errno;
+    ::close(fd);
+    errno = fdopen_error;
+  }
+  return f;
+}
+
 FileReader::FileReader(std::FILE* f, const std::string& path) : file_(f), path_(path) {
   struct stat info {};
   if (::fstat(::fileno(f), &info) != 0) throw IoError(path, SystemMessage(errno));
-  if (S_ISDIR(info.st_mode)) throw IoError(path, SystemMessage(EISDIR));
-  if (!S_ISREG(info.st_mode)) throw IoError(path, "not a regular file");
   size_ = static_cast<std::uint64_t>(info.st_size);
 }
 
 FileReader::FileReader(const std::string& path)
     : FileReader(
           [&] {
-            std::FILE* f = std::fopen(path.c_str(), "rb");
+            std::FILE* f = OpenRegularFile(path);
             if (!f) throw IoError(path, SystemMessage(errno));
             return f;
           }(),
           path) {}
 
 std::optional<FileReader> FileReader::OpenIfPresent(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = OpenRegularFile(path);
   if (!f) {
     if (errno == ENOENT) return std::nullopt;
     throw IoError(path, SystemMessage(errno));
@@ -70,21 +109,27 @@ std::size_t FileReader::Read(unsigned char* buffer, std::size_t n) {
   return got;
 }
 
-FileBytes FileReader::ReadRest() {
+FileBytes FileReader::ReadRest(std::uint64_t limit) {
   const long at = std::ftell(file_.get());
   const std::uint64_t left = at >= 0 && static_cast<std::uint64_t>(at) < size_ ? size_ - at : 0;
+  if (left > limit)
+    throw IoError(path_, "the file holds " + std::to_string(size_) +
+                             " bytes, more than a file of its kind can hold (at most " +
+                             std::to_string(limit) + ")");
   FileBytes bytes;
   bytes.data = std::make_unique_for_overwrite<unsigned char[]>(left + 1);
   bytes.size = Read(bytes.data.get(), left);
   return bytes;
 }
 
-FileBytes ReadFileBytes(const std::string& path) { return FileReader(path).ReadRest(); }
+FileBytes ReadFileBytes(const std::string& path, std::uint64_t limit) {
+  return FileReader(path).ReadRest(limit);
+}
 
-std::optional<FileBytes> ReadFileBytesIfPresent(const std::string& path) {
+std::optional<FileBytes> ReadFileBytesIfPresent(const std::string& path, std::uint64_t limit) {
   std::optional<FileReader> file = FileReader::OpenIfPresent(path);
   if (!file) return std::nullopt;
-  return file->ReadRest();
+  return file->ReadRest(limit);
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {

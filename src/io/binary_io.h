@@ -23,10 +23,29 @@ struct FileBytes {
   std::span<const unsigned char> bytes() const { return {data.get(), size}; }
 };
 
-// Throws IoError(path, system message) when the file cannot be opened or read.
-FileBytes ReadFileBytes(const std::string& path);
+// No file is read whole that is larger than this; the readers of small files
+// (settings, side files) and of the spike lists pass their own limits.
+inline constexpr std::uint64_t kWholeFileLimit = std::uint64_t{256} << 20;
+// Settings files and the small files read beside a data file.
+inline constexpr std::uint64_t kSideFileLimit = std::uint64_t{1} << 20;
+
+// Opens `path` for reading in binary mode if it is a regular file. A FIFO, a
+// device or a socket is refused without waiting on it, a folder as well.
+// Gives nullptr with errno set when the file cannot be opened; throws
+// IoError(path, why) when it is no regular file.
+std::FILE* OpenRegularFile(const std::string& path);
+// Why `path` cannot be read as a regular file without waiting on it (a folder,
+// a pipe, a device); empty when it is a regular file or does not exist. For
+// files that a library opens itself.
+std::string NotARegularFile(const std::string& path);
+
+// The whole file. Throws IoError(path, system message) when the file cannot be
+// opened or read, and IoError(path, why) when it is no regular file or holds
+// more than `limit` bytes (checked before anything is read).
+FileBytes ReadFileBytes(const std::string& path, std::uint64_t limit = kWholeFileLimit);
 // As ReadFileBytes, but a file that does not exist gives nullopt instead of an error.
-std::optional<FileBytes> ReadFileBytesIfPresent(const std::string& path);
+std::optional<FileBytes> ReadFileBytesIfPresent(const std::string& path,
+                                                std::uint64_t limit = kWholeFileLimit);
 
 // A regular file read from its start, in pieces as large as the caller likes.
 class FileReader {
@@ -40,8 +59,9 @@ class FileReader {
   // Fills up to n bytes of `buffer`; fewer only at the end of the file.
   // Throws IoError when the file cannot be read.
   std::size_t Read(unsigned char* buffer, std::size_t n);
-  // Everything from the current position to the end.
-  FileBytes ReadRest();
+  // Everything from the current position to the end; a file of more than
+  // `limit` bytes throws IoError before anything is read.
+  FileBytes ReadRest(std::uint64_t limit = kWholeFileLimit);
 
  private:
   struct Closer {

@@ -1,10 +1,12 @@
 // io/dat_file.cpp - the old .DAT recordings: a text header and spike times in 0.1 ms.
 #include "io/dat_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "io/binary_io.h"
 #include "io/text_scan.h"
@@ -59,10 +61,20 @@ bool SameDatSet(std::string_view a, std::string_view b) {
 void ReadDatFile(Workspace& ws, bool& loaded, std::vector<std::string>* messages) {
   loaded = false;
   const std::string& path = ws.data_file_path;
-  const FileBytes file = ReadFileBytes(path);
-  const std::string_view bytes(reinterpret_cast<const char*>(file.data.get()), file.size);
-  if (bytes.size() < kDatHeaderBytes)
+  // Only the header and the times that can be stored are read, however large
+  // the file is.
+  FileReader reader(path);
+  const std::uint64_t file_size = reader.size();
+  if (file_size < kDatHeaderBytes)
     throw IoError(path, "the file is shorter than the 1024-byte header of a .DAT file");
+  const std::uint64_t stored_bytes =
+      std::min<std::uint64_t>(file_size, kDatHeaderBytes + 4 * std::uint64_t{kSpikesReadLimit});
+  FileBytes file;
+  file.data = std::make_unique_for_overwrite<unsigned char[]>(stored_bytes);
+  file.size = reader.Read(file.data.get(), stored_bytes);
+  if (file.size < kDatHeaderBytes)
+    throw IoError(path, "the file is shorter than the 1024-byte header of a .DAT file");
+  const std::string_view bytes(reinterpret_cast<const char*>(file.data.get()), file.size);
 
   const std::string name = FileNameOfPath(path);
   const int cell = DatCellOfName(name);
@@ -71,11 +83,12 @@ void ReadDatFile(Workspace& ws, bool& loaded, std::vector<std::string>* messages
     c = std::min(ws.channel_count + 1, kDatSetSize);
 
   const std::size_t stored_max = kSpikesReadLimit;
+  const auto times_in_file = static_cast<std::size_t>((file_size - kDatHeaderBytes) / 4);
   std::size_t n = (bytes.size() - kDatHeaderBytes) / 4;  // a trailing piece is no time
-  if (n > stored_max) {
+  if (times_in_file > stored_max) {
     if (messages)
       messages->push_back(path + ": only the first " + std::to_string(stored_max) + " of " +
-                          std::to_string(n) + " spike times were read");
+                          std::to_string(times_in_file) + " spike times were read");
     n = stored_max;
   }
 

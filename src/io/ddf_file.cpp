@@ -188,7 +188,7 @@ bool FindDdfFile(Workspace& ws, std::vector<std::string>* messages) {
     return false;
   };
 
-  FilePtr f(std::fopen(path.c_str(), "rb"));
+  FilePtr f(OpenRegularFile(path));
   if (!f) throw IoError(path, std::strerror(errno));
   DdfHeader header;
   ReadHeaderBytes(f.get(), path, header);

@@ -5,6 +5,7 @@
 
 #include "io/binary_io.h"
 #include "io/text_scan.h"
+#include "model/limits.h"
 
 namespace qv {
 namespace {
@@ -38,7 +39,9 @@ bool ReadInputWaveform(Workspace& ws, std::string_view path_argument,
   auto note = [&](const std::string& why) {
     if (messages) messages->push_back(path + ": " + why);
   };
-  const std::optional<FileBytes> file = ReadFileBytesIfPresent(path);
+  // A waveform holds at most one series of samples, a number a line.
+  constexpr std::uint64_t kWaveformFileLimit = std::uint64_t{kSeriesCapacity} * 256;
+  const std::optional<FileBytes> file = ReadFileBytesIfPresent(path, kWaveformFileLimit);
   if (!file) {
     note("no input waveform file");
     return false;

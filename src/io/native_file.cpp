@@ -132,7 +132,14 @@ void ReadMarkerLine(std::string_view line, int line_number, StagedRead& staged,
 
 void ReadLabelFile(const std::string& data_path, StagedRead& staged, const Warnings& warnings) {
   const std::string path = FolderOfPath(data_path) + kLabelFileName;
-  std::optional<FileBytes> file = ReadFileBytesIfPresent(path);
+  std::optional<FileBytes> file;
+  try {
+    file = ReadFileBytesIfPresent(path, kSideFileLimit);
+  } catch (const IoError& e) {
+    // The labels are a side file: the data open without them.
+    warnings.Add(kLabelFileName, e.reason() + "; the epoch labels are not read");
+    return;
+  }
   if (!file) return;  // the labels of the previous file stay in force
   staged.labels_read = true;
   LineReader lines(std::string_view(reinterpret_cast<const char*>(file->data.get()), file->size));

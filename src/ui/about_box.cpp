@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/program.h"
+#include "io/binary_io.h"
 #include "ui/fixed_dialog.h"
 #include "ui/icons.h"
 
@@ -32,7 +34,14 @@ QLabel* Label(const char* name, const QString& text, const QColor& colour, QWidg
 QUrl WebAddressSetting(const QString& work_folder) {
   const QUrl fallback(kDefaultWebAddress);
   if (work_folder.isEmpty()) return fallback;
-  QSettings settings(QDir(work_folder).filePath("quorvex.conf"), QSettings::IniFormat);
+  const QString path = QDir(work_folder).filePath("quorvex.conf");
+  // QSettings would wait for ever on a pipe of that name.
+  if (const std::string refused = NotARegularFile(QFile::encodeName(path).toStdString());
+      !refused.empty()) {
+    qWarning("%s: %s; the default web address is used", qPrintable(path), refused.c_str());
+    return fallback;
+  }
+  QSettings settings(path, QSettings::IniFormat);
   const QUrl url(settings.value("About/WebAddress").toString(), QUrl::StrictMode);
   if (!url.isValid() || url.host().isEmpty() || (url.scheme() != "http" && url.scheme() != "https"))
     return fallback;

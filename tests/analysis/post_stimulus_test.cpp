@@ -126,6 +126,20 @@ TEST_F(TrialTest, PsthThatDoesNotFitASeriesIsNotComputed) {
   EXPECT_EQ(panel(2).y_count, 7);
 }
 
+// A spike time far out (a damaged list) asks for more samples than a series
+// holds, and more than a double can count one by one: refused at once.
+TEST_F(TrialTest, PsthOfATimeRangeFarBeyondAnySeriesIsRefusedAtOnce) {
+  Load(kThreeTrials);
+  ws().params.psdt = 0.001;
+  panel(2).y_count = 7;
+  for (double last : {1e13, 1e17, 1e300}) {
+    ws().calculation_succeeded = true;
+    Psth(ws(), 2, {0.0, last, 1, 3});
+    EXPECT_FALSE(ws().calculation_succeeded) << last;
+    EXPECT_EQ(panel(2).y_count, 7) << last;
+  }
+}
+
 TEST_F(TrialTest, WithinTrialIntervalsSkipTheStepToTheNextTrial) {
   Load(kThreeTrials);
   TrialReturnMap(ws(), 5, FullStimulusRange(ws(), 5));

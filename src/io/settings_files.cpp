@@ -32,6 +32,14 @@ std::string InFolder(const std::string& folder, const char* name) {
   return path + name;
 }
 
+// A window lies on some screen: no side beyond the largest screen, no corner
+// farther off than one screen. A width or height of 0 names no window.
+bool FitsAScreen(const WindowGeometry& w) {
+  const auto within = [](int v, int low) { return v >= low && v <= kMaxPictureSide; };
+  return within(w.width, 0) && within(w.height, 0) && within(w.left, -kMaxPictureSide) &&
+         within(w.top, -kMaxPictureSide);
+}
+
 std::string_view AsText(const FileBytes& file) {
   return {reinterpret_cast<const char*>(file.data.get()), file.size};
 }
@@ -87,7 +95,8 @@ void WriteSettingsFile(const Parameters& params, const std::string& folder) {
 
 bool ReadSettingsFile(Parameters& params, const std::string& folder,
                       std::vector<std::string>* warnings) {
-  const std::optional<FileBytes> file = ReadFileBytesIfPresent(InFolder(folder, kSettingsFileName));
+  const std::optional<FileBytes> file =
+      ReadFileBytesIfPresent(InFolder(folder, kSettingsFileName), kSideFileLimit);
   if (!file) return false;
   LineCursor lines(AsText(*file));
   std::string_view line;
@@ -147,7 +156,8 @@ void WriteDesktopFile(const Workspace& ws, const WindowGeometry& window,
 
 WindowGeometry ReadDesktopFile(Workspace& ws, const std::string& folder,
                                std::vector<std::string>* warnings) {
-  const std::optional<FileBytes> file = ReadFileBytesIfPresent(InFolder(folder, kDesktopFileName));
+  const std::optional<FileBytes> file =
+      ReadFileBytesIfPresent(InFolder(folder, kDesktopFileName), kSideFileLimit);
   if (!file) return {};
   const std::size_t count = file->size / 4;
   auto value = [&file](std::size_t i) { return Signed(LoadLe32(file->data.get() + 4 * i)); };
@@ -166,7 +176,15 @@ WindowGeometry ReadDesktopFile(Workspace& ws, const std::string& folder,
       return refuse("panel " + std::to_string((i - 5) / kPanelValues + 1) + " has the value " +
                     std::to_string(value(i)) + ", outside 0..255");
 
-  const WindowGeometry window{value(0), value(1), value(2), value(3)};
+  WindowGeometry window{value(0), value(1), value(2), value(3)};
+  if (!FitsAScreen(window)) {
+    if (warnings)
+      warnings->push_back(std::string(kDesktopFileName) + ": the window " +
+                          std::to_string(window.width) + " x " + std::to_string(window.height) +
+                          " at " + std::to_string(window.left) + ", " + std::to_string(window.top) +
+                          " does not fit a screen; the window keeps its default place and size");
+    window = WindowGeometry{};
+  }
   ws.panel_arrangement = value(4);
   for (int k = 1; k <= kPanelCount; ++k) {
     const std::size_t at = 5 + static_cast<std::size_t>(kPanelValues * (k - 1));
@@ -186,7 +204,8 @@ WindowGeometry ReadDesktopFile(Workspace& ws, const std::string& folder,
 }
 
 void ReadRecentFiles(Workspace& ws, const std::string& folder, std::vector<std::string>* warnings) {
-  const std::optional<FileBytes> file = ReadFileBytesIfPresent(InFolder(folder, kRecentFilesName));
+  const std::optional<FileBytes> file =
+      ReadFileBytesIfPresent(InFolder(folder, kRecentFilesName), kSideFileLimit);
   if (!file) return;
   LineCursor lines(AsText(*file));
   std::string_view line;

@@ -27,6 +27,8 @@ inline constexpr int kGraphColourRows = 80;                 // colour table rows
 inline constexpr int kGraphColourColumns = 15;              // plot types 0..14
 inline constexpr int kPlotTypeCount = 16;
 inline constexpr int kKernelTypeCount = 15;
+// No screen is wider or higher: windows, panels and pictures stay within it.
+inline constexpr int kMaxPictureSide = 16384;
 
 }  // namespace qv
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "model/errors.h"
+#include "model/limits.h"
 
 namespace qv {
 namespace {
@@ -47,11 +48,22 @@ bool HatchPixel(BrushStyle s, int x, int y) {
   return sum == 0 || diff == 0;
 }
 
+// No screen has a side longer than kMaxPictureSide: a larger picture comes from
+// a damaged setting or a wrong argument, and is refused before its memory is
+// asked for.
+int PictureSide(int side, const char* which) {
+  if (side > kMaxPictureSide)
+    throw CapacityError("a picture " + std::to_string(side) + " pixels " + which +
+                        " is larger than any screen (at most " + std::to_string(kMaxPictureSide) +
+                        ")");
+  return std::max(side, 0);
+}
+
 }  // namespace
 
 RasterCanvas::RasterCanvas(int width, int height, Colour background)
-    : width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
+    : width_(PictureSide(width, "wide")),
+      height_(PictureSide(height, "high")),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
               kOpaque | (background & 0xFFFFFF)) {}
 

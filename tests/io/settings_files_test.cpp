@@ -249,6 +249,45 @@ TEST_F(SettingsFilesTest, ADesktopFileOutsideTheModelIsRefusedAsAWhole) {
   }
 }
 
+// A window no screen can show keeps its default place and size, and the
+// program says so; the panels and colours of the file still apply.
+TEST_F(SettingsFilesTest, AWindowThatFitsNoScreenKeepsTheDefault) {
+  struct Case {
+    const char* name;
+    std::size_t at;
+    std::int32_t value;
+  };
+  const Case cases[] = {{"huge width", 2, 16777215},        {"huge height", 3, 16777215},
+                        {"width just too large", 2, 16385}, {"negative width", 2, -5},
+                        {"far left", 0, -2000000000},       {"far down", 1, 2000000000}};
+  for (const Case& c : cases) {
+    auto fresh = std::make_unique<Workspace>();
+    std::string bytes = DesktopBytes(1231);
+    SetValue(bytes, c.at, c.value);
+    test_support::WriteBytes(folder.File("QV4.DS"), bytes);
+    warnings.clear();
+    const WindowGeometry window = ReadDesktopFile(*fresh, Folder(), &warnings);
+    EXPECT_EQ(window.width, 0) << c.name;
+    EXPECT_EQ(window.height, 0) << c.name;
+    EXPECT_EQ(window.left, 0) << c.name;
+    EXPECT_EQ(fresh->panel_arrangement, 2) << c.name;
+    EXPECT_EQ(fresh->panel(8).graph_type, 18) << c.name;
+    EXPECT_EQ(fresh->axis_colour, 0x00FF0000u) << c.name;
+    ASSERT_EQ(warnings.size(), 1u) << c.name;
+    EXPECT_NE(warnings[0].find("does not fit a screen"), std::string::npos) << warnings[0];
+  }
+  // The largest screen is still a screen.
+  std::string bytes = DesktopBytes(1231);
+  SetValue(bytes, 2, 16384);
+  SetValue(bytes, 0, -16384);
+  test_support::WriteBytes(folder.File("QV4.DS"), bytes);
+  warnings.clear();
+  const WindowGeometry window = ReadDesktopFile(*ws, Folder(), &warnings);
+  EXPECT_EQ(window.width, 16384);
+  EXPECT_EQ(window.left, -16384);
+  EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(SettingsFilesTest, NoDesktopFileLeavesEverything) {
   const WindowGeometry window = ReadDesktopFile(*ws, Folder(), &warnings);
   EXPECT_EQ(window.width, 0);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "model/errors.h"
+#include "model/limits.h"
 #include "render_fixture.h"
 
 namespace qv {
@@ -35,6 +37,15 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineEndTest,
                          ::testing::Values(LineCase{2, 5, 30, 5}, LineCase{7, 30, 7, 3},
                                            LineCase{1, 1, 20, 20}, LineCase{30, 2, 3, 11},
                                            LineCase{5, 35, 12, 4}, LineCase{9, 9, 9, 10}));
+
+// A picture larger than any screen comes from a damaged setting: refused
+// before its memory is asked for.
+TEST(RasterCanvasTest, APictureLargerThanAnyScreenIsRefused) {
+  EXPECT_THROW(RasterCanvas(16777215, 16777215), CapacityError);
+  EXPECT_THROW(RasterCanvas(kMaxPictureSide + 1, 1), CapacityError);
+  EXPECT_THROW(RasterCanvas(1, kMaxPictureSide + 1), CapacityError);
+  EXPECT_EQ(RasterCanvas(kMaxPictureSide, 1).width(), kMaxPictureSide);
+}
 
 TEST(RasterCanvasTest, NotXorFiguresDrawnTwiceRestoreEveryPixel) {
   RasterCanvas canvas(48, 40, kBack);

@@ -42,7 +42,7 @@ TextLines& TextLines::Fixed(double value, int decimals, int width) {
 }
 
 TextLines& TextLines::Statistic(double value) {
-  RequireFinite(value);
+  // A statistic that is not a finite number has no value: "--", as the list shows it.
   Number(FixedValueText(value));
   return *this;
 }

@@ -28,7 +28,7 @@ class TextLines {
   // file ever holds "nan" or "inf".
   TextLines& Fixed(double value, int decimals, int width);
   // 12 characters with the decimals chosen by size (FixedValueText), the
-  // form of statistics values; not finite throws ComputationError.
+  // form of statistics values; a value that is not finite is written "--".
   TextLines& Statistic(double value);
   TextLines& EndLine() {
     text_ += "\r\n";

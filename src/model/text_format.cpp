@@ -4,18 +4,33 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace qv {
 
+namespace {
+
+// What the program shows for a value that has none, and for one that is not a
+// finite number: extreme data can overflow a sum of squares.
+constexpr char kNoValueText[] = "--";
+
+std::string RightAligned(std::string s, int width) {
+  if (static_cast<int>(s.size()) < width)
+    s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+  return s;
+}
+
+}  // namespace
+
 std::string FormatFixed(double x, int decimals, int width) {
+  if (!std::isfinite(x)) return RightAligned(kNoValueText, width);
   char buf[400];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
   std::string s = ec == std::errc() ? std::string(buf, end) : std::string("0");
   // to_chars keeps the sign of a negative zero and of values that round to
   // zero; a fixed-point text shows them without a minus.
   if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
-  return s;
+  return RightAligned(std::move(s), width);
 }
 
 std::string ShortenNumberText(std::string_view text) {
@@ -27,6 +42,7 @@ std::string ShortenNumberText(std::string_view text) {
 }
 
 std::string ShortValueText(double x) {
+  if (!std::isfinite(x)) return kNoValueText;
   if (x == 0.0) return "0";
   const double a = std::fabs(x);
   if (a < 9.999e-7) return ShortenNumberText(FormatFixed(x * 1000000.0, 3, 10)) + "^\xC2\xB5";

@@ -9,7 +9,7 @@ namespace qv {
 
 // x in fixed-point notation with `decimals` decimals, right-aligned in a field
 // of `width` characters ("." as decimal point whatever the locale; a longer
-// text is written in full).
+// text is written in full). A value that is not a finite number is "--".
 std::string FormatFixed(double x, int decimals, int width = 0);
 
 // Leading blanks removed, then a leading "0", then the "0" of a leading "-0"
@@ -17,7 +17,7 @@ std::string FormatFixed(double x, int decimals, int width = 0);
 std::string ShortenNumberText(std::string_view text);
 
 // The value text of the parameter and statistics lists: "0", ".500^m",
-// ".500^µ" (UTF-8), ".10000", "50.000", "1000.0".
+// ".500^µ" (UTF-8), ".10000", "50.000", "1000.0"; "--" when not finite.
 std::string ShortValueText(double x);
 
 // 12 characters, right-aligned, decimals by magnitude: the clipboard and

@@ -70,14 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "1.5\r\n123.5"}),
     [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
-TEST(TextLines, ValuesThatAreNotFiniteAreRefused) {
+TEST(TextLines, DataValuesThatAreNotFiniteAreRefused) {
   for (double v :
        {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
         -std::numeric_limits<double>::infinity()}) {
     TextLines out;
     EXPECT_THROW(out.Fixed(v, 4, 12), ComputationError);
-    EXPECT_THROW(out.Statistic(v), ComputationError);
     EXPECT_TRUE(out.empty());
+  }
+}
+
+// A statistic that overflowed has no value, like one that is undefined.
+TEST(TextLines, StatisticsThatAreNotFiniteAreWrittenAsNoValue) {
+  for (double v :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity()}) {
+    TextLines out;
+    out.Statistic(1.5).Statistic(v).EndLine();
+    EXPECT_EQ(out.str(), "      1.5000          --\r\n");
   }
 }
 

@@ -1,6 +1,9 @@
 // tests/model/helpers_test.cpp - number texts, path parts, analysis range and jitter classes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "model/paths.h"
 #include "model/ranges.h"
 #include "model/text_format.h"
@@ -32,6 +35,17 @@ TEST(TextFormat, FixedValueTextIsTwelveWide) {
   };
   for (auto [x, out] : cases) EXPECT_EQ(FixedValueText(x), out) << x;
   EXPECT_EQ(FormatFixed(-0.0001, 2, 6), "  0.00");
+}
+
+// An overflowed S.D. or skew must read like an undefined value, never "inf" or "-nan".
+TEST(TextFormat, ValuesThatAreNotFiniteReadAsNoValue) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  for (double x : {kInf, -kInf, std::numeric_limits<double>::quiet_NaN(), -std::nan("")}) {
+    EXPECT_EQ(ShortValueText(x), "--") << x;
+    EXPECT_EQ(FixedValueText(x), "          --") << x;
+    EXPECT_EQ(FormatFixed(x, 3, 6), "    --") << x;
+    EXPECT_EQ(ShortenNumberText(FormatFixed(x, 3, 10)), "--") << x;
+  }
 }
 
 TEST(TextFormat, Positions) {

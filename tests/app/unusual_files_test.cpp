@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/dispatcher.h"
+#include "app/paint_panel.h"
+#include "app/recompute.h"
 #include "app/loader.h"
 #include "app/startup.h"
 #include "io/settings_files.h"

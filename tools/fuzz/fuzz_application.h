@@ -9,7 +9,8 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/dispatcher.h"
+#include "app/paint_panel.h"
+#include "app/recompute.h"
 #include "app/panel_select.h"
 #include "app/startup.h"
 #include "app/zoom_window.h"
@@ -62,7 +63,7 @@ inline void RecomputeZoomSelectPaint(Application& app, int zoom_panel, const std
   for (int p = 1; p <= kPanelCount; ++p) {
     const Panel& pn = app.ws().panel(p);
     RasterCanvas canvas(std::max(1, pn.width), std::max(1, pn.height), app.ws().background_colour);
-    app.RunCommand([&] { PanelOnpaint(app, p, canvas); });
+    app.RunCommand([&] { PaintPanel(app, p, canvas); });
   }
 }
 

@@ -265,11 +265,13 @@ class Budget {
     // The whole recording has more spectrogram windows of the default width
     // than the matrix holds: the widest window count it takes is measured.
     if (pn.graph_type == gt::kSdfSpectrogram) {
-      const double saved = ws().params.wdsp;
-      ws().params.wdsp = std::ceil((ws().t1 - ws().t0) / (1.0 + 0.2 * (kSpectrogramRows - 1)));
-      MeasurePanel(base, command, zoomed, rows,
-                   " (WdSp " + std::to_string(static_cast<int>(ws().params.wdsp)) + " s)");
-      ws().params.wdsp = saved;
+      const double saved = ws().params.spectrogram_window;
+      ws().params.spectrogram_window =
+          std::ceil((ws().t1 - ws().t0) / (1.0 + 0.2 * (kSpectrogramRows - 1)));
+      MeasurePanel(
+          base, command, zoomed, rows,
+          " (WdSp " + std::to_string(static_cast<int>(ws().params.spectrogram_window)) + " s)");
+      ws().params.spectrogram_window = saved;
       return;
     }
     MeasurePanel(base, command, zoomed, rows);

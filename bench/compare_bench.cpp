@@ -89,16 +89,19 @@ std::span<const double> YSeries(const Panel& pn) { return pn.y.span(0, pn.y_coun
 void RunDensity(benchmark::State& state, const char* file, int kernel, const char* task) {
   Workspace* ws = LoadedOrSkip(state, file);
   if (ws == nullptr) return;
-  ws->params.sdwd = 0.25;
+  ws->params.density_window = 0.25;
   for (auto _ : state) {
     SpikeDensity(*ws, 1, kernel);
     benchmark::DoNotOptimize(ws->panel(1).y_max);
   }
   const Panel& pn = ws->panel(1);
   Leave(task, YSeries(pn),
-        {{"t0", ws->t0}, {"t1", ws->t1}, {"sddt", ws->params.sddt}, {"sdwd", ws->params.sdwd}});
+        {{"t0", ws->t0},
+         {"t1", ws->t1},
+         {"sddt", ws->params.sample_step},
+         {"sdwd", ws->params.density_window}});
   state.counters["samples"] = pn.y_count;
-  state.counters["sddt"] = ws->params.sddt;
+  state.counters["sddt"] = ws->params.sample_step;
 }
 
 void BM_GaussSdfA(benchmark::State& state) {
@@ -121,13 +124,13 @@ BENCHMARK(BM_RectSdfA)->Unit(benchmark::kMillisecond);
 void BM_DensitySpectrumB(benchmark::State& state) {
   Workspace* ws = LoadedOrSkip(state, "b.qvf");
   if (ws == nullptr) return;
-  ws->params.sdwd = 0.25;
-  ws->params.frmn = 0.05;
-  ws->params.frwd = 3.5;
-  ws->params.dfrq = 0.005;
+  ws->params.density_window = 0.25;
+  ws->params.spectrum_min_frequency = 0.05;
+  ws->params.spectrum_width = 3.5;
+  ws->params.spectrum_step = 0.005;
   SpikeDensity(*ws, 1, density_kernel::kGauss);
   const std::int32_t samples = ws->panel(1).y_count;
-  Leave("spectrum_b_density", YSeries(ws->panel(1)), {{"sddt", ws->params.sddt}});
+  Leave("spectrum_b_density", YSeries(ws->panel(1)), {{"sddt", ws->params.sample_step}});
   ws->panel(5).fourier_mode = fourier_mode::kAmplitude;
   NoProgress quiet;
   for (auto _ : state) {
@@ -136,10 +139,10 @@ void BM_DensitySpectrumB(benchmark::State& state) {
   }
   const Parameters& q = ws->params;
   Leave("spectrum_b", YSeries(ws->panel(5)),
-        {{"frmn", q.frmn},
-         {"frwd", q.frwd},
-         {"dfrq", q.dfrq},
-         {"sddt", q.sddt},
+        {{"frmn", q.spectrum_min_frequency},
+         {"frwd", q.spectrum_width},
+         {"dfrq", q.spectrum_step},
+         {"sddt", q.sample_step},
          {"samples", samples}});
   state.counters["frequencies"] = ws->panel(5).y_count;
   state.counters["samples"] = samples;
@@ -151,7 +154,7 @@ BENCHMARK(BM_DensitySpectrumB)->Unit(benchmark::kMillisecond);
 void BM_CorrelationB(benchmark::State& state) {
   Workspace* ws = LoadedOrSkip(state, "b.qvf");
   if (ws == nullptr) return;
-  ws->params.sdwd = 0.25;
+  ws->params.density_window = 0.25;
   SpikeDensity(*ws, 1, density_kernel::kGauss);
   const std::int32_t samples = ws->panel(1).y_count;
   ws->options.normalized_correlation = false;
@@ -215,8 +218,8 @@ void BM_GaussPsthC(benchmark::State& state) {
   Workspace* ws = LoadedOrSkip(state, "c.txt");
   if (ws == nullptr) return;
   SpikeScatter(*ws, 1);
-  ws->params.psdt = 0.0005;
-  ws->params.pswd = 0.04;
+  ws->params.psth_step = 0.0005;
+  ws->params.psth_window = 0.04;
   Panel& pn = ws->panel(2);
   pn.kernel = density_kernel::kGauss;
   const StimulusRange r = FullStimulusRange(*ws, 2);
@@ -229,8 +232,8 @@ void BM_GaussPsthC(benchmark::State& state) {
          {"last_time", r.last_time},
          {"first_trial", r.first_trial},
          {"last_trial", r.last_trial},
-         {"psdt", ws->params.psdt},
-         {"pswd", ws->params.pswd}});
+         {"psdt", ws->params.psth_step},
+         {"pswd", ws->params.psth_window}});
   state.counters["samples"] = pn.y_count;
   state.counters["trials"] = r.trials();
 }
@@ -261,7 +264,7 @@ void BM_RecurrenceMapA(benchmark::State& state) {
   out.reserve(static_cast<std::size_t>(kPoints) * kPoints);
   for (int i = 0; i < kPoints; ++i)
     for (int j = 0; j < kPoints; ++j) out.push_back(cells.get(i, j));
-  Leave("recurrence_a", out, {{"points", kPoints}, {"lag", ws->params.itau}});
+  Leave("recurrence_a", out, {{"points", kPoints}, {"lag", ws->params.isi_lag}});
 }
 BENCHMARK(BM_RecurrenceMapA)->Unit(benchmark::kMicrosecond);
 

@@ -42,7 +42,7 @@ Workspace& Recording(std::int32_t n) {
 double Contributions(Workspace& ws, double width) {
   const std::span<const double> t = ws.channel(1).spikes.view();
   const double h = width / 2.0;
-  const double dt = ws.params.sddt;
+  const double dt = ws.params.sample_step;
   const std::int32_t i0 = static_cast<std::int32_t>(std::floor(h / dt));
   std::int32_t first = 0, last = -1;
   double total = 0.0;
@@ -56,12 +56,12 @@ double Contributions(Workspace& ws, double width) {
 // Arguments: spikes of the channel, SDWd in milliseconds.
 void RunDensity(benchmark::State& state, int kernel) {
   Workspace& ws = Recording(static_cast<std::int32_t>(state.range(0)));
-  ws.params.sdwd = state.range(1) / 1000.0;
+  ws.params.density_window = state.range(1) / 1000.0;
   for (auto _ : state) {
     SpikeDensity(ws, 1, kernel);
     benchmark::DoNotOptimize(ws.panel(1).y_max);
   }
-  const double contributions = Contributions(ws, ws.params.sdwd);
+  const double contributions = Contributions(ws, ws.params.density_window);
   state.counters["samples"] = ws.panel(1).y_count;
   state.counters["per_sample"] = contributions / ws.panel(1).y_count;
   state.counters["per_contribution"] = benchmark::Counter(
@@ -92,7 +92,7 @@ BENCHMARK(BM_Exp3Density)->Args({kFullChannel, 250})->Unit(benchmark::kMilliseco
 // with one width per sample.
 void BM_AdaptiveGaussDensity(benchmark::State& state) {
   Workspace& ws = Recording(kFullChannel);
-  ws.params.sdwd = 0.25;
+  ws.params.density_window = 0.25;
   for (auto _ : state) {
     state.PauseTiming();
     SpikeDensity(ws, 1, density_kernel::kGauss);
@@ -106,7 +106,7 @@ BENCHMARK(BM_AdaptiveGaussDensity)->Unit(benchmark::kMillisecond);
 
 void BM_SdfDerivative(benchmark::State& state) {
   Workspace& ws = Recording(kFullChannel);
-  ws.params.sdwd = 0.25;
+  ws.params.density_window = 0.25;
   for (auto _ : state) {
     state.PauseTiming();
     SpikeDensity(ws, 1, density_kernel::kGauss);

@@ -36,7 +36,7 @@ std::unique_ptr<Workspace> Trials(int trials, int per_trial) {
   ws->data_loaded = true;
   PrepareSpikeData(*ws);
   SpikeScatter(*ws, 1);
-  ws->params.psdt = 0.0005;
+  ws->params.psth_step = 0.0005;
   return ws;
 }
 

@@ -28,7 +28,7 @@ Workspace& FullDensity() {
     ws = std::make_unique<Workspace>();
     std::mt19937_64 rng(17);
     std::normal_distribution<double> noise(0.0, 1.5);
-    const double dt = ws->params.sddt;
+    const double dt = ws->params.sample_step;
     Panel& src = ws->panel(1);
     for (std::int32_t i = 0; i < kFullDensity; ++i) {
       const double t = i * dt;
@@ -50,17 +50,17 @@ Workspace& FullDensity() {
 std::vector<double> DirectAmplitudes(const Workspace& ws, std::int32_t first, std::int32_t last) {
   const FixedArray<double>& d = ws.panel(1).y;
   const Parameters& q = ws.params;
-  const auto count = static_cast<std::int32_t>(std::floor(q.frwd / q.dfrq));
+  const auto count = static_cast<std::int32_t>(std::floor(q.spectrum_width / q.spectrum_step));
   double sum = 0.0;
   for (std::int32_t i = first; i < last; ++i) sum += d[i];
   const double m = sum / (last - first);
   std::vector<double> out(static_cast<std::size_t>(count));
   for (std::int32_t k = 0; k < count; ++k) {
-    const double omega = 2 * kPi * (q.frmn + k * q.dfrq);
+    const double omega = 2 * kPi * (q.spectrum_min_frequency + k * q.spectrum_step);
     double re = 0.0, im = 0.0;
     for (std::int32_t i = first; i < last; ++i) {
-      re += std::cos(omega * i * q.sddt) * (d[i] - m);
-      im -= std::sin(omega * i * q.sddt) * (d[i] - m);
+      re += std::cos(omega * i * q.sample_step) * (d[i] - m);
+      im -= std::sin(omega * i * q.sample_step) * (d[i] - m);
     }
     out[static_cast<std::size_t>(k)] = std::sqrt(re * re + im * im);
   }

@@ -149,7 +149,7 @@ bool DensityBurstAverage(Workspace& ws, int p, std::int32_t first, std::int32_t 
   ws.statistics[stat::kN] = n;
   if (positions == 0 || n < 2) return false;
 
-  const double dt = ws.params.sddt;
+  const double dt = ws.params.sample_step;
   Panel& pn = ws.panel(p);
   std::array<double, 5> means{};
   for (double& v : pn.x.span(0, positions + 1)) v = 0.0;

@@ -806,7 +806,7 @@ void BarPlotStatistics(Workspace& ws, int p, const BurstList& list, std::int32_t
 std::int32_t PhaseResponse(Workspace& ws, int p, const BurstList& list) {
   Panel& pn = ws.panel(p);
   const std::span<const double> stimuli = ws.channel(pn.c1).spikes.view();
-  const std::int32_t cycles = ws.params.bend;
+  const std::int32_t cycles = ws.params.burst_end;
   if (cycles <= 0) throw ComputationError("the reference of the phase response has no cycles");
   const auto n = static_cast<std::int32_t>(list.times.size() / 2);
   const std::span<double> ends = ws.scratch.span(kC1Lists.times, n);
@@ -1161,7 +1161,7 @@ void DensityPeaks(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
   const int g = pn.graph_type;
   if (ComputesOwnDensity(pn.kernel)) SpikeDensity(ws, p, pn.kernel);
-  const double dt = ws.params.sddt;
+  const double dt = ws.params.sample_step;
   const double t0 = ws.t0;
   std::int32_t values = 0;
   bool have_previous = false;
@@ -1209,7 +1209,7 @@ void TwoChannelDensityPeaks(Workspace& ws, int p) {
   // passes leave X without C1's density, so there is nothing to compare.
   const bool single = SingleChannel(ws, p);
   const bool c1_density = single || !(kernel == dk::kHanning || kernel == dk::kAlpha);
-  const double dt = ws.params.sddt;
+  const double dt = ws.params.sample_step;
   const double y_origin = ws.t0;
   const double x_origin = single ? ws.t0 : 0.0;
 

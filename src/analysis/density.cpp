@@ -350,10 +350,10 @@ void DensityPass(Workspace& ws, int p) {
     pn.c1 = pn.c0;
     pn.computed_first = pn.computed_second = pn.c0;
   }
-  const double dt = ws.params.sddt;
+  const double dt = ws.params.sample_step;
   CheckWidth(dt);
   K kernel;
-  kernel.SetWidth(ws.params.sdwd);
+  kernel.SetWidth(ws.params.density_window);
   const std::int32_t i0 = FirstSample(kernel.lead, dt);
   const std::int32_t limit = kNarrow ? kNarrowClearLimit : kClearLimit;
   ClearLead(pn.x, i0, limit);
@@ -377,7 +377,7 @@ void DensityPass(Workspace& ws, int p) {
     if (!single) {
       pn.x_max = 0.0;
       K second;
-      second.SetWidth(ws.params.sdwd);
+      second.SetWidth(ws.params.density_window);
       ClearLead(pn.x, i0, limit);
       const std::span<const double> c1 = ws.channel(pn.c1).spikes.view();
       const std::int32_t x_stop = Sweep(second, c1.empty() ? c1 : c1.subspan(1), 0.0,
@@ -509,7 +509,7 @@ bool ComputeDensity(Workspace& ws, int p) {
 
 void SdfDerivative(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
-  const double two_dt = 2.0 * ws.params.sddt;
+  const double two_dt = 2.0 * ws.params.sample_step;
   CheckWidth(two_dt);
   const std::int32_t n = pn.y_count > 0 ? pn.y_count - 1 : 0;
   pn.y_count = n;
@@ -544,7 +544,7 @@ void SdfPhasePlot(Workspace& ws, int p) {
     default:
       break;
   }
-  const double two_dt = 2.0 * ws.params.sddt;
+  const double two_dt = 2.0 * ws.params.sample_step;
   CheckWidth(two_dt);
   const std::int32_t n = pn.y_count > 0 ? pn.y_count - 1 : 0;
   pn.y_count = n;

@@ -18,7 +18,7 @@ constexpr int kPeristimulusIsiHistogram = 75;
 // The level above which a bin or cell counts into the area: where the top
 // colour of the colour scheme begins, scaled by CMLv.
 double AreaLevel(const Workspace& ws, const Panel& pn) {
-  return (1.0 - 1.0 / ws.colour_level_count) * pn.y_max * ws.params.cmlv / 100.0;
+  return (1.0 - 1.0 / ws.colour_level_count) * pn.y_max * ws.params.recurrence_level / 100.0;
 }
 
 // Width of one bin of the panel's histogram; 0 where none is defined.
@@ -31,12 +31,12 @@ double BinWidth(const Workspace& ws, const Panel& pn, bool with_peristimulus) {
     case 1:
     case 3:
     case 7:
-      return pn.standard_bin ? q.ihbi : q.ihdt;
+      return pn.standard_bin ? q.isi_histogram_bin : q.isi_histogram_step;
     case 19:
     case 20:
     case 30:
     case 40:
-      return pn.standard_bin ? q.shbi : q.shdt;
+      return pn.standard_bin ? q.density_histogram_bin : q.density_histogram_step;
     default:
       return 0.0;
   }

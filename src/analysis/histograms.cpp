@@ -268,10 +268,16 @@ void FinishHistogram(Workspace& ws, int p, const HistogramRange& r) {
 
 }  // namespace
 
-HistogramRange IsiHistogramRange(const Parameters& q) { return {q.ihmn, q.ihwd, q.ihbi, q.ihdt}; }
-HistogramRange SdfHistogramRange(const Parameters& q) { return {q.shmn, q.shwd, q.shbi, q.shdt}; }
+HistogramRange IsiHistogramRange(const Parameters& q) {
+  return {q.isi_histogram_min, q.isi_histogram_width, q.isi_histogram_bin, q.isi_histogram_step};
+}
+HistogramRange SdfHistogramRange(const Parameters& q) {
+  return {q.density_histogram_min, q.density_histogram_width, q.density_histogram_bin,
+          q.density_histogram_step};
+}
 HistogramRange CumulativeHistogramRange(const Parameters& q) {
-  return {q.chmn, q.chwd, q.chbi, q.chdt};
+  return {q.cumulative_histogram_min, q.cumulative_histogram_width, q.cumulative_histogram_bin,
+          q.cumulative_histogram_step};
 }
 HistogramRange CentredOnZero(const HistogramRange& r) {
   return {-r.wd, 2.0 * r.wd, 2.0 * r.bi, 2.0 * r.dt};

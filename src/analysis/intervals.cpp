@@ -90,9 +90,10 @@ template <typename Sink>
 std::int32_t VisitIsi(const Workspace& ws, const Panel& pn, Range r, bool with_final, Sink&& sink) {
   const Channel& ch = ws.channel(pn.c0);
   const Parameters& q = ws.params;
-  if (q.bpos > 0)
-    return VisitBurstPositions(ch.spikes, r, ch.burst_threshold, q.bpos, q.bend, sink);
-  return VisitIntervals(ch.spikes, r, q.iord, with_final, sink);
+  if (q.burst_position > 0)
+    return VisitBurstPositions(ch.spikes, r, ch.burst_threshold, q.burst_position, q.burst_end,
+                               sink);
+  return VisitIntervals(ch.spikes, r, q.interval_order, with_final, sink);
 }
 
 // Writes the burst-position form into X and Y; returns its count.
@@ -108,7 +109,7 @@ std::int32_t WriteBurstPositions(Workspace& ws, Panel& pn, Range r) {
 // the sequence is as long as the spike list, so a second and third pass
 // would each stream it from memory again. Returns the count.
 std::int32_t WriteStandardIsi(const Workspace& ws, Panel& pn, Range r) {
-  const int iord = ws.params.iord;
+  const int iord = ws.params.interval_order;
   const std::int32_t counted = std::max(0, r.last - r.first - iord);
   const std::int32_t written = r.last - r.first - iord >= 0 ? counted + 1 : 0;
   SeriesRange range(true);
@@ -178,7 +179,7 @@ std::int32_t VisitSuccessiveIntervals(const SpikeTrain& st, Range r, int iord, b
 // (x, d_(i-1), d_i) into the element's (X, Y); returns the count.
 template <typename Make>
 std::int32_t WriteSuccessive(Workspace& ws, Panel& pn, Range r, bool with_final, Make make) {
-  const int iord = ws.params.iord;
+  const int iord = ws.params.interval_order;
   const std::int32_t span = r.last - r.first - iord - 1;
   const std::int32_t written = std::max(0, with_final ? span + 1 : span);
   const std::span<double> xs = pn.x.span(0, written);
@@ -228,10 +229,12 @@ void IsiSequence(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
   SetSingleChannel(pn);
   const Range r = SequenceRange(ws, p);
-  const bool standard = ws.params.bpos <= 0;
+  const bool standard = ws.params.burst_position <= 0;
   pn.x_count = pn.y_count = standard ? WriteStandardIsi(ws, pn, r) : WriteBurstPositions(ws, pn, r);
   if (!standard) YRange(ws, p, true);
-  if (ws.options.isi_max_to_ihwd) FixYRange(pn, ws.params.ihmn, ws.params.ihmn + ws.params.ihwd);
+  if (ws.options.isi_max_to_ihwd)
+    FixYRange(pn, ws.params.isi_histogram_min,
+              ws.params.isi_histogram_min + ws.params.isi_histogram_width);
   if (standard) {
     pn.masked = true;
     BlankGrayedSections(ws, p, p);
@@ -266,7 +269,9 @@ void MsiSequence(Workspace& ws, int p, int graph_type) {
   }
   pn.x_count = pn.y_count = count;
   YRange(ws, p, true);
-  if (ws.options.isi_max_to_ihwd) FixYRange(pn, ws.params.ihmn, ws.params.ihmn + ws.params.ihwd);
+  if (ws.options.isi_max_to_ihwd)
+    FixYRange(pn, ws.params.isi_histogram_min,
+              ws.params.isi_histogram_min + ws.params.isi_histogram_width);
   MaskGrayedSections(ws, p, p);
   pn.display_first = r.first;
   pn.display_last = r.first + count - 1;
@@ -283,7 +288,8 @@ void IsiDeviation(Workspace& ws, int p) {
       });
   YRange(ws, p, false);
   if (ws.options.isi_max_to_ihwd)
-    FixYRange(pn, ws.params.ihmn - ws.params.ihwd, ws.params.ihmn + ws.params.ihwd);
+    FixYRange(pn, ws.params.isi_histogram_min - ws.params.isi_histogram_width,
+              ws.params.isi_histogram_min + ws.params.isi_histogram_width);
   MaskGrayedSections(ws, p, p);
   pn.display_first = r.first;
   pn.display_last = r.last;
@@ -319,7 +325,9 @@ void IsiRatio(Workspace& ws, int p) {
   CombineSuccessive(pn, [](double now, double next) { return now > 0.0 ? next / now : 0.0; });
   MaskGrayedSections(ws, p, p);
   YRange(ws, p, true);
-  if (ws.options.isi_max_to_ihwd) FixYRange(pn, ws.params.ihmn, ws.params.ihmn + ws.params.ihwd);
+  if (ws.options.isi_max_to_ihwd)
+    FixYRange(pn, ws.params.isi_histogram_min,
+              ws.params.isi_histogram_min + ws.params.isi_histogram_width);
   pn.graph_type = gt::kIsiRatio;
 }
 
@@ -331,7 +339,8 @@ void IsiSteepness(Workspace& ws, int p) {
   MaskGrayedSections(ws, p, p);
   YRange(ws, p, true);
   if (ws.options.isi_max_to_ihwd)
-    FixYRange(pn, ws.params.ihmn - ws.params.ihwd, ws.params.ihmn + ws.params.ihwd);
+    FixYRange(pn, ws.params.isi_histogram_min - ws.params.isi_histogram_width,
+              ws.params.isi_histogram_min + ws.params.isi_histogram_width);
   pn.graph_type = gt::kIsiSteepness;
 }
 
@@ -350,7 +359,7 @@ void InstantaneousFrequencyPhasePlot(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
   const Range r = SequenceRange(ws, p);
   bool zero = false;
-  VisitSuccessiveIntervals(ws.channel(pn.c0).spikes, r, ws.params.iord, false,
+  VisitSuccessiveIntervals(ws.channel(pn.c0).spikes, r, ws.params.interval_order, false,
                            [&zero](std::int32_t, double, double before, double after) {
                              if (before == 0.0 || after == 0.0) zero = true;
                            });
@@ -364,15 +373,15 @@ void InstantaneousFrequencyPhasePlot(Workspace& ws, int p) {
 }
 
 void IsiCoefficientOfVariation(Workspace& ws, int p, std::int32_t first, std::int32_t last) {
-  const std::int32_t size = ws.params.ismp;
+  const std::int32_t size = ws.params.isi_sample_size;
   if (size < 2) throw ComputationError("Division by zero: a sample size below 2 has no variation");
   IsiSequence(ws, p);
   Panel& pn = ws.panel(p);
   const std::int32_t sorted = std::max(0, last - first + 1);
   SortRange(ws, first, sorted, p, SortTarget::kXSeries);
   const std::int32_t groups = (last - first) / size;
-  const double lo = ws.params.ihmn;
-  const double hi = ws.params.ihmn + ws.params.ihwd;
+  const double lo = ws.params.isi_histogram_min;
+  const double hi = ws.params.isi_histogram_min + ws.params.isi_histogram_width;
   double largest = 0.0;
   for (std::int32_t g = 0; g <= groups; ++g) {
     double mean = 0.0;

@@ -240,42 +240,42 @@ bool ColourMap(Workspace& ws, int p, int lag, std::int32_t first, std::int32_t l
 }
 
 bool IsiColourMap(Workspace& ws, int p, std::int32_t first, std::int32_t last, Progress& progress) {
-  return SequenceColourMap(ws, p, first, last, progress, IsiSequence, ws.params.itau,
+  return SequenceColourMap(ws, p, first, last, progress, IsiSequence, ws.params.isi_lag,
                            IsiHistogramRange(ws.params));
 }
 
 bool IsiDeviationColourMap(Workspace& ws, int p, std::int32_t first, std::int32_t last,
                            Progress& progress) {
-  return SequenceColourMap(ws, p, first, last, progress, IsiDeviation, ws.params.itau,
+  return SequenceColourMap(ws, p, first, last, progress, IsiDeviation, ws.params.isi_lag,
                            CentredOnZero(IsiHistogramRange(ws.params)));
 }
 
 bool MsiColourMap(Workspace& ws, int p, std::int32_t first, std::int32_t last, Progress& progress) {
   MsiSequence(ws, p);
-  return ColourMap(ws, p, ws.params.itau, first, last, IsiHistogramRange(ws.params), progress);
+  return ColourMap(ws, p, ws.params.isi_lag, first, last, IsiHistogramRange(ws.params), progress);
 }
 
 bool IsiInstColourMap(Workspace& ws, int p, std::int32_t first, std::int32_t last,
                       Progress& progress) {
-  return SequenceColourMap(ws, p, first, last, progress, InstantaneousFrequency, ws.params.stau,
-                           SdfHistogramRange(ws.params));
+  return SequenceColourMap(ws, p, first, last, progress, InstantaneousFrequency,
+                           ws.params.density_lag, SdfHistogramRange(ws.params));
 }
 
 bool IsiInstDeviationColourMap(Workspace& ws, int p, std::int32_t first, std::int32_t last,
                                Progress& progress) {
   return SequenceColourMap(ws, p, first, last, progress, InstantaneousFrequencyDeviation,
-                           ws.params.stau, CentredOnZero(SdfHistogramRange(ws.params)));
+                           ws.params.density_lag, CentredOnZero(SdfHistogramRange(ws.params)));
 }
 
 bool IsiRatioColourMap(Workspace& ws, int p, std::int32_t first, std::int32_t last,
                        Progress& progress) {
-  return SequenceColourMap(ws, p, first, last, progress, IsiRatio, ws.params.itau,
+  return SequenceColourMap(ws, p, first, last, progress, IsiRatio, ws.params.isi_lag,
                            IsiHistogramRange(ws.params));
 }
 
 bool IsiSteepnessColourMap(Workspace& ws, int p, std::int32_t first, std::int32_t last,
                            Progress& progress) {
-  return SequenceColourMap(ws, p, first, last, progress, IsiSteepness, ws.params.itau,
+  return SequenceColourMap(ws, p, first, last, progress, IsiSteepness, ws.params.isi_lag,
                            CentredOnZero(IsiHistogramRange(ws.params)));
 }
 
@@ -290,18 +290,19 @@ bool SdfColourMap(Workspace& ws, int p, std::int32_t first, std::int32_t last, P
   pn.masked = false;
   if (!SingleChannel(ws, p)) return CrossDensityColourMap(ws, p, first, last, progress);
   pn.computed_first = pn.computed_second = pn.c0;
-  return ColourMap(ws, p, ws.params.stau, first, last, SdfHistogramRange(ws.params), progress);
+  return ColourMap(ws, p, ws.params.density_lag, first, last, SdfHistogramRange(ws.params),
+                   progress);
 }
 
 bool SddColourMap(Workspace& ws, int p, std::int32_t first, std::int32_t last, Progress& progress) {
   UseOwnDensity(ws.panel(p));
-  return ColourMap(ws, p, ws.params.stau, first, last, CentredOnZero(SdfHistogramRange(ws.params)),
-                   progress);
+  return ColourMap(ws, p, ws.params.density_lag, first, last,
+                   CentredOnZero(SdfHistogramRange(ws.params)), progress);
 }
 
 bool BurstMeasureColourMap(Workspace& ws, int p, std::int32_t first, std::int32_t last,
                            Progress& progress) {
-  return ColourMap(ws, p, ws.params.itau, first, last, BurstMeasureRange(ws, p), progress);
+  return ColourMap(ws, p, ws.params.isi_lag, first, last, BurstMeasureRange(ws, p), progress);
 }
 
 bool CrossDensityColourMap(Workspace& ws, int p, std::int32_t first, std::int32_t last,
@@ -311,7 +312,7 @@ bool CrossDensityColourMap(Workspace& ws, int p, std::int32_t first, std::int32_
   pn.y_min = pn.y_max = 0.0;
   MapCells map;
   if (!map.Prepare(ws, pn.standard_bin, pn.bin_kernel, r, !pn.standard_bin)) return true;
-  const int tau = ws.params.ytau;
+  const int tau = ws.params.y1y0_lag;
   const std::int64_t pairs = std::max<std::int64_t>(0, static_cast<std::int64_t>(last) - tau - 1 - first);
   const double weight = map.standard() ? 1.0 / (r.bi * r.bi) : 1.0 / map.area();
   const std::span<const double> c0 =
@@ -409,7 +410,7 @@ bool ComputeColourMap(Workspace& ws, int p, std::int32_t first, std::int32_t las
 void RecurrenceMap(Workspace& ws, int p, std::int32_t first, std::int32_t last) {
   Panel& pn = ws.panel(p);
   const int g = pn.graph_type;
-  const int lag = g < 20 || g >= 50 ? ws.params.itau : ws.params.stau;
+  const int lag = g < 20 || g >= 50 ? ws.params.isi_lag : ws.params.density_lag;
   // Points whose lagged partner lies beyond the series have no place in
   // the return map.
   last = std::min(last, pn.y_count - 1 - lag);
@@ -458,7 +459,7 @@ void RecurrenceMap(Workspace& ws, int p, std::int32_t first, std::int32_t last) 
   }
   const std::array<double, 4> largest = {largest_01[0], largest_01[1], largest_23[0], largest_23[1]};
   pn.y_max = std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
-  const double scale = g >= gt::kSdf ? ws.params.sddt : 1.0;
+  const double scale = g >= gt::kSdf ? ws.params.sample_step : 1.0;
   pn.display_first = first * scale;
   pn.display_last = last * scale;
   pn.plot_type = pt::kRecurrenceMap;

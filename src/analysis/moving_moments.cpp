@@ -48,7 +48,7 @@ double WindowMoment(Moment moment, std::int32_t s, std::int32_t size, Value v) {
 void MovingMoments(Workspace& ws, int p, int graph_type) {
   if (graph_type < gt::kIsiMean || graph_type > gt::kIsiDevKurtosis)
     throw ComputationError("No moving moment for graph type " + std::to_string(graph_type));
-  const std::int32_t size = ws.params.ismp;
+  const std::int32_t size = ws.params.isi_sample_size;
   if (size < 2) throw ComputationError("Division by zero: a sample size below 2 has no variation");
   Panel& pn = ws.panel(p);
   const bool deviations = graph_type >= gt::kIsiDevMean;

@@ -190,9 +190,9 @@ void InputDerivative(Workspace& ws, int p) {
 void InputLeakyIntegration(Workspace& ws, int p) {
   if (!ws.inw_loaded) return;
   const double dt = ws.inw_dt;
-  const double tau = ws.params.ltau;
-  const double threshold = ws.params.lthr;
-  const double nonlinearity = ws.params.conl;
+  const double tau = ws.params.leak_time_constant;
+  const double threshold = ws.params.leak_threshold;
+  const double nonlinearity = ws.params.nonlinearity;
   RequirePositive(tau, "LTau");
   const std::span<const double> w = InputSamples(ws);
   const auto n = static_cast<std::int64_t>(w.size());
@@ -241,8 +241,8 @@ void Psth(Workspace& ws, int p, const StimulusRange& r) {
   Panel& pn = ws.panel(p);
   pn.c1 = pn.c0;
   const Channel& ch = ws.channel(pn.c0);
-  const double psdt = ws.params.psdt;
-  const double width = ws.params.pswd;
+  const double psdt = ws.params.psth_step;
+  const double width = ws.params.psth_window;
   RequirePositive(psdt, "PSDt");
   RequirePositive(width, "PSWd");
   const CountedTrials trials(ch);
@@ -419,7 +419,7 @@ void SpikeTriggeredAverage(Workspace& ws, int p, const StimulusRange& r) {
   Panel& pn = ws.panel(p);
   const Channel& ch = ws.channel(pn.c0);
   const double dt = ws.inw_dt;
-  const double width = ws.params.pswd;
+  const double width = ws.params.psth_window;
   RequirePositive(dt, "the sample interval of the input waveform");
   const double lags = std::floor(20.0 * width / dt);
   if (!(2.0 * lags + 1.0 <= static_cast<double>(pn.y.capacity()))) {

@@ -92,7 +92,7 @@ bool ModeWritesBins(int mode) { return mode >= fourier_mode::kAmplitude && mode 
 
 // floor(FrWd / Dfrq), the number of frequencies of a density spectrum.
 std::int32_t FrequencyCount(const Parameters& q) {
-  const double f = std::floor(q.frwd / q.dfrq);
+  const double f = std::floor(q.spectrum_width / q.spectrum_step);
   if (!(f >= 0.0)) return 0;
   if (f >= static_cast<double>(kSeriesCapacity))
     throw CapacityError("Range check error: " + std::to_string(f) + " frequencies");
@@ -130,7 +130,7 @@ bool AllZero(std::span<const double> v) {
 
 // Phase step per sample of the density frequency k: omega SDDt.
 double DensityPhaseStep(const Parameters& q, std::int32_t k) {
-  return kTwoPi * (q.frmn + k * q.dfrq) * q.sddt;
+  return kTwoPi * (q.spectrum_min_frequency + k * q.spectrum_step) * q.sample_step;
 }
 
 // Windows from this many samples and frequencies on are summed by the
@@ -163,11 +163,12 @@ void ChirpSums(const ChirpZ& chirp, std::span<const double> v, std::int64_t orig
 
 // Cycles per sample of the density frequency k: (FrMn + k Dfrq) SDDt.
 double DensityTurns(const Parameters& q, std::int64_t k) {
-  return (q.frmn + static_cast<double>(k) * q.dfrq) * q.sddt;
+  return (q.spectrum_min_frequency + static_cast<double>(k) * q.spectrum_step) * q.sample_step;
 }
 
 ChirpZ DensityChirp(const Parameters& q, std::int64_t samples, std::int64_t count) {
-  return ChirpZ(samples, count, q.frmn * q.sddt, q.dfrq * q.sddt);
+  return ChirpZ(samples, count, q.spectrum_min_frequency * q.sample_step,
+                q.spectrum_step * q.sample_step);
 }
 
 // The density spectrum's sums of a shaped window at every frequency.
@@ -312,8 +313,8 @@ bool DensitySpectrum(Workspace& ws, int p, std::int32_t first, std::int32_t last
   bool completed = true;
   const auto finish = [&] {
     YRange(ws, p, true);
-    pn.display_first = q.frmn;
-    pn.display_last = q.frmn + q.frwd;
+    pn.display_first = q.spectrum_min_frequency;
+    pn.display_last = q.spectrum_min_frequency + q.spectrum_width;
   };
   if (ModeWritesBins(mode)) {
     const auto samples = static_cast<std::int64_t>(shaped.size());
@@ -338,7 +339,8 @@ bool DensitySpectrum(Workspace& ws, int p, std::int32_t first, std::int32_t last
   }
   if (mode == fourier_mode::kAmplitude) {
     double area = 0.0;
-    for (std::int32_t k = 0; k + 1 < count; ++k) area += (bins[k] + bins[k + 1]) * q.dfrq / 2.0;
+    for (std::int32_t k = 0; k + 1 < count; ++k)
+      area += (bins[k] + bins[k + 1]) * q.spectrum_step / 2.0;
     ws.spectral_area = area;
   }
   finish();
@@ -452,8 +454,8 @@ bool Correlation(Workspace& ws, int p, std::int32_t first, std::int32_t last, Pr
     }
   }
   YRange(ws, p, true);
-  pn.display_first = -a * ws.params.sddt;
-  pn.display_last = a * ws.params.sddt;
+  pn.display_first = -a * ws.params.sample_step;
+  pn.display_last = a * ws.params.sample_step;
   return completed;
 }
 
@@ -462,14 +464,14 @@ std::string SpectrogramProgressText(double start) { return "WTim\t" + ShortValue
 bool SdfSpectrogram(Workspace& ws, int p, Progress& progress) {
   Panel& pn = ws.panel(p);
   const Parameters& q = ws.params;
-  const double step = q.wdsp * ws.options.spectrogram_step;
-  if (!(step > 0.0) || !(q.sddt > 0.0))
+  const double step = q.spectrogram_window * ws.options.spectrogram_step;
+  if (!(step > 0.0) || !(q.sample_step > 0.0))
     throw ComputationError("Division by zero: the spectrogram windows do not advance");
-  const double frequencies = std::floor(q.frwd / q.dfrq);
+  const double frequencies = std::floor(q.spectrum_width / q.spectrum_step);
   // The windows cover the analysed time window, which the density spans and
   // the spectrogram's time axis shows.
   const double duration = ws.t1 - ws.t0;
-  const double windows = std::floor((duration - q.wdsp) / step);
+  const double windows = std::floor((duration - q.spectrogram_window) / step);
   if (!(windows <= kSpectrogramRows) || !(frequencies <= kSpectrogramColumns)) {
     ws.calculation_succeeded = false;
     return true;
@@ -492,12 +494,12 @@ bool SdfSpectrogram(Workspace& ws, int p, Progress& progress) {
   bool completed = true;
   std::map<std::int64_t, ChirpZ> chirps;
   double s = 0.0;
-  double e = q.wdsp;
+  double e = q.spectrogram_window;
   for (int i = 0; i < w_count && e <= duration && completed; ++i) {
     const int percent = 100 * i / w_count;
     progress.Report(percent - percent % 5, SpectrogramProgressText(s));
-    const auto first = static_cast<std::int32_t>(std::floor(s / q.sddt));
-    const auto last = std::min(static_cast<std::int32_t>(std::floor(e / q.sddt)), computed);
+    const auto first = static_cast<std::int32_t>(std::floor(s / q.sample_step));
+    const auto last = std::min(static_cast<std::int32_t>(std::floor(e / q.sample_step)), computed);
     const std::span<const double> shaped =
         ShapeSamples(ws, pn.x, first, std::max<std::int32_t>(0, last - first));
     const auto samples = static_cast<std::int64_t>(shaped.size());

@@ -111,7 +111,7 @@ std::int32_t DetectEvents(Workspace& ws, int p, std::int32_t first, std::int32_t
   }
   // Neighbours closer than PSWd are one event: the higher peak stays, and
   // the one that stays meets the next neighbour.
-  const double closer_than = MergeDistance(ws.params.pswd, ws.params.psdt);
+  const double closer_than = MergeDistance(ws.params.psth_window, ws.params.psth_step);
   std::int32_t kept = 0;
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t e = events[i];
@@ -148,14 +148,14 @@ void EventStatistics(Workspace& ws, int p, std::int32_t first, std::int32_t last
   const CountedTrials trials(ch);
   const int a = trials.ClampFirst(r.first_trial);
   const int b = trials.ClampLast(r.last_trial);
-  const double half = kEventWindowFactor * ws.params.pswd / 2.0;
+  const double half = kEventWindowFactor * ws.params.psth_window / 2.0;
   const std::int32_t needed = trials_in_range * ws.options.precision_threshold / 100;
   const bool weighted = ws.options.precision_weighted;
   double possible = static_cast<double>(trials_in_range) * events;
   double total = 0.0, precision_sum = 0.0, weight_sum = 0.0;
   std::int32_t oversampled = 0;
   for (std::int32_t e = 0; e < events; ++e) {
-    const double peak = ws.index_list[e] * ws.params.psdt;
+    const double peak = ws.index_list[e] * ws.params.psth_step;
     const WindowSpikes w = SpikesInWindow(trials, a, b, peak - half, peak + half);
     oversampled = w.oversampled;
     if (w.count < needed) {
@@ -181,7 +181,7 @@ void PrecisionVsInput(Workspace& ws, int p, const StimulusRange& r) {
   Panel& pn = ws.panel(p);
   const Channel& ch = ws.channel(pn.c0);
   const std::int32_t n = TrialSpikeCount(ch);
-  const double width = ws.params.pswd;
+  const double width = ws.params.psth_window;
   const int trial = r.first_trial;
   auto inside = [&](std::int32_t i) {
     const double t = ch.spikes.times[i];
@@ -225,8 +225,8 @@ std::optional<SpikeEventTable> SpikeEventFileTable(Workspace& ws, int p) {
   const Panel& pn = ws.panel(p);
   const Channel& ch = ws.channel(pn.c0);
   const int n = ch.trial_count;
-  const int h = ws.params.nmev / 2;
-  if (!(ws.params.nmev < n)) return std::nullopt;
+  const int h = ws.params.event_window_spikes / 2;
+  if (!(ws.params.event_window_spikes < n)) return std::nullopt;
 
   const std::int32_t found = DetectEvents(ws, p, 0, pn.y_count - 1);
   const std::span<const double> y = pn.y.span(0, std::max(pn.y_count, 0));
@@ -236,7 +236,7 @@ std::optional<SpikeEventTable> SpikeEventFileTable(Workspace& ws, int p) {
   for (std::int32_t e = 0; e < found; ++e) {
     const std::int32_t peak = ws.index_list[e];
     if (pn.y[peak] < limit) continue;
-    table.times.push_back(peak * ws.params.psdt);
+    table.times.push_back(peak * ws.params.psth_step);
     table.values.push_back(pn.y[peak]);
   }
   table.first_centre = h + 1;
@@ -247,7 +247,7 @@ std::optional<SpikeEventTable> SpikeEventFileTable(Workspace& ws, int p) {
   table.jitter_ms.assign(rows * events, 0.0);
 
   const CountedTrials trials(ch);
-  const double half = kEventWindowFactor * ws.params.pswd / 2.0;
+  const double half = kEventWindowFactor * ws.params.psth_window / 2.0;
   const std::int32_t spikes_needed = 2 * h + 1;
   for (std::size_t e = 0; e < events; ++e) {
     const double peak = table.times[e];
@@ -273,7 +273,7 @@ int RemoveEventsBelowLimit(Workspace& ws, int p) {
   std::copy(y.begin(), y.end(), work.begin());
   std::array<std::int32_t, 256> peaks{};
   int found = 0;
-  for (int round = 0; round < ws.params.pknl && samples > 0; ++round) {
+  for (int round = 0; round < ws.params.removed_peak_count && samples > 0; ++round) {
     const auto top =
         static_cast<std::int32_t>(std::max_element(work.begin(), work.end()) - work.begin());
     if (top < 1) break;
@@ -286,8 +286,8 @@ int RemoveEventsBelowLimit(Workspace& ws, int p) {
   // The kept spikes and their trials are gathered in the scratch list first:
   // a spike near two peaks is kept twice, so the new list can outrun the old.
   const std::int32_t n = TrialSpikeCount(ch);
-  const double half = ws.params.pswd / 2.0;
-  const double psdt = ws.params.psdt;
+  const double half = ws.params.psth_window / 2.0;
+  const double psdt = ws.params.psth_step;
   std::int32_t kept = 0;
   for (std::int32_t i = 0; i < n; ++i) {
     const double t = ch.spikes.times[i];

@@ -51,8 +51,8 @@ void PrepareChannels(Workspace& ws, bool trials) {
   ws.t0 = 0.0;
   ws.t1 = duration;
   ws.window_width = duration;
-  if (ws.params.sddt > 0.0)
-    while (duration / ws.params.sddt > kMaxSdfSamples) ws.params.sddt *= 2.0;
+  if (ws.params.sample_step > 0.0)
+    while (duration / ws.params.sample_step > kMaxSdfSamples) ws.params.sample_step *= 2.0;
   for (int c = 1; c <= ws.channel_count; ++c) {
     Channel& ch = ws.channel(c);
     ch.burst_threshold = ch.spikes.count > 0 ? 2.0 * (ch.end_time / ch.spikes.count) : 0.0;
@@ -108,7 +108,7 @@ namespace {
 // even when channel 1 never falls in time within its first half.
 void Prepare(Workspace& ws, bool known_trials) {
   ws.preparation = {};
-  ws.preparation.sddt_before = ws.params.sddt;
+  ws.preparation.sddt_before = ws.params.sample_step;
   DropUnorderedClosingEntries(ws);
   SpikeTrain& first = ws.channel(1).spikes;
   const bool trials = ws.channel_count >= 1 && (known_trials || HoldsTrials(first));
@@ -128,7 +128,7 @@ void Prepare(Workspace& ws, bool known_trials) {
     ws.post_stimulus_mode = false;
   }
   PrepareChannels(ws, trials);
-  ws.preparation.sddt_after = ws.params.sddt;
+  ws.preparation.sddt_after = ws.params.sample_step;
 }
 
 }  // namespace

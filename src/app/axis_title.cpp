@@ -51,22 +51,23 @@ std::optional<std::string> AxisTitle(const Workspace& ws, int p) {
   const int plot = pn.plot_type;
   switch (pn.graph_type) {
     case gt::kIsi:
-      return IntervalTitle(plot, "ISI", "s", q.itau);
+      return IntervalTitle(plot, "ISI", "s", q.isi_lag);
     case gt::kIsiDeviation:
-      return IntervalTitle(plot, "ISIDEV", "s", q.itau);
+      return IntervalTitle(plot, "ISIDEV", "s", q.isi_lag);
     case gt::kIsiInst:
-      return IntervalTitle(plot, "ISIINST", "1/s", q.stau);
+      return IntervalTitle(plot, "ISIINST", "1/s", q.density_lag);
     case gt::kSdf:
-      return DensityTitle(plot, "Spike density", "SDF", "1/s", q.stau * q.sddt);
+      return DensityTitle(plot, "Spike density", "SDF", "1/s", q.density_lag * q.sample_step);
     case gt::kSdd:
-      return DensityTitle(plot, "SDD", "SDD", "1/s*s", q.stau * q.sddt);
+      return DensityTitle(plot, "SDD", "SDD", "1/s*s", q.density_lag * q.sample_step);
     case gt::kSdfFourier:
       if (plot == pt::kYn) return "Amplitude [1/s] vs. Frequency [Hz]";
       return std::nullopt;
     case gt::kVoltageTrace:
       if (plot == pt::kYn) return "Membrane voltage [mV] vs. Time [s]";
       if (plot == pt::kReturnMap2D)
-        return "Vm (t+" + ShortValueText(q.stau * ws.ddf.sample_interval) + ") [mV] vs. Vm(t) [mV]";
+        return "Vm (t+" + ShortValueText(q.density_lag * ws.ddf.sample_interval) +
+               ") [mV] vs. Vm(t) [mV]";
       return std::nullopt;
     case gt::kPeristimulusLatency:
       if (pn.line_style == 0) return "Spike latency [ms] vs. Trial number [-]";

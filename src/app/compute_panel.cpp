@@ -154,7 +154,8 @@ void IntervalGraph(Job& job, int g) {
   // A full deviation panel bins up to the spike count less IOrd, which the
   // sequence never reaches; the points past its end are not part of it.
   if (computed == gt::kIsiDeviation && !job.local.zoomed) {
-    const std::int32_t n = job.ws.channel(job.panel().c0).spikes.count - job.ws.params.iord;
+    const std::int32_t n =
+        job.ws.channel(job.panel().c0).spikes.count - job.ws.params.interval_order;
     last = std::min(n, last);
   }
   SequenceHistogram(job.ws, job.p, computed, job.first(), last);
@@ -230,8 +231,8 @@ void VoltageTraceGraph(Job& job) {
   if (!ws.ddf_open) return;
   double a = ws.t0, b = ws.t0 + kVoltageTraceSpan;
   if (job.local.zoomed) {
-    a = job.local.first * ws.params.sddt + ws.t0;
-    b = job.local.last * ws.params.sddt + ws.t0;
+    a = job.local.first * ws.params.sample_step + ws.t0;
+    b = job.local.last * ws.params.sample_step + ws.t0;
   }
   VoltageTrace(ws, job.p, a, b);
 }

@@ -60,7 +60,8 @@ void BurstThresholdFromCursor(Application& app) {
   const int i = BinAtColumn(ws, pn.cursors.red_column);
   const Parameters& q = ws.params;
   const int c = pn.c0;
-  ws.channel(c).burst_threshold = q.ihmn + i * (pn.standard_bin ? q.ihbi : q.ihdt);
+  ws.channel(c).burst_threshold =
+      q.isi_histogram_min + i * (pn.standard_bin ? q.isi_histogram_bin : q.isi_histogram_step);
   RecomputeWhere(app, [c](const Panel& x) { return IsWithin(x.graph_type, 50, 67) && x.c0 == c; });
 }
 

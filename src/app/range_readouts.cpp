@@ -109,8 +109,11 @@ int BinAtColumn(const Workspace& ws, int column) {
 double HistogramBinValue(const Workspace& ws, const Panel& panel, int b) {
   const Parameters& q = ws.params;
   const bool intervals = panel.graph_type == 1 || panel.graph_type == 3 || panel.graph_type == 7;
-  if (panel.standard_bin) return intervals ? q.ihmn + b * q.ihbi : q.shmn + b * q.shbi;
-  return intervals ? b * q.ihdt + q.ihmn : b * q.shdt + q.shmn;
+  if (panel.standard_bin)
+    return intervals ? q.isi_histogram_min + b * q.isi_histogram_bin
+                     : q.density_histogram_min + b * q.density_histogram_bin;
+  return intervals ? b * q.isi_histogram_step + q.isi_histogram_min
+                   : b * q.density_histogram_step + q.density_histogram_min;
 }
 
 void ShowHistogramRange(Application& app, int p) {
@@ -124,7 +127,7 @@ void ShowHistogramRange(Application& app, int p) {
   }
   std::int64_t first = 0;
   std::int64_t last =
-      static_cast<std::int64_t>(ws.channel(hist.c0).spikes.count) - ws.params.iord - 1;
+      static_cast<std::int64_t>(ws.channel(hist.c0).spikes.count) - ws.params.interval_order - 1;
   if (hist.zoom_active) {
     const IndexRange r = ZoomIndexRange(ws, p - 4);
     first = r.first;
@@ -256,8 +259,9 @@ void ShowSpectrumRange(Application& app, int p) {
   ScaleByIndex(ws, p);
   const std::int32_t b = ClampIndex(BinAtColumn(ws, pn.cursors.blue_column), pn.y_count);
   const std::int32_t i = ClampIndex(BinAtColumn(ws, pn.cursors.red_column), pn.y_count);
-  const double df = ws.params.dfrq;
-  const double f0 = b * df + ws.params.frmn, f1 = i * df + ws.params.frmn;
+  const double df = ws.params.spectrum_step;
+  const double f0 = b * df + ws.params.spectrum_min_frequency,
+               f1 = i * df + ws.params.spectrum_min_frequency;
   double integral = 0.0;
   for (std::int32_t k = std::min(b, i); k < std::max(b, i); ++k)
     integral += (pn.y[k] + pn.y[k + 1]) * df / 2.0;

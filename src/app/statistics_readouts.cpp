@@ -102,7 +102,8 @@ void ShowPercentRow(Application& app) {
   if (!app.ws().data_loaded) return;
   const double v = Value(app, stat::kArea);
   Cell(app, stat::kArea) =
-      v == -1.0 ? kEmptyValue : ListNumberText(v * 100.0 / app.ws().params.ihwd, 1) + "%";
+      v == -1.0 ? kEmptyValue
+                : ListNumberText(v * 100.0 / app.ws().params.isi_histogram_width, 1) + "%";
   Show(app);
 }
 

@@ -184,7 +184,7 @@ bool RefreshRow(int gk, int pk, int pz) {
 // density samples from t0 on.
 void ZoomVoltageTrace(Zoom& zm) {
   if (!zm.ws.ddf_open) return;
-  const double dt = zm.ws.params.sddt;
+  const double dt = zm.ws.params.sample_step;
   zm.Writes();
   VoltageTrace(zm.ws, zm.z, zm.range.first * dt + zm.ws.t0, zm.range.last * dt + zm.ws.t0);
 }

@@ -27,9 +27,11 @@ struct MatrixSize {
 MatrixSize SizeOf(const Workspace& ws, const Panel& pn) {
   if (pn.plot_type == pt::kSpectrogram) {
     const Parameters& q = ws.params;
-    const double step = q.wdsp * ws.options.spectrogram_step;
-    const double windows = step > 0.0 ? std::floor((ws.t1 - ws.t0 - q.wdsp) / step) : 0.0;
-    const double bins = q.dfrq > 0.0 ? std::floor(q.frwd / q.dfrq) : 0.0;
+    const double step = q.spectrogram_window * ws.options.spectrogram_step;
+    const double windows =
+        step > 0.0 ? std::floor((ws.t1 - ws.t0 - q.spectrogram_window) / step) : 0.0;
+    const double bins =
+        q.spectrum_step > 0.0 ? std::floor(q.spectrum_width / q.spectrum_step) : 0.0;
     return {static_cast<int>(std::clamp(windows, 0.0, double{kSpectrogramRows})),
             static_cast<int>(std::clamp(bins, 0.0, double{kSpectrogramColumns}))};
   }

@@ -93,7 +93,7 @@ void SummariseTrain(BatchSession& s, int u, UnitSummary& r) {
     const std::span<const double> bins = sp.y.span(0, std::max(0, sp.y_count));
     const auto peak = std::max_element(bins.begin(), bins.end());
     if (peak != bins.end() && *peak > 0.0)
-      r.spectrum_peak = ws.params.frmn + static_cast<double>(peak - bins.begin()) * ws.params.dfrq;
+      r.spectrum_peak = ws.params.spectrum_min_frequency + static_cast<double>(peak - bins.begin()) * ws.params.spectrum_step;
   }
 }
 

@@ -105,10 +105,14 @@ BinAxis AxisOf(const Workspace& ws, const Panel& pn) {
   const bool standard = pn.standard_bin;
   const int g = pn.graph_type;
   const bool centred = g == 3 || g == 27 || (g == 57 && ws.options.allow_negative_phase);
-  if (g == 2 || g == 18) return {q.chmn, standard ? q.chbi : q.chdt};
-  if (g == 19 || g == 30) return {q.shmn, standard ? q.shbi : q.shdt};
-  if (centred) return {-q.ihwd, 2.0 * (standard ? q.ihbi : q.ihdt)};
-  return {q.ihmn, standard ? q.ihbi : q.ihdt};
+  if (g == 2 || g == 18)
+    return {q.cumulative_histogram_min,
+            standard ? q.cumulative_histogram_bin : q.cumulative_histogram_step};
+  if (g == 19 || g == 30)
+    return {q.density_histogram_min, standard ? q.density_histogram_bin : q.density_histogram_step};
+  if (centred)
+    return {-q.isi_histogram_width, 2.0 * (standard ? q.isi_histogram_bin : q.isi_histogram_step)};
+  return {q.isi_histogram_min, standard ? q.isi_histogram_bin : q.isi_histogram_step};
 }
 
 // The point-index range an export covers: the whole series, or the points
@@ -145,16 +149,17 @@ class TableWriter {
     const Parameters& q = ws_.params;
     const int g = pn_.graph_type;
     if (f == ExportFamily::kIsiLike || f == ExportFamily::kMsi || f == ExportFamily::kIsiPhase)
-      out_.Text("IntspOrd: ").Integer(q.iord).EndLine();
+      out_.Text("IntspOrd: ").Integer(q.interval_order).EndLine();
     if (f == ExportFamily::kIsiLike || f == ExportFamily::kMsi || f == ExportFamily::kCumulative ||
         f == ExportFamily::kIsiPhase || f == ExportFamily::kIsiCv)
       out_.Text("# of spikes: ").Integer(r_.first).Text(",").Integer(r_.last).EndLine();
     if (f == ExportFamily::kBurstParameters)
       out_.Text("# of bursts: ").Integer(r_.first).Text(",").Integer(r_.last).EndLine();
     if (f == ExportFamily::kSpikeDensity)
-      out_.Text("SDFWWidth: ").Fixed(q.sdwd, 4, g == gt::kSdd ? 12 : 10).EndLine();
-    if (g == gt::kSdfBurstAverage) out_.Text("SDWWidth: ").Fixed(q.sdwd, 4, 12).EndLine();
-    if (g == 71 || g == 72 || g == 73) out_.Text("PSTHWWidth: ").Fixed(q.pswd, 4, 10).EndLine();
+      out_.Text("SDFWWidth: ").Fixed(q.density_window, 4, g == gt::kSdd ? 12 : 10).EndLine();
+    if (g == gt::kSdfBurstAverage) out_.Text("SDWWidth: ").Fixed(q.density_window, 4, 12).EndLine();
+    if (g == 71 || g == 72 || g == 73)
+      out_.Text("PSTHWWidth: ").Fixed(q.psth_window, 4, 10).EndLine();
     if (f == ExportFamily::kSpectrum) {
       if (pn_.fourier_mode == 1) out_.Text("amplitude").EndLine();
       if (pn_.fourier_mode == 2) out_.Text("power").EndLine();
@@ -284,7 +289,7 @@ class TableWriter {
   }
 
   void IsiLike() {
-    const int tau = pn_.graph_type == gt::kIsiInst ? ws_.params.stau : ws_.params.itau;
+    const int tau = pn_.graph_type == gt::kIsiInst ? ws_.params.density_lag : ws_.params.isi_lag;
     if (pn_.plot_type == pt::kHistogram) return Histogram(5);
     if (pn_.plot_type == pt::kColourMap) return ColourMap(5);
     // The time column is X, the time of the event each value belongs to, which
@@ -299,7 +304,7 @@ class TableWriter {
   void Msi() {
     if (pn_.plot_type == pt::kHistogram) return Histogram(4);
     auto index = Index(5);
-    Sequence(ws_.params.itau, false, [&](std::int64_t i, bool yn) {
+    Sequence(ws_.params.isi_lag, false, [&](std::int64_t i, bool yn) {
       index(i, yn);
       if (yn) Values({X(i)});
     });
@@ -308,7 +313,7 @@ class TableWriter {
   void BurstParameters() {
     if (pn_.plot_type == pt::kHistogram) return Histogram(4);
     auto index = Index();
-    Sequence(ws_.params.itau, true, [&](std::int64_t i, bool yn) {
+    Sequence(ws_.params.isi_lag, true, [&](std::int64_t i, bool yn) {
       index(i, yn);
       if (yn) Values({X(i)});
     });
@@ -319,8 +324,8 @@ class TableWriter {
     if (pn_.plot_type == pt::kColourMap) return ColourMap(4);
     if (pn_.plot_type != pt::kYn) return;
     if (pn_.graph_type == gt::kMsiCumulative) return CrossIntervals();
-    const double lo = ws_.params.chmn;
-    const double hi = ws_.params.chmn + ws_.params.chwd;
+    const double lo = ws_.params.cumulative_histogram_min;
+    const double hi = ws_.params.cumulative_histogram_min + ws_.params.cumulative_histogram_width;
     const FixedArray<double>& t = C0().spikes.times;
     const std::int64_t last = SpikeLast(r_.last);
     for (std::int64_t i = r_.first; i <= last - 3; ++i) {
@@ -338,8 +343,8 @@ class TableWriter {
   // cumulative window. Once C1 has no spike after the current one of C0, no
   // further pair can be formed and the listing ends.
   void CrossIntervals() {
-    const double lo = ws_.params.chmn;
-    const double hi = ws_.params.chmn + ws_.params.chwd;
+    const double lo = ws_.params.cumulative_histogram_min;
+    const double hi = ws_.params.cumulative_histogram_min + ws_.params.cumulative_histogram_width;
     const FixedArray<double>& t = C0().spikes.times;
     const SpikeTrain& other = ws_.channel(pn_.c1).spikes;
     const std::int64_t nb = other.count;
@@ -388,7 +393,7 @@ class TableWriter {
   // spike of C1 is a stimulus whose effect on the cycle it falls into is
   // measured against the mean of the BEnd cycles before.
   void PhaseResponse() {
-    const std::int64_t cycles = ws_.params.bend;
+    const std::int64_t cycles = ws_.params.burst_end;
     if (cycles < 1) return;
     const std::int64_t entries =
         std::min<std::int64_t>(ws_.burst_list_entries, static_cast<std::int64_t>(kSeriesCapacity));
@@ -421,18 +426,18 @@ class TableWriter {
   }
 
   void SpikeDensity() {
-    const double dt = ws_.params.sddt;
+    const double dt = ws_.params.sample_step;
     if (pn_.plot_type == pt::kYn) return DensityListing(dt, 4);
     if (pn_.plot_type == pt::kColourMap) {
       if (pn_.graph_type == gt::kSdf) ColourMap(4);
       return;
     }
-    Sequence(ws_.params.stau, false,
+    Sequence(ws_.params.density_lag, false,
              [&](std::int64_t k, bool) { out_.Fixed(static_cast<double>(k) * dt, 4, 12); });
   }
 
   void PostStimulusDensity() {
-    if (pn_.plot_type == pt::kYn) DensityListing(ws_.params.psdt, 3);
+    if (pn_.plot_type == pt::kYn) DensityListing(ws_.params.psth_step, 3);
   }
 
   void BurstAverage() {
@@ -440,7 +445,7 @@ class TableWriter {
     double sum = 0.0;
     for (std::int64_t k = 0; k < n_; ++k) {
       if (g == gt::kSdfBurstAverage) {
-        Values({static_cast<double>(k) * ws_.params.sddt, Y(k), Y(n_ + k)});
+        Values({static_cast<double>(k) * ws_.params.sample_step, Y(k), Y(n_ + k)});
       } else {
         sum += g == gt::kIsiBurstAverage ? Y(k) : 1.0 / Y(k);
         out_.Integer(k, 8);
@@ -453,7 +458,7 @@ class TableWriter {
   void Spectrum() {
     const Parameters& q = ws_.params;
     for (std::int64_t k = 0; k < n_; ++k) {
-      Values({q.frmn + static_cast<double>(k) * q.dfrq, Y(k)});
+      Values({q.spectrum_min_frequency + static_cast<double>(k) * q.spectrum_step, Y(k)});
       out_.EndLine();
     }
   }
@@ -461,18 +466,18 @@ class TableWriter {
   void Correlation() {
     const std::int64_t h = n_ / 2;
     for (std::int64_t k = 0; k < n_; ++k) {
-      Values({static_cast<double>(k - h) * ws_.params.sddt, Y(k)});
+      Values({static_cast<double>(k - h) * ws_.params.sample_step, Y(k)});
       out_.EndLine();
     }
   }
 
   void Spectrogram() {
     const Parameters& q = ws_.params;
-    const double step = q.wdsp * ws_.options.spectrogram_step;
-    if (!(q.dfrq > 0.0) || !(step > 0.0)) return;
+    const double step = q.spectrogram_window * ws_.options.spectrogram_step;
+    if (!(q.spectrum_step > 0.0) || !(step > 0.0)) return;
     // The matrix holds at most 288 windows of 2048 frequencies.
-    const double windows = std::floor((ws_.recording_duration - q.wdsp) / step);
-    const double frequencies = std::floor(q.frwd / q.dfrq);
+    const double windows = std::floor((ws_.recording_duration - q.spectrogram_window) / step);
+    const double frequencies = std::floor(q.spectrum_width / q.spectrum_step);
     const int na =
         static_cast<int>(std::clamp(windows, 0.0, static_cast<double>(kSpectrogramRows)));
     const int nb =
@@ -481,7 +486,7 @@ class TableWriter {
     for (int a = 0; a < na; ++a)
       for (int b = 0; b < nb; ++b) {
         out_.Fixed(a * step, 2, 8);
-        Values({q.frmn + b * q.dfrq, s.get(a, b)});
+        Values({q.spectrum_min_frequency + b * q.spectrum_step, s.get(a, b)});
         out_.EndLine();
       }
   }
@@ -496,7 +501,7 @@ class TableWriter {
   }
 
   void SpikeTriggeredAverage() {
-    const double start = -10.0 * ws_.params.pswd;
+    const double start = -10.0 * ws_.params.psth_window;
     for (std::int64_t k = 0; k < n_; ++k) {
       out_.Fixed(static_cast<double>(k) * ws_.inw_dt + start, 5, 12);
       Values({Y(k), Y(n_ + k)});

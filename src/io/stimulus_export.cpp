@@ -113,7 +113,7 @@ std::int64_t TrialSpikeCount(const Channel& ch) {
 double InputAmplitude(const Workspace& ws, double t) {
   const Panel& input = ws.panel(1);
   const double dt = ws.inw_dt;
-  const double pswd = ws.params.pswd;
+  const double pswd = ws.params.psth_window;
   const auto from = static_cast<std::int64_t>(std::max(0.0, std::floor((t - 2.0 * pswd) / dt)));
   const auto to = std::min(static_cast<std::int64_t>(std::floor((t + pswd) / dt)),
                            static_cast<std::int64_t>(input.x_count) - 1);
@@ -173,7 +173,7 @@ void WriteScatterExport(Workspace& ws, int p, const RasterZoomRange* raster_zoom
     if (trial < r.first_trial || trial > r.last_trial || t[i] < r.t0 || t[i] > r.t1) continue;
     out.Fixed(t[i], 5, 10)
         .Integer(trial, 4)
-        .Integer(JitterClass(t[kAuxiliaryOffset + i], ws.params.pswd), 4);
+        .Integer(JitterClass(t[kAuxiliaryOffset + i], ws.params.psth_window), 4);
     out.EndLine();
   }
 }

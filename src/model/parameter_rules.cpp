@@ -173,7 +173,7 @@ ParameterChange StepParameter(Workspace& ws, int row, bool increase) {
       next = StepCount(x, increase, 1, 3, 50);
       break;
     case 15: {
-      const double span = x - pr.bpos;
+      const double span = x - pr.burst_position;
       if (increase ? (x >= 250 || span >= kMaxSteppedBurstSpan) : (x <= 0 || span <= 1)) break;
       next = increase ? x + 1 : x - 1;
       break;
@@ -247,7 +247,7 @@ ParameterChange StepParameter(Workspace& ws, int row, bool increase) {
     case 21:
       if (IsRoundValue(d) && std::floor(t / (d / 20.0)) <= kLastSeriesIndex) {
         coupled = 22;
-        pr.sddt = d / 20.0;
+        pr.sample_step = d / 20.0;
       }
       break;
     case 5:
@@ -260,7 +260,7 @@ ParameterChange StepParameter(Workspace& ws, int row, bool increase) {
       break;
     case 14:
       coupled = 15;
-      pr.bend += increase ? 1 : -1;
+      pr.burst_end += increase ? 1 : -1;
       break;
     default:
       break;
@@ -297,10 +297,10 @@ ParameterChange AcceptParameterText(Parameters& params, int id, std::string_view
 
   SetParameterValue(params, id, v);
   if (id == 14) {
-    params.bend = params.bpos + 1;
+    params.burst_end = params.burst_position + 1;
     result.coupled_id = 15;
   } else if (id == 15) {
-    params.bpos = params.bend - 1;
+    params.burst_position = params.burst_end - 1;
     result.coupled_id = 14;
   }
   result.changed = true;
@@ -343,7 +343,7 @@ bool PanelDependsOnParameter(const Workspace& ws, int p, int id) {
     case 14:
       return AnyOf(g, {1, 3, 26, 27}) && Within(pt, 1, 5);
     case 15:
-      return g == 68 || (AnyOf(g, {1, 3, 26}) && ws.params.bpos >= 1 && Within(pt, 1, 5));
+      return g == 68 || (AnyOf(g, {1, 3, 26}) && ws.params.burst_position >= 1 && Within(pt, 1, 5));
     case 21:
     case 22:
       return AnyOf(g, {30, 40, 45, 62, 63, 65, 66});

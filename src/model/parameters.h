@@ -11,42 +11,42 @@ namespace qv {
 // IDs, limits, descriptions and settings keys is in model/parameter_table.h.
 struct Parameters {
   // ISI group (IDs 1..15).
-  std::uint8_t iord = 1;
-  double ihmn = 0.0;
-  double ihwd = 0.1;
-  double ihbi = 0.001;
-  double ihdt = 0.001;
-  double chmn = 0.0;
-  double chwd = 0.2;
-  double chbi = 0.002;
-  double chdt = 0.001;
-  std::int32_t ismp = 50;
-  std::uint8_t itau = 1;
-  double cmlv = 100.0;  // also row 12 of the SDF group (ID 32)
-  std::uint8_t edim = 5;
-  std::int32_t bpos = 0;
-  std::int32_t bend = 1;
+  std::uint8_t interval_order = 1;           // IOrd
+  double isi_histogram_min = 0.0;            // IHMn
+  double isi_histogram_width = 0.1;          // IHWd
+  double isi_histogram_bin = 0.001;          // IHBi
+  double isi_histogram_step = 0.001;         // IHDt
+  double cumulative_histogram_min = 0.0;     // CHMn
+  double cumulative_histogram_width = 0.2;   // CHWd
+  double cumulative_histogram_bin = 0.002;   // CHBi
+  double cumulative_histogram_step = 0.001;  // CHDt
+  std::int32_t isi_sample_size = 50;         // ISmp
+  std::uint8_t isi_lag = 1;                  // ITau
+  double recurrence_level = 100.0;           // CMLv, also row 12 of the SDF group (ID 32)
+  std::uint8_t embedding_dimension = 5;      // EDim
+  std::int32_t burst_position = 0;           // BPos
+  std::int32_t burst_end = 1;                // BEnd
   // SDF group (IDs 21..33).
-  double sdwd = 0.25;
-  double sddt = 0.025;
-  double shmn = 0.0;
-  double shwd = 50.0;
-  double shbi = 0.5;
-  double shdt = 0.01;
-  std::uint8_t stau = 1;
-  std::uint8_t ytau = 0;
-  double frmn = 0.05;
-  double frwd = 3.5;
-  double dfrq = 0.005;
-  double wdsp = 40.0;
+  double density_window = 0.25;           // SDWd
+  double sample_step = 0.025;             // SDDt
+  double density_histogram_min = 0.0;     // SHMn
+  double density_histogram_width = 50.0;  // SHWd
+  double density_histogram_bin = 0.5;     // SHBi
+  double density_histogram_step = 0.01;   // SHDt
+  std::uint8_t density_lag = 1;           // STau
+  std::uint8_t y1y0_lag = 0;              // YTau
+  double spectrum_min_frequency = 0.05;   // FrMn
+  double spectrum_width = 3.5;            // FrWd
+  double spectrum_step = 0.005;           // Dfrq
+  double spectrogram_window = 40.0;       // WdSp
   // Post-stimulus group (IDs 41..51; 47..50 show IHMn..IHDt again).
-  double pswd = 0.02;
-  double psdt = 0.0005;
-  double ltau = 0.01;
-  double lthr = 1.0;
-  double conl = 1.0;
-  std::uint8_t nmev = 7;
-  std::uint8_t pknl = 20;
+  double psth_window = 0.02;             // PSWd
+  double psth_step = 0.0005;             // PSDt
+  double leak_time_constant = 0.01;      // LTau
+  double leak_threshold = 1.0;           // LThr
+  double nonlinearity = 1.0;             // CoNl
+  std::uint8_t event_window_spikes = 7;  // NmEv
+  std::uint8_t removed_peak_count = 20;  // PkNL
 };
 
 // Settings of the options dialog and of the check-mark menu items.
@@ -91,7 +91,7 @@ struct Options {
   bool stat_copy_column = false;          // m_statlcolumn
   double oversampling_limit_ms = 5.0;
   double nonlinear_filter = 0.005;
-  double spectrogram_step = 0.2;          // fraction of WdSp
+  double spectrogram_step = 0.2;  // fraction of WdSp
   std::string statistics_comment = "** Comment **";
 };
 

@@ -13,7 +13,7 @@ namespace {
 void LevelIndicator(const Workspace& ws, int p, Canvas& canvas) {
   const int h = PlotHeight(ws, p);
   const double levels = ws.colour_level_count;
-  const double percent = ws.params.cmlv == 0.0 ? 100.0 : ws.params.cmlv;
+  const double percent = ws.params.recurrence_level == 0.0 ? 100.0 : ws.params.recurrence_level;
   const int row = h - FloorToInt((1.0L - 1.0L / levels) * 0.98L * h * percent / 100.0L);
   canvas.SetPenColour(ws.axis_colour);
   canvas.SetPenStyle(PenStyle::kDotted);

@@ -59,8 +59,8 @@ void DrawReturnMaps(Workspace& ws, int p, Canvas& canvas) {
 
 int ReturnMapDelay(const Workspace& ws, int graph_type) {
   if (graph_type < 19 || graph_type >= 50 || graph_type == 26 || graph_type == 27)
-    return ws.params.itau;
-  return ws.params.stau;
+    return ws.params.isi_lag;
+  return ws.params.density_lag;
 }
 
 void DrawPanel(Workspace& ws, int p, Canvas& canvas, const UnitRandom& random) {

@@ -16,7 +16,9 @@ struct Window {
   bool Holds(double d) const { return d >= low && d < low + width; }
 };
 
-Window IntervalWindow(const Workspace& ws) { return {ws.params.chmn, ws.params.chwd}; }
+Window IntervalWindow(const Workspace& ws) {
+  return {ws.params.cumulative_histogram_min, ws.params.cumulative_histogram_width};
+}
 
 // Index range of a panel's spikes: the zoom window's, or the analysis range.
 IndexRange SpikeRange(Workspace& ws, int p) {

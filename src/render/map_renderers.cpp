@@ -37,7 +37,8 @@ constexpr std::array<Colour, 36> kColourTable = {
 // levels (all of it when CMLv is 0).
 double LevelFactor(const Workspace& ws, double largest) {
   const int levels = ws.colour_level_count;
-  if (ws.params.cmlv != 0.0) return levels * 0.99 / (ws.params.cmlv * largest / 100.0);
+  if (ws.params.recurrence_level != 0.0)
+    return levels * 0.99 / (ws.params.recurrence_level * largest / 100.0);
   return levels * 0.99 / largest;
 }
 
@@ -133,11 +134,12 @@ void DrawSpectrogram(Workspace& ws, int p, Canvas& canvas) {
   BuildColourScheme(ws, p);
   Panel& pn = ws.panel(p);
   const Parameters& prm = ws.params;
-  const double step = prm.wdsp * ws.options.spectrogram_step;
+  const double step = prm.spectrogram_window * ws.options.spectrogram_step;
   // The counts of the computation that filled the matrix, in its precision.
-  const int bins = std::clamp(FloorToInt(std::floor(prm.frwd / prm.dfrq)), 0, kSpectrogramColumns);
-  const int windows =
-      std::clamp(FloorToInt(std::floor((ws.t1 - ws.t0 - prm.wdsp) / step)), 0, kSpectrogramRows);
+  const int bins = std::clamp(FloorToInt(std::floor(prm.spectrum_width / prm.spectrum_step)), 0,
+                              kSpectrogramColumns);
+  const int windows = std::clamp(
+      FloorToInt(std::floor((ws.t1 - ws.t0 - prm.spectrogram_window) / step)), 0, kSpectrogramRows);
   pn.display_last = step * windows;
   const FloatMatrixView cells = pn.Spectrogram();
   double largest = 0.0;
@@ -148,8 +150,10 @@ void DrawSpectrogram(Workspace& ws, int p, Canvas& canvas) {
   const int w = PlotWidth(ws, p), h = PlotHeight(ws, p), left = LeftMargin(ws);
   const double xs = windows > 0 ? static_cast<double>(w) / windows : w;
   const double ys = bins > 0 ? static_cast<double>(h) / bins : h;
-  SetDrawingScale(ws, p, xs, ys, prm.frmn, prm.frmn + prm.frwd);
-  DrawAxes(ws, p, canvas, 0.0, step * windows, prm.frmn, prm.frmn + prm.frwd);
+  SetDrawingScale(ws, p, xs, ys, prm.spectrum_min_frequency,
+                  prm.spectrum_min_frequency + prm.spectrum_width);
+  DrawAxes(ws, p, canvas, 0.0, step * windows, prm.spectrum_min_frequency,
+           prm.spectrum_min_frequency + prm.spectrum_width);
   if (!(largest > 0.0)) return;
   const double f = LevelFactor(ws, largest);
   const int levels = ws.colour_level_count;
@@ -166,12 +170,13 @@ void DrawSpectrogram(Workspace& ws, int p, Canvas& canvas) {
     }
     x0 = x1;
   }
-  DrawAxes(ws, p, canvas, 0.0, step * windows, prm.frmn, prm.frmn + prm.frwd);
+  DrawAxes(ws, p, canvas, 0.0, step * windows, prm.spectrum_min_frequency,
+           prm.spectrum_min_frequency + prm.spectrum_width);
 }
 
 void DrawSymbolicMap(Workspace& ws, int p, Canvas& canvas) {
   Panel& pn = ws.panel(p);
-  const int tau = pn.graph_type > 29 ? ws.params.stau : ws.params.itau;
+  const int tau = pn.graph_type > 29 ? ws.params.density_lag : ws.params.isi_lag;
   IndexRange r{0, pn.y_count - 1};
   if (ZoomActive(ws, p)) r = ZoomIndexRange(ws, p - 4);
   const int w = PlotWidth(ws, p), h = PlotHeight(ws, p), left = LeftMargin(ws);

@@ -49,7 +49,7 @@ int TimeColumn(Workspace& ws, int p, double t, bool against_time) {
       x = (static_cast<long double>(t) - r.t_first) * w / (r.t_last - r.t_first);
     } else {
       const IndexRange r = ZoomRangeWithScale(ws, p);
-      x = ((static_cast<long double>(t) - ws.t0) / ws.params.sddt - r.first) *
+      x = ((static_cast<long double>(t) - ws.t0) / ws.params.sample_step - r.first) *
           ws.drawing_scale.x_scale;
     }
   } else if (against_time) {
@@ -66,7 +66,7 @@ int TimeColumn(Workspace& ws, int p, double t, bool against_time) {
 class SpikeIndexSearch {
  public:
   SpikeIndexSearch(const Workspace& ws, const Panel& pn)
-      : pn_(pn), spikes_(ws.channel(pn.c0).spikes), by_sum_(ws.params.bpos != 0) {}
+      : pn_(pn), spikes_(ws.channel(pn.c0).spikes), by_sum_(ws.params.burst_position != 0) {}
   std::int32_t Find(double t) {
     const std::int32_t n = spikes_.count;
     if (by_sum_) {
@@ -309,8 +309,8 @@ void DrawCursors(const Workspace& ws, int p, Canvas& canvas, int kind) {
 void DrawSpikeTicks(const Workspace& ws, int p, Canvas& canvas, int first, int last) {
   const Panel& pn = ws.panel(p);
   const SpikeTrain& spikes = ws.channel(pn.c0).spikes;
-  const double ta = first * ws.params.sddt + ws.t0;
-  const double tb = last * ws.params.sddt + ws.t0;
+  const double ta = first * ws.params.sample_step + ws.t0;
+  const double tb = last * ws.params.sample_step + ws.t0;
   const long double per_second = static_cast<long double>(PlotWidth(ws, p)) / (tb - ta);
   const int left = LeftMargin(ws);
   canvas.SetPenColour(ws.axis_colour);

@@ -147,7 +147,7 @@ void DrawSpikeRaster(Workspace& ws, int p, Canvas& canvas) {
       continue;
     // Spikes beyond the precision list have no event of their own.
     const double v = i < precision.size() ? precision[i] : 0.0;
-    const Colour c = kClassColours[static_cast<std::size_t>(JitterClass(v, ws.params.pswd))];
+    const Colour c = kClassColours[static_cast<std::size_t>(JitterClass(v, ws.params.psth_window))];
     if (c != current) {
       canvas.SetPenColour(c);
       current = c;

@@ -15,7 +15,7 @@ namespace {
 
 // Marker times as indices of the density samples.
 long long SampleIndex(const Workspace& ws, double t) {
-  return FloorToInt(static_cast<long double>(t) / ws.params.sddt);
+  return FloorToInt(static_cast<long double>(t) / ws.params.sample_step);
 }
 
 // Marker times as the first spike of the channel at or after them.
@@ -29,7 +29,7 @@ long long SpikeIndex(const SpikeTrain& spikes, double t) {
 // y from the X series.
 void PairPlot(Workspace& ws, int p, Canvas& canvas, bool lagged) {
   Panel& pn = ws.panel(p);
-  const long long lag = lagged ? ws.params.ytau : 0;
+  const long long lag = lagged ? ws.params.y1y0_lag : 0;
   double x_low = pn.y_min - 0.02 * pn.y_min, x_high = 1.02 * pn.y_max;
   double y_low = pn.x_min - 0.02 * std::abs(pn.x_min), y_high = 1.02 * pn.x_max;
   long long first = 0;

@@ -59,11 +59,11 @@ void DrawSequence(Workspace& ws, int p, Canvas& canvas) {
     const ValueRange v = g == gt::kPostStimulusDensity ? ValueRange{0.0, 1.02 * pn.y_max}
                                                        : ZoomValueRange(ws, p - 4);
     if (g >= 30 && g <= 49) {
-      pn.display_first = r.first * ws.params.sddt + ws.t0;
-      pn.display_last = r.last * ws.params.sddt + ws.t0;
+      pn.display_first = r.first * ws.params.sample_step + ws.t0;
+      pn.display_last = r.last * ws.params.sample_step + ws.t0;
     } else if (g >= 70) {
-      pn.display_first = r.first * ws.params.psdt;
-      pn.display_last = r.last * ws.params.psdt;
+      pn.display_first = r.first * ws.params.psth_step;
+      pn.display_last = r.last * ws.params.psth_step;
     } else {
       pn.display_first = range_first + r.first;
       pn.display_last = range_first + r.last;

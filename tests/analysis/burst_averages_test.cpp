@@ -105,7 +105,7 @@ TEST_F(BurstAverageTest, DensityAverageDescribesTheEpisodeShape) {
   const std::vector<double> d = TwoEpisodes();
   Source(d);
   ASSERT_TRUE(DensityBurstAverage(ws(), 5, 0, static_cast<std::int32_t>(d.size()) - 1));
-  const double dt = ws().params.sddt;
+  const double dt = ws().params.sample_step;
   const StatisticsValues& s = ws().statistics;
   // The first sample is the peak; its area is the trapezoid from the silence.
   const double a1 = 10.0 * dt / 2.0;
@@ -154,7 +154,7 @@ TEST_F(BurstAverageTest, LongEpisodesAreCutAt2048Samples) {
   Source(d);
   ASSERT_TRUE(DensityBurstAverage(ws(), 5, 0, static_cast<std::int32_t>(d.size()) - 1));
   EXPECT_EQ(ws().panel(5).y_count, 2048);
-  EXPECT_NEAR(ws().statistics[3], 2047 * ws().params.sddt, 1e-9);  // time from peak
+  EXPECT_NEAR(ws().statistics[3], 2047 * ws().params.sample_step, 1e-9);  // time from peak
 }
 
 }  // namespace

@@ -295,7 +295,7 @@ class PhaseResponseTest : public IntervalTest,
                           public ::testing::WithParamInterface<ResponseCase> {};
 
 TEST_P(PhaseResponseTest, StimulusShortensOrLengthensTheCycleAgainstTheCyclesBefore) {
-  ws().params.bend = GetParam().reference_cycles;
+  ws().params.burst_end = GetParam().reference_cycles;
   // Cycles of 10, 10, 8 and 10 s; stimuli at 0, 12, 35 and 45 s.
   Load({Bursts({10, 20, 30, 38, 48}, 3, 60), {0, 12, 35, 45, 60}});
   panel().graph_type = 68;

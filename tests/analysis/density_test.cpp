@@ -59,7 +59,7 @@ TEST_F(DensityTest, RectCountsSpikesOverTheWindowWidth) {
 // samples before it are 0 even where a spike is near.
 struct LeadCase {
   int kernel;
-  double sdwd, sddt, lead;
+  double density_window, sample_step, lead;
   std::int32_t first_sample;
 };
 
@@ -67,8 +67,8 @@ class DensityLeadTest : public IntervalTest, public ::testing::WithParamInterfac
 
 TEST_P(DensityLeadTest, FirstSampleLiesOneLeadAfterTheWindowStart) {
   const LeadCase c = GetParam();
-  ws().params.sdwd = c.sdwd;
-  ws().params.sddt = c.sddt;
+  ws().params.density_window = c.density_window;
+  ws().params.sample_step = c.sample_step;
   Load({{0.5 + c.lead, 9.0}});
   ws().t0 = 0.5;
   ws().t1 = 5.0;
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Kernels, DensityLeadTest,
                                            LeadCase{dk::kAlpha, 0.28, 0.02, 0.22, 11}));
 
 TEST_F(DensityTest, GaussSampleAtTheLeadHoldsTheDensityThere) {
-  ws().params.sddt = 0.02;
+  ws().params.sample_step = 0.02;
   Load({{2.125, 9.0}});
   ws().t0 = 2.0;
   ws().t1 = 4.0;
@@ -108,7 +108,7 @@ class DensityEdgeTest : public IntervalTest, public ::testing::WithParamInterfac
 
 TEST_P(DensityEdgeTest, SpikeAtTheWindowEdgeAddsTheEdgeWeight) {
   const EdgeCase c = GetParam();
-  ws().params.sddt = 0.0625;  // samples at multiples of 1/16 s
+  ws().params.sample_step = 0.0625;  // samples at multiples of 1/16 s
   Load({{1.0, 4.0}});
   SpikeDensity(ws(), 1, c.kernel);
   const Panel& pn = panel();
@@ -127,11 +127,11 @@ INSTANTIATE_TEST_SUITE_P(Kernels, DensityEdgeTest,
 class DensityAreaTest : public IntervalTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DensityAreaTest, SingleSpikeIntegratesToOne) {
-  ws().params.sddt = 0.001;
+  ws().params.sample_step = 0.001;
   Load({{5.0, 20.0}});
   SpikeDensity(ws(), 1, GetParam());
   double area = 0.0;
-  for (std::int32_t i = 3000; i < 7000; ++i) area += panel().y[i] * ws().params.sddt;
+  for (std::int32_t i = 3000; i < 7000; ++i) area += panel().y[i] * ws().params.sample_step;
   // The normalisers are numerical sums; the Hann sum starts half a step
   // late and so comes out about 0.5 % small.
   EXPECT_NEAR(area, 1.0, 0.006);
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Kernels, DensityAreaTest,
                                            dk::kAlpha, dk::kTriang, dk::kExp3));
 
 TEST_F(DensityTest, AlphaPeaksAtTheSpike) {
-  ws().params.sddt = 0.001;
+  ws().params.sample_step = 0.001;
   Load({{5.0, 20.0}});
   SpikeDensity(ws(), 1, dk::kAlpha);
   // Sample i lies at i x SDDt when the lead is a multiple of SDDt; SDWd 0.25
@@ -205,7 +205,7 @@ TEST_F(DensityTest, RectMakesThePanelSingleChannel) {
 
 TEST_F(DensityTest, ZeroWindowWidthIsAComputationError) {
   Load({{1.0, 2.0, 9.0}});
-  ws().params.sdwd = 0.0;
+  ws().params.density_window = 0.0;
   EXPECT_THROW(SpikeDensity(ws(), 1, dk::kGauss), ComputationError);
 }
 
@@ -280,7 +280,7 @@ TEST_F(DensityTest, DerivativeIsZeroBesideASilentStretch) {
   EXPECT_NE(d[b + 2] - d[b], 0.0);
   // Away from the edges it is the central difference.
   const std::size_t j = a - 4;
-  EXPECT_DOUBLE_EQ(pn.y[j], (d[j + 1] - d[j - 1]) / (2 * ws().params.sddt));
+  EXPECT_DOUBLE_EQ(pn.y[j], (d[j + 1] - d[j - 1]) / (2 * ws().params.sample_step));
   EXPECT_EQ(pn.x[j], pn.y[j]);
 }
 
@@ -295,7 +295,7 @@ TEST_F(DensityTest, PhasePlotPutsTheDerivativeIntoX) {
   while (pn.y[onset] == 0.0) ++onset;
   for (std::int32_t i = 0; i <= onset + 2; ++i) EXPECT_EQ(pn.x[i], 0.0) << "sample " << i;
   const std::int32_t j = onset + 4;
-  EXPECT_DOUBLE_EQ(pn.x[j], (pn.y[j + 1] - pn.y[j - 1]) / (2 * ws().params.sddt));
+  EXPECT_DOUBLE_EQ(pn.x[j], (pn.y[j + 1] - pn.y[j - 1]) / (2 * ws().params.sample_step));
   EXPECT_GT(pn.x[j], 0.0);
 }
 

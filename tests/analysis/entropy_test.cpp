@@ -70,13 +70,13 @@ TEST_F(EntropyTest, ZeroSumAndSingleBinHaveNoEntropy) {
   Bins({4});
   HistogramEntropy(*ws_, 3);
   EXPECT_EQ(Entropy(), -1.0);
-  EXPECT_DOUBLE_EQ(Area(), ws_->params.ihbi);  // the bin lies above the level
+  EXPECT_DOUBLE_EQ(Area(), ws_->params.isi_histogram_bin);  // the bin lies above the level
 }
 
 struct AreaCase {
   int graph_type;
   bool standard;
-  double cmlv;
+  double recurrence_level;
   double area;
 };
 
@@ -86,7 +86,7 @@ class HistogramAreaTest : public EntropyTest, public ::testing::WithParamInterfa
 TEST_P(HistogramAreaTest, CountsBinsAboveTheLevel) {
   const AreaCase& c = GetParam();
   pn().standard_bin = c.standard;
-  ws_->params.cmlv = c.cmlv;
+  ws_->params.recurrence_level = c.recurrence_level;
   Bins({0, 1, 3, 4}, c.graph_type);
   HistogramEntropy(*ws_, 3);
   EXPECT_DOUBLE_EQ(Area(), c.area);
@@ -112,11 +112,11 @@ TEST_F(EntropyTest, UniformMapHasEntropyOne) {
 
 TEST_F(EntropyTest, MapAreaCountsCellsAtOrAboveTheLevel) {
   pn().standard_bin = true;
-  ws_->params.cmlv = 100;
+  ws_->params.recurrence_level = 100;
   ws_->colour_level_count = 2;  // level = y max / 2
   Map({{0, 1}, {2, 4}});
   MapEntropy(*ws_, 3);
-  EXPECT_DOUBLE_EQ(Area(), 2 * ws_->params.ihbi * ws_->params.ihbi);
+  EXPECT_DOUBLE_EQ(Area(), 2 * ws_->params.isi_histogram_bin * ws_->params.isi_histogram_bin);
   Map({{0, 0}, {0, 0}});
   ws_->statistics.fill(99.0);
   MapEntropy(*ws_, 3);

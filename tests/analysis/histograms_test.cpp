@@ -239,7 +239,7 @@ TEST_F(HistogramTest, IsiHistogramSkipsGrayedIntervals) {
   ch.section(1) = {0.02, 0.04};  // the interval starting at 0.03
   ch.grayed_count = 1;
   panel().standard_bin = true;
-  ws().params.ihbi = 0.003;
+  ws().params.isi_histogram_bin = 0.003;
   IsiHistogram(ws(), 1, 0, 3);
   ASSERT_EQ(panel().y_count, 33);
   const double w = 1.0 / (0.003 * 3);
@@ -302,21 +302,21 @@ TEST_F(HistogramTest, FrequencyDeviationHistogramBinsFrequencies) {
 TEST_F(HistogramTest, AllOrderIntervals) {
   Load({{0, 1, 3, 6, 10}});
   panel().standard_bin = true;
-  ws().params.chwd = 8;
-  ws().params.chbi = 1;
+  ws().params.cumulative_histogram_width = 8;
+  ws().params.cumulative_histogram_bin = 1;
   AllOrderIntervalHistogram(ws(), 1, 0, 4);
   ExpectSeries(Y(), {0, 0.25, 0.25, 0.5, 0, 0.25, 0.25, 0});
   EXPECT_EQ(panel().plot_type, pt::kHistogram);
   EXPECT_EQ(panel().display_last, 8.0);
 
   // Intervals below a raised minimum are passed over, not taken as the end.
-  ws().params.chmn = 2.5;
+  ws().params.cumulative_histogram_min = 2.5;
   AllOrderIntervalHistogram(ws(), 1, 0, 4);
   ExpectSeries(Y(), {0.5, 0, 0.25, 0.25, 0, 0, 0, 0});
 
   // Intervals reaching CHMn + CHWd end the scan.
-  ws().params.chmn = 0;
-  ws().params.chwd = 4;
+  ws().params.cumulative_histogram_min = 0;
+  ws().params.cumulative_histogram_width = 4;
   AllOrderIntervalHistogram(ws(), 1, 0, 4);
   ExpectSeries(Y(), {0, 0.25, 0.25, 0.5});
 }
@@ -324,8 +324,8 @@ TEST_F(HistogramTest, AllOrderIntervals) {
 TEST_F(HistogramTest, AllOrderIntervalsPassOverDuplicateSpikes) {
   Load({{0, 0, 1, 3, 10}});
   panel().standard_bin = true;
-  ws().params.chwd = 4;
-  ws().params.chbi = 1;
+  ws().params.cumulative_histogram_width = 4;
+  ws().params.cumulative_histogram_bin = 1;
   AllOrderIntervalHistogram(ws(), 1, 0, 4);
   // 0 (not above CHMn), 1, 3 from each of the first two spikes, 2 from the third.
   ExpectSeries(Y(), {0, 0.5, 0.25, 0.5});
@@ -334,9 +334,9 @@ TEST_F(HistogramTest, AllOrderIntervalsPassOverDuplicateSpikes) {
 TEST_F(HistogramTest, AllOrderKernelHistogram) {
   Load({{0, 1, 3, 6, 10}});
   panel().bin_kernel = bin_kernel::kRect;
-  ws().params.chwd = 8;
-  ws().params.chbi = 1;
-  ws().params.chdt = 0.5;
+  ws().params.cumulative_histogram_width = 8;
+  ws().params.cumulative_histogram_bin = 1;
+  ws().params.cumulative_histogram_step = 0.5;
   AllOrderIntervalHistogram(ws(), 1, 0, 4);
   ASSERT_EQ(panel().y_count, 16);
   // The interval 1 feeds the bins at 0.5, 1 and 1.5 with 1 / (N b) = 1/4.
@@ -351,14 +351,14 @@ TEST_F(HistogramTest, CrossIntervals) {
   Load({{0, 1, 3}, {0.5, 1.5, 2, 4}});
   panel().c1 = 2;
   panel().standard_bin = true;
-  ws().params.chwd = 4;
-  ws().params.chbi = 0.5;
+  ws().params.cumulative_histogram_width = 4;
+  ws().params.cumulative_histogram_bin = 0.5;
   CrossIntervalHistogram(ws(), 1, 0, 2);
   // Delays 0.5, 1.5, 2 from 0 and 0.5, 1 from 1; weight 1 / (0.5 x 2).
   ExpectSeries(Y(), {0, 2, 1, 1, 1, 0, 0, 0});
 
-  ws().params.chmn = 1.0;
-  ws().params.chwd = 1.0;
+  ws().params.cumulative_histogram_min = 1.0;
+  ws().params.cumulative_histogram_width = 1.0;
   CrossIntervalHistogram(ws(), 1, 0, 2);
   ExpectSeries(Y(), {1, 1});  // 1 from 1 and 1.5 from 0; 2 reaches the end of the window
 }
@@ -367,8 +367,8 @@ TEST_F(HistogramTest, CrossIntervalsEndWithTheSecondTrain) {
   Load({{0, 1, 2, 3, 4}, {0.5, 0.7}});
   panel().c1 = 2;
   panel().standard_bin = true;
-  ws().params.chwd = 4;
-  ws().params.chbi = 0.5;
+  ws().params.cumulative_histogram_width = 4;
+  ws().params.cumulative_histogram_bin = 0.5;
   CrossIntervalHistogram(ws(), 1, 0, 4);
   // Only 0.5 (from 0) counts: 0.7 closes C1's list.
   ExpectSeries(Y(), {0, 0.5, 0, 0, 0, 0, 0, 0});

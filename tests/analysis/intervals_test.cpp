@@ -24,7 +24,7 @@ const std::vector<double> kTrain = {0, 1, 3, 6, 10};
 struct SequenceCase {
   std::string name;
   std::function<void(Workspace&, int)> routine;
-  int iord;
+  int interval_order;
   std::vector<double> y;
   std::vector<double> x;  // the first x_count values
   int graph_type;
@@ -36,7 +36,7 @@ class SequenceTest : public IntervalTest, public ::testing::WithParamInterface<S
 TEST_P(SequenceTest, ComputesTheWorkedExample) {
   const SequenceCase& c = GetParam();
   Load({kTrain});
-  ws().params.iord = static_cast<std::uint8_t>(c.iord);
+  ws().params.interval_order = static_cast<std::uint8_t>(c.interval_order);
   panel().c1 = 2;
   panel().plot_type = 0;
   c.routine(ws(), 1);
@@ -91,8 +91,8 @@ TEST_F(IntervalTest, IsiRangesAndLimits) {
   EXPECT_TRUE(panel().masked);
 
   ws().options.isi_max_to_ihwd = true;
-  ws().params.ihmn = 0.5;
-  ws().params.ihwd = 2.0;
+  ws().params.isi_histogram_min = 0.5;
+  ws().params.isi_histogram_width = 2.0;
   IsiSequence(ws(), 1);
   EXPECT_EQ(panel().y_min, 0.5);
   EXPECT_EQ(panel().y_max, 2.5);
@@ -232,7 +232,7 @@ const std::vector<double> kBursts = {0,     16,     16.125, 16.25,  16.375, 32, 
 
 struct BurstCase {
   std::string name;
-  int bpos, bend;
+  int burst_position, burst_end;
   std::vector<double> train;
   std::vector<double> y, x;
 };
@@ -242,8 +242,8 @@ class BurstPositionTest : public IntervalTest, public ::testing::WithParamInterf
 TEST_P(BurstPositionTest, PicksSpikesByPositionInTheBurst) {
   const BurstCase& c = GetParam();
   Load({c.train});
-  ws().params.bpos = c.bpos;
-  ws().params.bend = c.bend;
+  ws().params.burst_position = c.burst_position;
+  ws().params.burst_end = c.burst_end;
   IsiSequence(ws(), 1);
   ExpectSeries(Y(), c.y);
   ExpectSeries(X(), c.x);
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(IntervalTest, CoefficientOfVariationOfSortedGroups) {
-  ws().params.ismp = 4;
+  ws().params.isi_sample_size = 4;
   // Intervals (unsorted) 0.04, 0.01, 0.02, 0.01, 0.04, 0.01, 0.02, 0.01, 0.06.
   Load({{0, 0.04, 0.05, 0.07, 0.08, 0.12, 0.13, 0.15, 0.16, 0.22, 0.3}});
   IsiCoefficientOfVariation(ws(), 1, 0, 8);
@@ -285,7 +285,7 @@ TEST_F(IntervalTest, CoefficientOfVariationOfSortedGroups) {
   EXPECT_EQ(panel().display_last, 0.1);
 
   // A group reaching IHMn + IHWd gives (0, 0).
-  ws().params.ihwd = 0.04;
+  ws().params.isi_histogram_width = 0.04;
   IsiCoefficientOfVariation(ws(), 1, 0, 8);
   EXPECT_NEAR(panel().y[0], 0.01, 1e-12);
   EXPECT_EQ(panel().y[2], 0.0);
@@ -294,7 +294,7 @@ TEST_F(IntervalTest, CoefficientOfVariationOfSortedGroups) {
 }
 
 TEST_F(IntervalTest, CoefficientOfVariationCountsGroups) {
-  ws().params.ismp = 4;
+  ws().params.isi_sample_size = 4;
   std::vector<double> train;
   for (int i = 0; i <= 14; ++i) train.push_back(0.01 * i + 0.001 * (i % 3));
   Load({train});

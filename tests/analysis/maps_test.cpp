@@ -157,7 +157,7 @@ TEST_F(MapTest, CrossDensityCellsCountPairsWithoutDividing) {
   Panel& pn = panel();
   pn.c1 = 2;
   pn.standard_bin = true;
-  ws().params.ytau = 1;
+  ws().params.y1y0_lag = 1;
   // Pairs (Y[i + 1], X[i]) for i = 0, 1, 2 (i < 5 - 1 - 1).
   const std::vector<double> y = {0.0, 10.2, 10.2, 30.2, 0.0, 0.0};
   const std::vector<double> x = {20.2, 20.2, 40.2, 0.0, 0.0, 0.0};
@@ -175,7 +175,7 @@ TEST_F(MapTest, CrossDensityCellsCountPairsWithoutDividing) {
 }
 
 struct JointCase {
-  double chmn;
+  double cumulative_histogram_min;
   double triples;
 };
 
@@ -183,10 +183,10 @@ class JointMapTest : public MapTest, public ::testing::WithParamInterface<JointC
 
 TEST_P(JointMapTest, CountsEveryPairOfFollowingIntervals) {
   Load({{0.0, 0.01, 0.02, 0.03, 0.04, 0.05, 10.0}});
-  ws().params.chmn = GetParam().chmn;
+  ws().params.cumulative_histogram_min = GetParam().cumulative_histogram_min;
   panel().graph_type = gt::kIsiCumulative;
   ComputeColourMap(ws(), 1, 0, 6, quiet_);
-  const double bi = ws().params.chbi;
+  const double bi = ws().params.cumulative_histogram_bin;
   const int side = 100;  // 0.2 / 0.002
   EXPECT_EQ(panel().y_count, side * side);
   // Each pair adds 1 / (CHBi^2 x (6 - 0 - 1)).
@@ -234,12 +234,12 @@ TEST_F(RecurrenceTest, PeriodicSequenceHasZerosOnEverySecondDiagonal) {
 }
 
 TEST_F(RecurrenceTest, DensityMapsUseTheLagSTauAndShowTimes) {
-  ws().params.stau = 2;
+  ws().params.density_lag = 2;
   Sequence({1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0}, gt::kSdf);
   RecurrenceMap(ws(), 1, 0, 3);
   // Points (Y[i], Y[i + 2]): neighbours lie sqrt(2) apart.
   EXPECT_FLOAT_EQ(Cell(0, 1), std::sqrt(2.0f));
-  EXPECT_DOUBLE_EQ(panel().display_last, 3 * ws().params.sddt);
+  EXPECT_DOUBLE_EQ(panel().display_last, 3 * ws().params.sample_step);
 }
 
 TEST_F(RecurrenceTest, RangeEndsWhereTheLaggedPartnerLeavesTheSeries) {

@@ -34,7 +34,7 @@ class MovingMomentTest : public IntervalTest, public ::testing::WithParamInterfa
 
 TEST_P(MovingMomentTest, OneValuePerHalfOverlappingWindow) {
   const MomentCase& c = GetParam();
-  ws().params.ismp = 4;
+  ws().params.isi_sample_size = 4;
   Load({FromIntervals(c.intervals)});
   panel().c1 = 2;
   MovingMoments(ws(), 1, c.graph_type);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MomentCase{17, kVarying, {4 * 2.0 / 4.0}}, MomentCase{10, {1, 1, 1}, {}}));
 
 TEST_F(IntervalTest, WindowWithoutSpreadRefusesSkewnessAndKeepsTheSeries) {
-  ws().params.ismp = 4;
+  ws().params.isi_sample_size = 4;
   Load({FromIntervals({1, 1, 2, 2, 1, 2})});
   MovingMoments(ws(), 1, gt::kIsiMean);
   Load({FromIntervals({1, 1, 1, 1, 2})});

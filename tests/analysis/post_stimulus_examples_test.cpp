@@ -81,10 +81,10 @@ TEST_F(ExampleTrials, PsthHoldsTheSpikesPerTrialWithEveryKernel) {
        {density_kernel::kRect, density_kernel::kGauss, density_kernel::kHanning}) {
     panel(2).kernel = kernel;
     Psth(ws(), 2, full(2));
-    EXPECT_EQ(panel(2).y_count,
-              static_cast<std::int32_t>(std::floor(1.02 * cell().end_time / ws().params.psdt)));
+    EXPECT_EQ(panel(2).y_count, static_cast<std::int32_t>(
+                                    std::floor(1.02 * cell().end_time / ws().params.psth_step)));
     const std::span<const double> y = panel(2).y.span(0, panel(2).y_count);
-    const double area = std::accumulate(y.begin(), y.end(), 0.0) * ws().params.psdt;
+    const double area = std::accumulate(y.begin(), y.end(), 0.0) * ws().params.psth_step;
     // The rectangle spans one sample more than its width on the grid; the
     // Hann normaliser's trapezoids start half a step off the centre and come
     // out 0.5 % short.
@@ -104,7 +104,7 @@ TEST_F(ExampleTrials, EventStatisticsFindTheLockedAnswers) {
   EXPECT_GE(s[event_stat::kNmPk], 6);
   EXPECT_GT(s[event_stat::kRelb], 50.0);
   EXPECT_GT(s[event_stat::kPrec], 0.0);
-  EXPECT_LT(s[event_stat::kPrec], 1000.0 * ws().params.pswd);
+  EXPECT_LT(s[event_stat::kPrec], 1000.0 * ws().params.psth_window);
   // The spikes of the locked answers carry their event's precision.
   for (const double locked : kLockedTimes) {
     int with_precision = 0;
@@ -177,11 +177,11 @@ TEST_F(ExampleTrials, TrialGraphsCountTheirSpikesAndIntervals) {
   std::int32_t short_ones = 0;
   for (std::int32_t i = 0; i + 1 < cell().spikes.count; ++i) {
     const double d = cell().spikes.times[i + 1] - cell().spikes.times[i];
-    short_ones += cell().trials[i] == cell().trials[i + 1] && d <= ws().params.ihwd;
+    short_ones += cell().trials[i] == cell().trials[i + 1] && d <= ws().params.isi_histogram_width;
   }
   ASSERT_GT(short_ones, 0);
   const std::span<const double> bins = panel(8).y.span(0, 100);
-  EXPECT_NEAR(std::accumulate(bins.begin(), bins.end(), 0.0) * ws().params.ihbi,
+  EXPECT_NEAR(std::accumulate(bins.begin(), bins.end(), 0.0) * ws().params.isi_histogram_bin,
               static_cast<double>(short_ones) / (WithinTrialPairs() - 1), 1e-9);
   panel(8).standard_bin = false;
 }
@@ -189,7 +189,7 @@ TEST_F(ExampleTrials, TrialGraphsCountTheirSpikesAndIntervals) {
 TEST_F(ExampleTrials, AverageInputBeforeASpikeRisesAboveTheMean) {
   SpikeTriggeredAverage(ws(), 4, full(4));
   const std::int32_t m = panel(4).y_count;
-  ASSERT_EQ(m, static_cast<std::int32_t>(std::floor(20.0 * ws().params.pswd / ws().inw_dt)));
+  ASSERT_EQ(m, static_cast<std::int32_t>(std::floor(20.0 * ws().params.psth_window / ws().inw_dt)));
   const Panel& input = ws().panel(1);
   const double mean_input =
       std::accumulate(&input.x[0], &input.x[0] + input.x_count, 0.0) / input.x_count;

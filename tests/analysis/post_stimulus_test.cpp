@@ -66,8 +66,8 @@ TEST_F(TrialTest, SpikeScatterRefreshesTrialsAndEndTime) {
 
 TEST_F(TrialTest, RectangularPsthCountsSpikesPerTrialAndWindow) {
   Load(kThreeTrials);
-  ws().params.pswd = 0.004;
-  ws().params.psdt = 0.0005;
+  ws().params.psth_window = 0.004;
+  ws().params.psth_step = 0.0005;
   panel(2).kernel = density_kernel::kRect;
   const StimulusRange r = FullStimulusRange(ws(), 2);
   Psth(ws(), 2, r);
@@ -85,14 +85,14 @@ TEST_F(TrialTest, RectangularPsthCountsSpikesPerTrialAndWindow) {
 TEST_F(TrialTest, SmoothPsthHoldsTheSpikesPerTrialInItsArea) {
   // Spikes well inside the range, so that no kernel is cut at an edge.
   Load({{0.10, 0.20}, {0.15}, {0.12, 0.30}, {0.25, 0.28}});
-  ws().params.pswd = 0.02;
-  ws().params.psdt = 0.0005;
+  ws().params.psth_window = 0.02;
+  ws().params.psth_step = 0.0005;
   const StimulusRange r{0.0, 1.0, 1, 4};
   for (const int kernel : {density_kernel::kGauss, density_kernel::kHanning}) {
     panel(2).kernel = kernel;
     Psth(ws(), 2, r);
     const std::vector<double> y = Y(2);
-    const double area = std::accumulate(y.begin(), y.end(), 0.0) * ws().params.psdt;
+    const double area = std::accumulate(y.begin(), y.end(), 0.0) * ws().params.psth_step;
     EXPECT_NEAR(area, 7.0 / 4.0, 0.01 * 7.0 / 4.0) << "kernel " << kernel;
     EXPECT_EQ(panel(2).kernel, kernel);
   }
@@ -104,8 +104,8 @@ TEST_F(TrialTest, SmoothPsthHoldsTheSpikesPerTrialInItsArea) {
 
 TEST_F(TrialTest, PsthOfAZoomRectangleCoversItsTimesAndTrialsOnly) {
   Load(kThreeTrials);
-  ws().params.pswd = 0.004;
-  ws().params.psdt = 0.0005;
+  ws().params.psth_window = 0.004;
+  ws().params.psth_step = 0.0005;
   panel(6).kernel = density_kernel::kRect;
   panel(6).y[9] = 5.0;
   // Trials 2..3 from 0.00525 s (sample 10): the samples before it are 0.
@@ -119,7 +119,7 @@ TEST_F(TrialTest, PsthOfAZoomRectangleCoversItsTimesAndTrialsOnly) {
 
 TEST_F(TrialTest, PsthThatDoesNotFitASeriesIsNotComputed) {
   Load(kThreeTrials);
-  ws().params.psdt = 0.0001;
+  ws().params.psth_step = 0.0001;
   panel(2).y_count = 7;
   Psth(ws(), 2, {0.0, 100.0, 1, 3});
   EXPECT_FALSE(ws().calculation_succeeded);
@@ -186,8 +186,8 @@ struct IntegrationCase {
 
 TEST_F(TrialTest, LeakyIntegrationFiresOnlyAboveItsThreshold) {
   Load(kThreeTrials);
-  ws().params.ltau = 0.01;
-  ws().params.lthr = 1.0;
+  ws().params.leak_time_constant = 0.01;
+  ws().params.leak_threshold = 1.0;
   const IntegrationCase cases[] = {
       {50.0, 1.0, false, 0.5},     // settles at 0.5, below the threshold 1
       {-50.0, 0.5, false, -0.25},  // negative input counts at CoNl times its size
@@ -195,7 +195,7 @@ TEST_F(TrialTest, LeakyIntegrationFiresOnlyAboveItsThreshold) {
   };
   for (const IntegrationCase& c : cases) {
     LoadWaveform(std::vector<double>(2000, c.input), 0.0001);
-    ws().params.conl = c.nonlinearity;
+    ws().params.nonlinearity = c.nonlinearity;
     ws().scratch[0] = 99.0;
     InputLeakyIntegration(ws(), 3);
     ASSERT_EQ(panel(3).y_count, 2001);
@@ -274,7 +274,7 @@ TEST_F(TrialTest, SpikeTriggeredAverageHoldsMeanAndSpreadPerLag) {
   std::vector<double> ramp(1000);
   std::iota(ramp.begin(), ramp.end(), 0.0);
   LoadWaveform(ramp, 0.0078125);
-  ws().params.pswd = 0.00390625;  // 20 PSWd = 10 samples
+  ws().params.psth_window = 0.00390625;  // 20 PSWd = 10 samples
   SpikeTriggeredAverage(ws(), 4, {0.0, 2.5, 1, 3});
   // Windows start at samples 128 - 5 and 256 - 5: their mean is 187 + k.
   ASSERT_EQ(panel(4).y_count, 10);

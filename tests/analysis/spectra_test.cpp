@@ -33,7 +33,7 @@ class SpectrumTest : public IntervalTest {
   // Panel 1's Y series gets f(i SDDt) for the samples i < n.
   void Density(std::int32_t n, const std::function<double(double)>& f) {
     Panel& src = panel(1);
-    for (std::int32_t i = 0; i < n; ++i) src.y[i] = f(i * ws().params.sddt);
+    for (std::int32_t i = 0; i < n; ++i) src.y[i] = f(i * ws().params.sample_step);
     src.y_count = n;
   }
   void Sequence(const std::vector<double>& values) {
@@ -49,7 +49,7 @@ class SpectrumTest : public IntervalTest {
 };
 
 struct PeakCase {
-  double frmn, dfrq;
+  double spectrum_min_frequency, spectrum_step;
   bool hanning;
   std::int32_t bins, peak;
 };
@@ -58,16 +58,16 @@ class SinePeakTest : public SpectrumTest, public ::testing::WithParamInterface<P
 
 TEST_P(SinePeakTest, TwoHertzPeaksAtItsBin) {
   const PeakCase& c = GetParam();
-  ws().params.frmn = c.frmn;
-  ws().params.dfrq = c.dfrq;
+  ws().params.spectrum_min_frequency = c.spectrum_min_frequency;
+  ws().params.spectrum_step = c.spectrum_step;
   ws().options.hanning_window = c.hanning;
   panel(5).fourier_mode = fourier_mode::kAmplitude;
   Density(4000, [](double t) { return 10.0 + 4.0 * std::sin(2 * kPi * 2.0 * t); });
   EXPECT_TRUE(DensitySpectrum(ws(), 5, 0, 4000, quiet_));
   EXPECT_EQ(panel(5).y_count, c.bins);
   EXPECT_EQ(PeakBin(), c.peak);
-  EXPECT_DOUBLE_EQ(panel(5).display_first, c.frmn);
-  EXPECT_DOUBLE_EQ(panel(5).display_last, c.frmn + 3.5);
+  EXPECT_DOUBLE_EQ(panel(5).display_first, c.spectrum_min_frequency);
+  EXPECT_DOUBLE_EQ(panel(5).display_last, c.spectrum_min_frequency + 3.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, SinePeakTest,
@@ -187,11 +187,11 @@ TEST_F(SpectrumTest, LongDensityWindowAgreesWithTheDirectSumsAtEveryFrequency) {
   mean /= last - first;
   std::vector<double> direct;
   for (std::int32_t k = 0; k < 700; ++k) {
-    const double omega = 2 * kPi * (q.frmn + k * q.dfrq);
+    const double omega = 2 * kPi * (q.spectrum_min_frequency + k * q.spectrum_step);
     double re = 0.0, im = 0.0;
     for (std::int32_t i = first; i < last; ++i) {
-      re += std::cos(omega * i * q.sddt) * (panel(1).y[i] - mean);
-      im -= std::sin(omega * i * q.sddt) * (panel(1).y[i] - mean);
+      re += std::cos(omega * i * q.sample_step) * (panel(1).y[i] - mean);
+      im -= std::sin(omega * i * q.sample_step) * (panel(1).y[i] - mean);
     }
     direct.push_back(std::sqrt(re * re + im * im));
   }
@@ -300,8 +300,8 @@ TEST_F(CorrelationTest, HundredSamplesGiveLagsToTwentyFiveAndFiftyPoints) {
   panel(5).y[50] = -1.0;
   Correlation(ws(), 5, 10, 110, quiet_);
   EXPECT_EQ(panel(5).y_count, 50);
-  EXPECT_DOUBLE_EQ(panel(5).display_first, -25 * ws().params.sddt);
-  EXPECT_DOUBLE_EQ(panel(5).display_last, 25 * ws().params.sddt);
+  EXPECT_DOUBLE_EQ(panel(5).display_first, -25 * ws().params.sample_step);
+  EXPECT_DOUBLE_EQ(panel(5).display_last, 25 * ws().params.sample_step);
   double zero_lag = 0.0;
   for (std::ptrdiff_t j = 35; j <= 85; ++j) zero_lag += panel(1).y[j] * panel(1).y[j];
   EXPECT_NEAR(panel(5).y[25], zero_lag / 50.0, 1e-12 * zero_lag / 50.0);
@@ -466,7 +466,7 @@ class SpectrogramTest : public SpectrumTest {
 };
 
 TEST_F(SpectrogramTest, FourHundredSecondsInFortySecondWindowsGiveFortyFiveRows) {
-  ws().params.frwd = 1.0;  // 200 frequencies
+  ws().params.spectrum_width = 1.0;  // 200 frequencies
   Recording(400.0);
   FloatMatrixView m = Matrix();
   m.set(45, 0, 3.0f);
@@ -485,7 +485,7 @@ TEST_F(SpectrogramTest, FourHundredSecondsInFortySecondWindowsGiveFortyFiveRows)
 }
 
 TEST_F(SpectrogramTest, EachRowIsTheSpectrumOfItsWindow) {
-  ws().params.frwd = 1.0;
+  ws().params.spectrum_width = 1.0;
   Recording(400.0);
   // Window 3 starts at 3 x 8 s and ends 40 s later.
   SpikeDensity(ws(), 2, 1);
@@ -498,7 +498,7 @@ TEST_F(SpectrogramTest, EachRowIsTheSpectrumOfItsWindow) {
 }
 
 struct RefusedCase {
-  double duration, wdsp, frwd;
+  double duration, spectrogram_window, spectrum_width;
 };
 
 class SpectrogramLimitTest : public SpectrogramTest,
@@ -506,8 +506,8 @@ class SpectrogramLimitTest : public SpectrogramTest,
 
 TEST_P(SpectrogramLimitTest, TooManyWindowsOrFrequenciesAreRefused) {
   const RefusedCase& c = GetParam();
-  ws().params.wdsp = c.wdsp;
-  ws().params.frwd = c.frwd;
+  ws().params.spectrogram_window = c.spectrogram_window;
+  ws().params.spectrum_width = c.spectrum_width;
   Recording(c.duration);
   Matrix().set(0, 0, 3.0f);
   SdfSpectrogram(ws(), 1, quiet_);
@@ -520,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, SpectrogramLimitTest,
                                            RefusedCase{600.0, 10.0, 3.5}));  // 295 windows
 
 TEST_F(SpectrogramTest, StoppingKeepsTheRowsComputedSoFar) {
-  ws().params.frwd = 1.0;
+  ws().params.spectrum_width = 1.0;
   Recording(400.0);
   ProgressRecorder progress(200 * 2 + 5);
   EXPECT_FALSE(SdfSpectrogram(ws(), 1, progress));

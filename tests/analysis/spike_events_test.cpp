@@ -40,8 +40,8 @@ struct DetectCase {
 };
 
 TEST_F(TrialTest, PeaksCloserThanTheWindowAreOneEvent) {
-  ws().params.psdt = 0.0005;
-  ws().params.pswd = 0.02;
+  ws().params.psth_step = 0.0005;
+  ws().params.psth_window = 0.02;
   const DetectCase cases[] = {
       {"0.003 s apart: the higher", {{100, 10.0}, {106, 12.0}}, {106}},
       {"higher first", {{100, 12.0}, {106, 10.0}}, {100}},
@@ -63,7 +63,7 @@ TEST_F(TrialTest, PeaksCloserThanTheWindowAreOneEvent) {
 // wherever along the axis they sit.
 struct MergeCase {
   const char* name;
-  double pswd;
+  double psth_window;
   std::int32_t distance;
   std::int32_t events;
 };
@@ -74,8 +74,8 @@ class MergeByDistance : public TrialTest, public ::testing::WithParamInterface<M
 
 TEST_P(MergeByDistance, DoesNotDependOnWhereThePeaksSit) {
   const MergeCase& c = GetParam();
-  ws().params.psdt = 0.0005;
-  ws().params.pswd = c.pswd;
+  ws().params.psth_step = 0.0005;
+  ws().params.psth_window = c.psth_window;
   constexpr std::int32_t kSamples = 60000;
   Panel& pn = panel(2);
   for (std::int32_t i = 0; i < kSamples; ++i) pn.y[i] = 0.0;
@@ -124,8 +124,8 @@ struct ThresholdCase {
 
 TEST_F(TrialTest, EventsNeedTheThresholdShareOfTrials) {
   Load(TenTrials());
-  ws().params.pswd = 0.02;
-  ws().params.psdt = 0.0005;
+  ws().params.psth_window = 0.02;
+  ws().params.psth_step = 0.0005;
   panel(2).kernel = density_kernel::kRect;
   const double sd_b = 0.001 / std::sqrt(2.0);  // two spikes 1 ms apart
   const ThresholdCase cases[] = {
@@ -155,8 +155,8 @@ TEST_F(TrialTest, EventsNeedTheThresholdShareOfTrials) {
 
 TEST_F(TrialTest, AcceptedEventsGiveTheirSpikesTheirDeviation) {
   Load(TenTrials());
-  ws().params.pswd = 0.02;
-  ws().params.psdt = 0.0005;
+  ws().params.psth_window = 0.02;
+  ws().params.psth_step = 0.0005;
   panel(2).kernel = density_kernel::kRect;
   ws().options.precision_threshold = 33;
   const StimulusRange r = FullStimulusRange(ws(), 2);
@@ -191,8 +191,8 @@ TEST_F(TrialTest, AcceptedEventsGiveTheirSpikesTheirDeviation) {
 
 TEST_F(TrialTest, ASecondSpikeOfOneTrialInAnEventIsOversampling) {
   Load({{0.1013, 0.1043, 0.8, 0.9}, {0.1023, 0.8, 0.9}, {0.8, 0.9}});
-  ws().params.pswd = 0.02;
-  ws().params.psdt = 0.0005;
+  ws().params.psth_window = 0.02;
+  ws().params.psth_step = 0.0005;
   panel(2).kernel = density_kernel::kRect;
   const StimulusRange r = FullStimulusRange(ws(), 2);
   Psth(ws(), 2, r);
@@ -223,9 +223,9 @@ Trials SlidingTrials() {
 
 TEST_F(TrialTest, EventFileSlidesAWindowOfNmEvTrials) {
   Load(SlidingTrials());
-  ws().params.pswd = 0.02;
-  ws().params.psdt = 0.0005;
-  ws().params.nmev = 7;
+  ws().params.psth_window = 0.02;
+  ws().params.psth_step = 0.0005;
+  ws().params.event_window_spikes = 7;
   panel(2).kernel = density_kernel::kRect;
   Psth(ws(), 2, FullStimulusRange(ws(), 2));
   const std::optional<SpikeEventTable> table = SpikeEventFileTable(ws(), 2);
@@ -244,16 +244,16 @@ TEST_F(TrialTest, EventFileSlidesAWindowOfNmEvTrials) {
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_NEAR(table->jitter_ms[i], expected[i], 1e-9) << i;
 
-  ws().params.nmev = 9;
+  ws().params.event_window_spikes = 9;
   EXPECT_EQ(SpikeEventFileTable(ws(), 2)->last_centre, 6);
-  ws().params.nmev = 11;
+  ws().params.event_window_spikes = 11;
   EXPECT_FALSE(SpikeEventFileTable(ws(), 2));
 }
 
 TEST_F(TrialTest, TrimmingKeepsSpikesNearTheHighestPeaksOncePerPeak) {
   Load({{0.041, 0.052, 0.2}, {0.062, 0.3}, {0.1, 0.4}});
-  ws().params.pswd = 0.02;
-  ws().params.psdt = 0.0005;
+  ws().params.psth_window = 0.02;
+  ws().params.psth_step = 0.0005;
   Channel& ch = ws().channel(1);
   struct Case {
     int peaks;
@@ -268,7 +268,7 @@ TEST_F(TrialTest, TrimmingKeepsSpikesNearTheHighestPeaksOncePerPeak) {
   for (const Case& c : cases) {
     Load({{0.041, 0.052, 0.2}, {0.062, 0.3}, {0.1, 0.4}});
     ch.spikes.times[kTrialHalf + 1] = 0.5;  // a precision of the old train
-    ws().params.pknl = static_cast<std::uint8_t>(c.peaks);
+    ws().params.removed_peak_count = static_cast<std::uint8_t>(c.peaks);
     SetPsth(panel(2), 200, {{100, 10.0}, {110, 8.0}});
     EXPECT_EQ(RemoveEventsBelowLimit(ws(), 2), std::min(c.peaks, 2));
     ASSERT_EQ(ch.spikes.count, static_cast<std::int32_t>(c.times.size()));

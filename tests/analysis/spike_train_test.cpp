@@ -54,9 +54,9 @@ TEST_F(SpikeTrainTest, SddtDoublesUntilTheRecordingFitsASeries) {
       {100.0, 0.0004}, {78.6, 0.0002}, {78.7, 0.0004}, {1000.0, 0.0032}};
   for (auto [duration, sddt] : cases) {
     Load(1, {0.0, duration});
-    ws->params.sddt = 0.0002;
+    ws->params.sample_step = 0.0002;
     PrepareSpikeData(*ws);
-    EXPECT_DOUBLE_EQ(ws->params.sddt, sddt) << duration;
+    EXPECT_DOUBLE_EQ(ws->params.sample_step, sddt) << duration;
   }
 }
 

@@ -98,12 +98,12 @@ TEST_P(SpreadDensityTest, FixedWindowGivesTheBitsOfTheSampleBySampleSums) {
   for (const double dt : {0.0625, 0.01}) {
     for (const double t0 : {0.0, 7.3}) {
       Load({Awkward()});
-      ws().params.sddt = dt;
+      ws().params.sample_step = dt;
       ws().t0 = t0;
       SpikeDensity(ws(), 1, code);
       const std::vector<double> spread = Y();
       for (std::int32_t i = 0; i < static_cast<std::int32_t>(panel().x.capacity()); ++i)
-        panel().x[i] = ws().params.sdwd;
+        panel().x[i] = ws().params.density_window;
       ws().adaptive_widths_armed = true;
       SpikeDensity(ws(), 1, code);
       EXPECT_EQ(Y(), spread) << "SDDt " << dt << ", t0 " << t0;
@@ -149,20 +149,20 @@ TEST_P(SpreadPsthTest, EverySampleIsTheSumOverItsWindowTrialByTrial) {
   const PsthCase c = GetParam();
   const testing::Trials trials = LockedTrials();
   Load(trials);
-  ws().params.psdt = 0.0005;
-  ws().params.pswd = 0.04;
+  ws().params.psth_step = 0.0005;
+  ws().params.psth_window = 0.04;
   panel(2).kernel = c.kernel;
   StimulusRange r = c.range;
   if (c.full) r = FullStimulusRange(ws(), 2);
   Psth(ws(), 2, r);
 
-  const BinKernel kernel = BinKernel::Make(c.bin_code, ws().params.pswd);
+  const BinKernel kernel = BinKernel::Make(c.bin_code, ws().params.psth_window);
   const double h = kernel.half;
   const double normaliser = r.trials() * kernel.Normaliser();
-  const auto i0 = static_cast<std::int32_t>(std::floor(r.first_time / ws().params.psdt));
+  const auto i0 = static_cast<std::int32_t>(std::floor(r.first_time / ws().params.psth_step));
   ASSERT_GT(panel(2).y_count, i0 + 100);
   for (std::int32_t j = 0; i0 + j < panel(2).y_count; ++j) {
-    const double s = r.first_time + j * ws().params.psdt;
+    const double s = r.first_time + j * ws().params.psth_step;
     double sum = 0.0;
     for (int k = r.first_trial; k <= r.last_trial; ++k)
       for (const double t : trials[static_cast<std::size_t>(k - 1)])

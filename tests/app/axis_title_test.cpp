@@ -18,9 +18,9 @@ class AxisTitles : public ::testing::TestWithParam<TitleCase> {};
 TEST_P(AxisTitles, FollowTheGraphAndPlotType) {
   const TitleCase c = GetParam();
   static auto ws = std::make_unique<Workspace>();
-  ws->params.itau = 2;
-  ws->params.stau = 3;
-  ws->params.sddt = 0.025;
+  ws->params.isi_lag = 2;
+  ws->params.density_lag = 3;
+  ws->params.sample_step = 0.025;
   ws->ddf.sample_interval = 0.001;
   Panel& pn = ws->panel(1);
   pn.graph_type = c.g;

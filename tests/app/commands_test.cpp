@@ -119,7 +119,7 @@ TEST_F(Commands, PlusStepsTheSelectedParameterAndRecomputesWhatUsesIt) {
   PanelSelect(app, 3);  // SDF: row 1 is SDWd
   MarkSeries(3);
   FormKeyPress(app, '+');
-  EXPECT_GT(ws().params.sdwd, 0.25);
+  EXPECT_GT(ws().params.density_window, 0.25);
   EXPECT_FALSE(Marked(3));
   EXPECT_NE(view.parameters[0].value, ".25");
 }
@@ -132,7 +132,7 @@ TEST_F(Commands, LagStepsAndTypedLagsRewriteTheReturnMapTitle) {
   PanelSelect(app, 1);  // row 11: ITau
   EXPECT_EQ(view.status[1], "ISI(i+1) [s] vs. ISI(i) [s]");
   FormKeyPress(app, '+');
-  EXPECT_EQ(ws().params.itau, 2);
+  EXPECT_EQ(ws().params.isi_lag, 2);
   EXPECT_EQ(view.status[1], "ISI(i+2) [s] vs. ISI(i) [s]");
   StepSelectedParameter(app, true);
   EXPECT_EQ(view.status[1], "ISI(i+3) [s] vs. ISI(i) [s]");
@@ -144,7 +144,7 @@ TEST_F(Commands, LagStepsAndTypedLagsRewriteTheReturnMapTitle) {
   PanelSelect(app, 2);  // row 7: STau
   view.text_answers = {std::string("4")};
   ASSERT_EQ(Run("m_setparam"), CommandOutcome::kDone);
-  EXPECT_EQ(ws().params.stau, 4);
+  EXPECT_EQ(ws().params.density_lag, 4);
   EXPECT_EQ(view.status[1], "ISIINST(i+4) [1/s] vs. ISIINST(i) [1/s]");
 }
 
@@ -253,7 +253,7 @@ TEST_F(Commands, SetParameterStoresATypedValueAndRenameCutsTheName) {
   EXPECT_TRUE(
       view.Called("AskText Enter the parameter | SDWd: Window width for spike density "
                   "function [s] | .25"));
-  EXPECT_DOUBLE_EQ(ws().params.sdwd, 0.5);
+  EXPECT_DOUBLE_EQ(ws().params.density_window, 0.5);
   Run("m_renamech");
   EXPECT_EQ(ws().channel(1).name, std::string(32, 'x'));
   EXPECT_EQ(view.labels[0].second.substr(0, 32), std::string(32, 'x'));

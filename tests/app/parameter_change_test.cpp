@@ -86,19 +86,19 @@ TEST_F(AppTest, ReloadParametersReadsTheFileAgainWhileTheLastReadingSucceeded) {
   app.set_work_folder(folder.path().string());
   LoadTwoCells();
   Parameters stored;
-  stored.ihwd = 0.25;
+  stored.isi_histogram_width = 0.25;
   WriteSettingsFile(stored, folder.path().string());
 
   bool read = true;
   ASSERT_TRUE(app.RunCommand([&] { read = ReloadParameters(app); }));
   EXPECT_FALSE(read);  // no successful reading at start-up
-  EXPECT_EQ(ws().params.ihwd, 0.1);
+  EXPECT_EQ(ws().params.isi_histogram_width, 0.1);
 
   app.set_parameters_read(true);
   MarkSeries(1);
   ASSERT_TRUE(app.RunCommand([&] { read = ReloadParameters(app); }));
   EXPECT_TRUE(read);
-  EXPECT_EQ(ws().params.ihwd, 0.25);
+  EXPECT_EQ(ws().params.isi_histogram_width, 0.25);
   EXPECT_FALSE(Marked(1));  // all panels recomputed
 
   std::filesystem::remove(folder.File(kSettingsFileName));

@@ -25,7 +25,7 @@ using test_support::TrialTrain;
 // The rectangular PSTH at `time`: spikes per trial in the window of PSWd
 // around it, divided by PSWd.
 double PsthAt(const Workspace& ws, const Panel& pn, double time) {
-  const auto i = static_cast<std::int32_t>(std::lround(time / ws.params.psdt));
+  const auto i = static_cast<std::int32_t>(std::lround(time / ws.params.psth_step));
   return i < pn.y_count ? pn.y[i] : -1.0;
 }
 
@@ -119,15 +119,15 @@ class PreparationStatus : public AppTest {
 };
 
 TEST_F(PreparationStatus, ADoubledSddtIsToldAndSoIsAFileThatChangesNothing) {
-  ws().params.sddt = 0.0002;
+  ws().params.sample_step = 0.0002;
   // 100 s at 0.2 ms would be 500 000 samples; at 0.4 ms they fit.
   ASSERT_TRUE(OpenFile(app, WriteList("long.txt", {0.5, 20.0, 40.0, 60.0, 80.0, 90.0, 100.0})));
-  EXPECT_EQ(ws().params.sddt, 0.0004);
+  EXPECT_EQ(ws().params.sample_step, 0.0004);
   EXPECT_EQ(view.status[0],
             "SDDt raised from 0.0002 s to 0.0004 s so that the spike density fits its series");
   // The next file needs no change, and the status bar does not repeat it.
   ASSERT_TRUE(OpenFile(app, WriteList("short.txt", {0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 3.5})));
-  EXPECT_EQ(ws().params.sddt, 0.0004);
+  EXPECT_EQ(ws().params.sample_step, 0.0004);
   EXPECT_EQ(view.status[0].find("SDDt"), std::string::npos) << view.status[0];
 }
 

@@ -1,11 +1,12 @@
 // tests/app/zoomed_panel_test.cpp - how a zoomed panel follows its source and transforms the range.
+#include "app/zoomed_panel.h"
+
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
 #include "app/compute_panel.h"
 #include "app/recompute.h"
 #include "app/zoom_window.h"
-#include "app/zoomed_panel.h"
 #include "model/code_tables.h"
 #include "render/scale.h"
 
@@ -32,7 +33,7 @@ class ZoomSteps : public AppTest, public ::testing::WithParamInterface<ZoomCase>
   void SetUp() override {
     LoadTwoCells();
     ws().options.zoom_windows_linked = false;
-    ws().params.shdt = 0.1;  // 500 cells a side for an SDF colour map
+    ws().params.density_histogram_step = 0.1;  // 500 cells a side for an SDF colour map
   }
 };
 
@@ -111,7 +112,7 @@ TEST_P(WhileMoving, CostlyTransformsWaitForTheRelease) {
   const MovingCase& c = GetParam();
   LoadTwoCells();
   ws().options.zoom_windows_linked = false;
-  ws().params.shdt = 0.1;
+  ws().params.density_histogram_step = 0.1;
   ws().selected_panel = 1;
   panel(1).graph_type = c.gk;
   panel(1).plot_type = 1;

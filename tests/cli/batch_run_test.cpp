@@ -196,7 +196,7 @@ TEST_F(BatchRun, MapsAreReportedAsRowsOfCells) {
 
 TEST_F(BatchRun, SettingsOfTheWorkFolderComeFirst) {
   Parameters p;
-  p.ihwd = 0.02;
+  p.isi_histogram_width = 0.02;
   WriteSettingsFile(p, work.path().string());
   const BatchResult r = Run({"--series", "6", "--json", data.File("ABCDEI01.DAT")});
   ASSERT_EQ(r.status, kExitSuccess) << r.err;

@@ -200,7 +200,7 @@ std::vector<LayoutCase> LayoutCases() {
        [](Workspace& ws, Panel& pn) {
          Panel1(pn, 1, 4);
          pn.standard_bin = true;
-         ws.params.ihdt = 0.0005;
+         ws.params.isi_histogram_step = 0.0005;
          SetY(pn, {2.0, 4.0});
        },
        kIsiHead + "# of spikes: 0,1\r\n" + Line({C12("0.00000"), C12("2.0000")}) +
@@ -208,7 +208,7 @@ std::vector<LayoutCase> LayoutCases() {
       {"isi histogram with kernel bins steps by the resolution", 1,
        [](Workspace& ws, Panel& pn) {
          Panel1(pn, 1, 4);
-         ws.params.ihdt = 0.0005;
+         ws.params.isi_histogram_step = 0.0005;
          SetY(pn, {2.0, 4.0});
        },
        kIsiHead + "# of spikes: 0,1\r\n" + Line({C12("0.00000"), C12("2.0000")}) +
@@ -225,7 +225,7 @@ std::vector<LayoutCase> LayoutCases() {
        [](Workspace& ws, Panel& pn) {
          Panel1(pn, 1, 5);
          pn.standard_bin = true;
-         ws.params.ihbi = 0.5;
+         ws.params.isi_histogram_bin = 0.5;
          pn.y_count = 4;
          FloatMatrixView m = pn.ColourMap();
          m.set(0, 0, 1.0f);
@@ -256,7 +256,7 @@ std::vector<LayoutCase> LayoutCases() {
        [](Workspace& ws, Panel& pn) {
          Panel1(pn, 18, 1);
          pn.c1 = 2;
-         ws.params.chwd = 1.0;
+         ws.params.cumulative_histogram_width = 1.0;
          SetSpikes(ws.channel(1), {0.0, 1.0, 2.0, 3.0});
          SetSpikes(ws.channel(2), {0.5, 0.7, 1.2});
          SetY(pn, {0.5, 0.2, 0.1, 0.1});
@@ -420,8 +420,8 @@ std::vector<LayoutCase> LayoutCases() {
        [](Workspace& ws, Panel& pn) {
          Panel1(pn, 46, 12);
          ws.recording_duration = 56.0;
-         ws.params.frwd = 0.02;
-         ws.params.dfrq = 0.01;
+         ws.params.spectrum_width = 0.02;
+         ws.params.spectrum_step = 0.01;
          FloatMatrixView s = pn.Spectrogram();
          s.set(0, 0, 1.5f);
          s.set(0, 1, 2.5f);

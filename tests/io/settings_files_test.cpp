@@ -77,25 +77,25 @@ TEST_F(SettingsFilesTest, SettingsFileOfTheDefaults) {
 
 TEST_F(SettingsFilesTest, SettingsRoundTripWithTheirStoredDecimals) {
   Parameters p;
-  p.iord = 7;
-  p.ihmn = -0.125;
-  p.ihbi = 0.00025;  // stored with 4 decimals
-  p.chdt = 0.00003;  // a resolution keeps 5
-  p.ismp = 1000;
-  p.bend = 3;
-  p.ytau = 0;
-  p.wdsp = 999.5;
-  p.conl = 0.001;
-  p.nmev = 9;  // not stored
+  p.interval_order = 7;
+  p.isi_histogram_min = -0.125;
+  p.isi_histogram_bin = 0.00025;          // stored with 4 decimals
+  p.cumulative_histogram_step = 0.00003;  // a resolution keeps 5
+  p.isi_sample_size = 1000;
+  p.burst_end = 3;
+  p.y1y0_lag = 0;
+  p.spectrogram_window = 999.5;
+  p.nonlinearity = 0.001;
+  p.event_window_spikes = 9;  // not stored
   WriteSettingsFile(p, Folder());
   Parameters read;
   ASSERT_TRUE(ReadSettingsFile(read, Folder(), &warnings));
   EXPECT_TRUE(warnings.empty());
   Parameters expected = p;
-  expected.ihbi = 0.0003;
-  expected.nmev = Parameters{}.nmev;
+  expected.isi_histogram_bin = 0.0003;
+  expected.event_window_spikes = Parameters{}.event_window_spikes;
   EXPECT_TRUE(SameParameters(read, expected));
-  EXPECT_DOUBLE_EQ(read.chdt, 0.00003);
+  EXPECT_DOUBLE_EQ(read.cumulative_histogram_step, 0.00003);
 }
 
 TEST_F(SettingsFilesTest, ValuesAreTakenByLinePositionNotByKey) {
@@ -104,8 +104,8 @@ TEST_F(SettingsFilesTest, ValuesAreTakenByLinePositionNotByKey) {
   WriteIni(text);
   Parameters p;
   ASSERT_TRUE(ReadSettingsFile(p, Folder()));
-  EXPECT_EQ(p.iord, 7);
-  EXPECT_DOUBLE_EQ(p.ihmn, 0.5);
+  EXPECT_EQ(p.interval_order, 7);
+  EXPECT_DOUBLE_EQ(p.isi_histogram_min, 0.5);
 }
 
 TEST_F(SettingsFilesTest, AFileWithoutTheExactHeaderIsIgnored) {
@@ -114,7 +114,7 @@ TEST_F(SettingsFilesTest, AFileWithoutTheExactHeaderIsIgnored) {
     Parameters p;
     warnings.clear();
     EXPECT_FALSE(ReadSettingsFile(p, Folder(), &warnings)) << header;
-    EXPECT_EQ(p.iord, 1);
+    EXPECT_EQ(p.interval_order, 1);
     EXPECT_EQ(warnings.size(), 1u);
   }
   Parameters p;
@@ -140,12 +140,12 @@ TEST_F(SettingsFilesTest, AValueThatDoesNotFitKeepsTheCurrentOne) {
       text += IniLine(kDefaultLines[k].first, k == c.line ? c.field : kDefaultLines[k].second);
     WriteIni(text);
     Parameters p;
-    p.iord = 2;  // current values that differ from the file's others
-    p.ihwd = 0.5;
-    p.edim = 7;
-    p.ytau = 3;
-    p.ihmn = 1.0;
-    p.sddt = 0.05;
+    p.interval_order = 2;  // current values that differ from the file's others
+    p.isi_histogram_width = 0.5;
+    p.embedding_dimension = 7;
+    p.y1y0_lag = 3;
+    p.isi_histogram_min = 1.0;
+    p.sample_step = 0.05;
     const int id = StoredParameterIds()[c.line];
     const double before = ParameterValue(p, id);
     warnings.clear();
@@ -160,11 +160,11 @@ TEST_F(SettingsFilesTest, AValueThatDoesNotFitKeepsTheCurrentOne) {
 TEST_F(SettingsFilesTest, AShortSettingsFileLeavesTheMissingParameters) {
   WriteIni("** QV4.INI **\r\n" + IniLine("ISIord:", "4") + IniLine("MinISIhist:", "0.2500"));
   Parameters p;
-  p.ihwd = 0.5;
+  p.isi_histogram_width = 0.5;
   ASSERT_TRUE(ReadSettingsFile(p, Folder(), &warnings));
-  EXPECT_EQ(p.iord, 4);
-  EXPECT_DOUBLE_EQ(p.ihmn, 0.25);
-  EXPECT_DOUBLE_EQ(p.ihwd, 0.5);
+  EXPECT_EQ(p.interval_order, 4);
+  EXPECT_DOUBLE_EQ(p.isi_histogram_min, 0.25);
+  EXPECT_DOUBLE_EQ(p.isi_histogram_width, 0.5);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("IHWd"), std::string::npos) << warnings[0];
 }

@@ -208,7 +208,7 @@ TEST_F(StimulusExportTest, ScatterWithAWaveformWritesTheInputFileBeside) {
 TEST_F(StimulusExportTest, PrecisionPairsTheFirstTrialsSpikesWithTheInputAmplitude) {
   SetTrials({{0.0625, 1, 0.00125}, {0.09375, 1, 0.0}, {0.1, 2, 0.001}});
   LoadWaveform(0.0078125, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-  ws->params.pswd = 0.015625;
+  ws->params.psth_window = 0.015625;
   ws->panel(1).graph_type = 70;
   ws->precision_export_request = true;
   EXPECT_EQ(ExportOne(1), Head() + "    Stimulus amplitude vs. precision \r\n" +

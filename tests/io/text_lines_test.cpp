@@ -143,9 +143,9 @@ TEST(TextLines, NoFileDependsOnTheProcessLocale) {
   EXPECT_EQ(ini.find(','), std::string::npos);
   WriteSettingsFile(ws->params, folder.path().string());
   Parameters read;
-  read.ihwd = 7.0;
+  read.isi_histogram_width = 7.0;
   ASSERT_TRUE(ReadSettingsFile(read, folder.path().string()));
-  EXPECT_DOUBLE_EQ(read.ihwd, 0.1);
+  EXPECT_DOUBLE_EQ(read.isi_histogram_width, 0.1);
 
   ws->statistics = {3, 0.5, 1234.5, 0.75, 0.5, 0.125, 0.0625, 0, 1, -1, 0};
   {

@@ -103,112 +103,112 @@ TEST(ParameterSteps, RoundValues) {
 TEST_F(ParameterRulesTest, WidthSteppedToARoundValueSetsTheResolution) {
   auto c = Step(1, 3, kUp);
   EXPECT_TRUE(c.changed);
-  EXPECT_NEAR(params().ihwd, 0.15, 1e-12);
-  EXPECT_EQ(params().ihdt, 0.001);
+  EXPECT_NEAR(params().isi_histogram_width, 0.15, 1e-12);
+  EXPECT_EQ(params().isi_histogram_step, 0.001);
   EXPECT_EQ(c.coupled_id, 0);
   c = Step(1, 3, kUp);
-  EXPECT_NEAR(params().ihwd, 0.2, 1e-12);
-  EXPECT_EQ(params().ihdt, 0.001);
+  EXPECT_NEAR(params().isi_histogram_width, 0.2, 1e-12);
+  EXPECT_EQ(params().isi_histogram_step, 0.001);
 
-  params().ihwd = 0.25;
+  params().isi_histogram_width = 0.25;
   c = Step(1, 3, kUp);
-  EXPECT_NEAR(params().ihwd, 0.3, 1e-12);
-  EXPECT_NEAR(params().ihdt, 0.003, 1e-15);
+  EXPECT_NEAR(params().isi_histogram_width, 0.3, 1e-12);
+  EXPECT_NEAR(params().isi_histogram_step, 0.003, 1e-15);
   EXPECT_EQ(c.coupled_id, 5);
   EXPECT_EQ(ws().parameter_id, 3);
 
   // The same row of the post-stimulus group reports its own group's ID.
-  params().ihwd = 0.25;
+  params().isi_histogram_width = 0.25;
   c = Step(75, 8, kUp);
   EXPECT_EQ(ws().parameter_id, 48);
   EXPECT_EQ(c.coupled_id, 50);
 
-  params().chwd = 0.55;
+  params().cumulative_histogram_width = 0.55;
   c = Step(1, 7, kUp);
-  EXPECT_NEAR(params().chwd, 0.6, 1e-12);
-  EXPECT_NEAR(params().chdt, 0.006, 1e-15);
+  EXPECT_NEAR(params().cumulative_histogram_width, 0.6, 1e-12);
+  EXPECT_NEAR(params().cumulative_histogram_step, 0.006, 1e-15);
   EXPECT_EQ(c.coupled_id, 9);
 }
 
 TEST_F(ParameterRulesTest, ResolutionAboveTheBinWidthRaisesIt) {
   auto c = Step(1, 5, kUp);
   EXPECT_TRUE(c.changed);
-  EXPECT_NEAR(params().ihdt, 0.0015, 1e-15);
-  EXPECT_EQ(params().ihbi, params().ihdt);
+  EXPECT_NEAR(params().isi_histogram_step, 0.0015, 1e-15);
+  EXPECT_EQ(params().isi_histogram_bin, params().isi_histogram_step);
   EXPECT_EQ(c.coupled_id, 4);
 
-  params().shbi = 0.5;
-  params().shdt = 0.01;
+  params().density_histogram_bin = 0.5;
+  params().density_histogram_step = 0.01;
   c = Step(30, 6, kUp);
-  EXPECT_NEAR(params().shdt, 0.015, 1e-15);
-  EXPECT_EQ(params().shbi, 0.5);
+  EXPECT_NEAR(params().density_histogram_step, 0.015, 1e-15);
+  EXPECT_EQ(params().density_histogram_bin, 0.5);
   EXPECT_EQ(c.coupled_id, 0);
 }
 
 TEST_F(ParameterRulesTest, ColourMapsCapTheHistogramResolution) {
   // IHWd 0.1 over IHDt 0.0001 would be 1000 cells.
-  params().ihdt = 0.00015;
+  params().isi_histogram_step = 0.00015;
   ws().panel(2).graph_type = 30;
   ws().panel(2).plot_type = 5;  // a density colour map does not cap the ISI resolution
   EXPECT_TRUE(Step(1, 5, kDown).changed);
-  EXPECT_NEAR(params().ihdt, 0.0001, 1e-15);
+  EXPECT_NEAR(params().isi_histogram_step, 0.0001, 1e-15);
 
-  params().ihdt = 0.00015;
+  params().isi_histogram_step = 0.00015;
   ws().panel(2).graph_type = 1;
   EXPECT_FALSE(Step(1, 5, kDown).changed);
-  EXPECT_EQ(params().ihdt, 0.00015);
+  EXPECT_EQ(params().isi_histogram_step, 0.00015);
 
   // SHWd 50 over SHDt 0.065 is 769 cells: refused only by a density colour map.
-  params().shdt = 0.07;
+  params().density_histogram_step = 0.07;
   EXPECT_TRUE(Step(30, 6, kDown).changed);
-  params().shdt = 0.07;
+  params().density_histogram_step = 0.07;
   ws().panel(2).graph_type = 40;
   EXPECT_FALSE(Step(30, 6, kDown).changed);
-  EXPECT_EQ(params().shdt, 0.07);
+  EXPECT_EQ(params().density_histogram_step, 0.07);
 
   // Without colour maps only the series capacity limits it.
   ws().panel(2).plot_type = 1;
-  params().ihwd = 40;
-  params().ihdt = 0.0001;
+  params().isi_histogram_width = 40;
+  params().isi_histogram_step = 0.0001;
   EXPECT_FALSE(Step(1, 5, kDown).changed);
 }
 
 TEST_F(ParameterRulesTest, SeriesResolutionsAreCappedByTheRecordingDuration) {
   ws().recording_duration = 10000;  // 10000 s / 0.02 s = 500000 points
   EXPECT_FALSE(Step(30, 2, kDown).changed);
-  EXPECT_EQ(params().sddt, 0.025);
+  EXPECT_EQ(params().sample_step, 0.025);
   ws().recording_duration = 10;
   EXPECT_TRUE(Step(30, 2, kDown).changed);
-  EXPECT_NEAR(params().sddt, 0.02, 1e-15);
+  EXPECT_NEAR(params().sample_step, 0.02, 1e-15);
 
   ws().recording_duration = 50;  // 50 s / 0.00045 s = 111111 points
   EXPECT_TRUE(Step(70, 2, kDown).changed);
   ws().recording_duration = 150;  // 150 s / 0.00035 s = 428571 points
-  params().psdt = 0.0004;
+  params().psth_step = 0.0004;
   EXPECT_FALSE(Step(70, 2, kDown).changed);
 
   // SDWd 0.25 -> 0.3 would set SDDt 0.015, which 10000 s cannot afford.
   ws().recording_duration = 10000;
-  params().sddt = 0.1;
+  params().sample_step = 0.1;
   const auto c = Step(30, 1, kUp);
   EXPECT_TRUE(c.changed);
-  EXPECT_NEAR(params().sdwd, 0.3, 1e-12);
-  EXPECT_EQ(params().sddt, 0.1);
+  EXPECT_NEAR(params().density_window, 0.3, 1e-12);
+  EXPECT_EQ(params().sample_step, 0.1);
   EXPECT_EQ(c.coupled_id, 0);
   ws().recording_duration = 10;
-  params().sdwd = 0.25;
+  params().density_window = 0.25;
   EXPECT_EQ(Step(30, 1, kUp).coupled_id, 22);
-  EXPECT_NEAR(params().sddt, 0.015, 1e-15);
+  EXPECT_NEAR(params().sample_step, 0.015, 1e-15);
 }
 
 TEST_F(ParameterRulesTest, LeakTimeConstantStaysAboveTheWaveformInterval) {
-  params().ltau = 0.0015;
+  params().leak_time_constant = 0.0015;
   ws().inw_loaded = true;
   ws().inw_dt = 0.001;
   EXPECT_FALSE(Step(70, 3, kDown).changed);  // 0.001 is not above dt
   ws().inw_dt = 0.0005;
   EXPECT_TRUE(Step(70, 3, kDown).changed);
-  EXPECT_NEAR(params().ltau, 0.001, 1e-15);
+  EXPECT_NEAR(params().leak_time_constant, 0.001, 1e-15);
   ws().inw_loaded = false;  // the interval of an unloaded waveform is 0
   ws().inw_dt = 0.5;
   EXPECT_TRUE(Step(70, 3, kDown).changed);
@@ -216,42 +216,42 @@ TEST_F(ParameterRulesTest, LeakTimeConstantStaysAboveTheWaveformInterval) {
 
 TEST_F(ParameterRulesTest, HistogramMinimaStepThroughZero) {
   EXPECT_TRUE(Step(1, 2, kDown).changed);
-  EXPECT_EQ(params().ihmn, -0.001);
-  params().ihmn = 0.001;
+  EXPECT_EQ(params().isi_histogram_min, -0.001);
+  params().isi_histogram_min = 0.001;
   Step(1, 2, kDown);
-  EXPECT_EQ(params().ihmn, 0.0);
-  params().chmn = -0.001;
+  EXPECT_EQ(params().isi_histogram_min, 0.0);
+  params().cumulative_histogram_min = -0.001;
   Step(1, 6, kUp);
-  EXPECT_EQ(params().chmn, 0.0);
-  params().shmn = 0.5;
+  EXPECT_EQ(params().cumulative_histogram_min, 0.0);
+  params().density_histogram_min = 0.5;
   Step(30, 3, kDown);
-  EXPECT_NEAR(params().shmn, -0.5, 1e-12);
-  params().shmn = 1.000001;
+  EXPECT_NEAR(params().density_histogram_min, -0.5, 1e-12);
+  params().density_histogram_min = 1.000001;
   Step(30, 3, kDown);
-  EXPECT_EQ(params().shmn, 0.0);
-  params().shmn = 500;
+  EXPECT_EQ(params().density_histogram_min, 0.0);
+  params().density_histogram_min = 500;
   EXPECT_FALSE(Step(30, 3, kUp).changed);
 }
 
 TEST_F(ParameterRulesTest, BurstPositionsMoveTogether) {
   for (int expected : {2, 3, 4}) {
     EXPECT_TRUE(Step(1, 15, kUp).changed);
-    EXPECT_EQ(params().bend, expected);
+    EXPECT_EQ(params().burst_end, expected);
   }
   EXPECT_FALSE(Step(1, 15, kUp).changed);
-  EXPECT_EQ(params().bend, 4);
+  EXPECT_EQ(params().burst_end, 4);
   const auto c = Step(1, 14, kUp);
-  EXPECT_EQ(params().bpos, 1);
-  EXPECT_EQ(params().bend, 5);
+  EXPECT_EQ(params().burst_position, 1);
+  EXPECT_EQ(params().burst_end, 5);
   EXPECT_EQ(c.coupled_id, 15);
 
-  params().bpos = 3;
-  params().bend = 4;
+  params().burst_position = 3;
+  params().burst_end = 4;
   EXPECT_FALSE(Step(1, 15, kDown).changed);  // BEnd stays after BPos
   Step(1, 14, kDown);
-  EXPECT_EQ(params().bpos, 2);
-  EXPECT_EQ(params().bend, 3);
-  params().bpos = 0;
+  EXPECT_EQ(params().burst_position, 2);
+  EXPECT_EQ(params().burst_end, 3);
+  params().burst_position = 0;
   EXPECT_FALSE(Step(1, 14, kDown).changed);
 }
 
@@ -285,20 +285,20 @@ TEST_F(ParameterRulesTest, CountersStopAtTheirBounds) {
 }
 
 TEST_F(ParameterRulesTest, ColourMapLevelBoundsDifferByGroup) {
-  params().cmlv = 100;
+  params().recurrence_level = 100;
   EXPECT_FALSE(Step(1, 12, kUp).changed);
-  params().cmlv = 98;
+  params().recurrence_level = 98;
   EXPECT_TRUE(Step(1, 12, kUp).changed);  // the ISI row stops at 100
-  EXPECT_EQ(params().cmlv, 100);
-  params().cmlv = 3;
+  EXPECT_EQ(params().recurrence_level, 100);
+  params().recurrence_level = 3;
   Step(1, 12, kDown);
-  EXPECT_EQ(params().cmlv, 0);
+  EXPECT_EQ(params().recurrence_level, 0);
 
-  params().cmlv = 98;
+  params().recurrence_level = 98;
   EXPECT_FALSE(Step(30, 12, kUp).changed);  // the SDF row refuses the step
-  EXPECT_EQ(params().cmlv, 98);
+  EXPECT_EQ(params().recurrence_level, 98);
   EXPECT_TRUE(Step(30, 12, kDown).changed);
-  EXPECT_EQ(params().cmlv, 93);
+  EXPECT_EQ(params().recurrence_level, 93);
   EXPECT_EQ(ws().parameter_id, 32);
 }
 
@@ -308,8 +308,8 @@ TEST_F(ParameterRulesTest, EmptyRowsChangeNothing) {
     EXPECT_FALSE(c.changed || c.refresh_cell) << g << " row " << row;
   }
   const Parameters defaults;
-  EXPECT_EQ(params().sdwd, defaults.sdwd);
-  EXPECT_EQ(params().pswd, defaults.pswd);
+  EXPECT_EQ(params().density_window, defaults.density_window);
+  EXPECT_EQ(params().psth_window, defaults.psth_window);
 }
 
 TEST(ParameterPreselection, RulesInOrder) {
@@ -343,8 +343,8 @@ TEST(ParameterEntry, PromptShowsDescriptionAndShortenedValue) {
   EXPECT_EQ(prompt.description, "SDWd: Window width for spike density function [s]");
   EXPECT_EQ(prompt.value, ".25");
 
-  p.ihmn = -0.5;
-  p.cmlv = 0;
+  p.isi_histogram_min = -0.5;
+  p.recurrence_level = 0;
   const std::pair<int, const char*> values[] = {
       {2, "-.500"}, {12, ""}, {5, ".00100"}, {33, "40.0"}, {42, ".0005"}, {10, "50"}, {28, "0"},
   };
@@ -414,15 +414,15 @@ TEST(ParameterEntry, TextIsStoredOnlyWhenItIsAValueInRange) {
 TEST(ParameterEntry, BurstPositionsSetEachOther) {
   Parameters p;
   auto c = AcceptParameterText(p, 14, "5");
-  EXPECT_EQ(p.bpos, 5);
-  EXPECT_EQ(p.bend, 6);
+  EXPECT_EQ(p.burst_position, 5);
+  EXPECT_EQ(p.burst_end, 6);
   EXPECT_EQ(c.coupled_id, 15);
   c = AcceptParameterText(p, 15, "3");
-  EXPECT_EQ(p.bpos, 2);
-  EXPECT_EQ(p.bend, 3);
+  EXPECT_EQ(p.burst_position, 2);
+  EXPECT_EQ(p.burst_end, 3);
   EXPECT_EQ(c.coupled_id, 14);
   EXPECT_FALSE(AcceptParameterText(p, 15, "0").changed);
-  EXPECT_EQ(p.bpos, 2);
+  EXPECT_EQ(p.burst_position, 2);
 }
 
 TEST_F(ParameterRulesTest, DependencyTable) {
@@ -470,7 +470,7 @@ TEST_F(ParameterRulesTest, DependenciesFollowOptionsChannelsAndWaveform) {
   ws().options.show_cmap_level = true;
   EXPECT_EQ(update(12, 1, 4), PanelUpdate::kRepaint);
 
-  ws().params.bpos = 1;
+  ws().params.burst_position = 1;
   EXPECT_EQ(update(15, 1, 1), PanelUpdate::kRecompute);
 
   panel.c1 = 2;  // two channels: the cross return map of STau is not used, YTau's colour map is

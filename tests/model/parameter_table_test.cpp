@@ -81,20 +81,20 @@ TEST(ParameterTable, StoredParametersAreTheSettingsFileLines) {
 TEST(ParameterTable, ValuesByIdReachTheFields) {
   Parameters p;
   EXPECT_TRUE(SetParameterValue(p, 48, 0.3));
-  EXPECT_EQ(p.ihwd, 0.3);
+  EXPECT_EQ(p.isi_histogram_width, 0.3);
   EXPECT_TRUE(SetParameterValue(p, 32, 55));
   EXPECT_EQ(ParameterValue(p, 12), 55);
   EXPECT_TRUE(SetParameterValue(p, 15, 7));
-  EXPECT_EQ(p.bend, 7);
+  EXPECT_EQ(p.burst_end, 7);
   EXPECT_TRUE(SetParameterValue(p, 51, 30));
-  EXPECT_EQ(p.pknl, 30);
+  EXPECT_EQ(p.removed_peak_count, 30);
   // Values an integer field cannot hold are refused, never wrapped or cut.
   EXPECT_FALSE(SetParameterValue(p, 1, 256));
   EXPECT_FALSE(SetParameterValue(p, 1, -1));
   EXPECT_FALSE(SetParameterValue(p, 1, 2.5));
   EXPECT_FALSE(SetParameterValue(p, 3, std::nan("")));
   EXPECT_FALSE(SetParameterValue(p, 34, 1));
-  EXPECT_EQ(p.iord, 1);
+  EXPECT_EQ(p.interval_order, 1);
   EXPECT_THROW(ParameterValue(p, 34), CapacityError);
 }
 
@@ -113,7 +113,7 @@ TEST(ParameterTable, GroupsOfGraphTypes) {
 
 TEST(ParameterTable, ListRowsOfEachGroup) {
   Parameters p;
-  p.bend = 12;
+  p.burst_end = 12;
   const auto isi = ParameterListRows(p, 1);
   const char* isi_codes[] = {"IOrd", "IHMn", "IHWd", "IHBi", "IHDt", "CHMn", "CHWd", "CHBi",
                              "CHDt", "ISmp", "ITau", "CMLv", "EDim", "BPos", "BEnd"};

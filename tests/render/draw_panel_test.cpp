@@ -95,8 +95,8 @@ TEST_F(DrawPanelTest, FullPanelShowsTheActiveZoomWindowInNotXor) {
 
 TEST(ReturnMapDelayTest, IntervalAndBurstGraphsUseITauDensityGraphsSTau) {
   Workspace& ws = test::LoadedWorkspace();
-  ws.params.itau = 2;
-  ws.params.stau = 5;
+  ws.params.isi_lag = 2;
+  ws.params.density_lag = 5;
   for (int g : {1, 18, 26, 27, 50, 71}) EXPECT_EQ(ReturnMapDelay(ws, g), 2) << g;
   for (int g : {19, 25, 30, 47}) EXPECT_EQ(ReturnMapDelay(ws, g), 5) << g;
 }

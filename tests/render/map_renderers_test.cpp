@@ -99,10 +99,10 @@ TEST(SpectrogramTest, AllZeroCellsShowTheAxesAlone) {
   pn.y_count = 1;
   ws.t0 = 0.0;
   ws.t1 = 11.0;
-  ws.params.wdsp = 1.0;  // 50 windows 0.2 s apart, 2 pixels each
-  ws.params.frmn = 0.0;
-  ws.params.frwd = 0.8;
-  ws.params.dfrq = 0.01;  // 80 bins, one row each
+  ws.params.spectrogram_window = 1.0;  // 50 windows 0.2 s apart, 2 pixels each
+  ws.params.spectrum_min_frequency = 0.0;
+  ws.params.spectrum_width = 0.8;
+  ws.params.spectrum_step = 0.01;  // 80 bins, one row each
   FloatMatrixView m = pn.Spectrogram();
   for (int i = 0; i < 50; ++i)
     for (int j = 0; j < 80; ++j) m.set(i, j, 0.0f);

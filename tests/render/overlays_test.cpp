@@ -127,7 +127,7 @@ TEST_F(OverlayTest, MarkersBySpikeUseTheSpikeIndexOrTheRunningIntervalSum) {
   RasterCanvas canvas = test::PanelCanvas(ws_, 2);
   DrawMarkerAtSpike(ws_, 2, canvas, 1);  // 2.5 s: spike 3
   EXPECT_EQ(canvas.Pixel(60, 40), NotXor(kRed, bg_));
-  ws_.params.bpos = 1;
+  ws_.params.burst_position = 1;
   DrawMarkerAtSpike(ws_, 2, canvas, 1);  // 0.5 x (b + 1) reaches 2.5 at b = 4
   EXPECT_EQ(canvas.Pixel(70, 40), NotXor(kRed, bg_));
   EXPECT_EQ(canvas.Pixel(60, 40), NotXor(kRed, bg_));
@@ -148,7 +148,7 @@ TEST_F(OverlayTest, CursorsExistOnZoomedPanelsOnly) {
 
 TEST_F(OverlayTest, ActionPotentialTicksAreEightPixelsAtTheTop) {
   ws_.axis_colour = kMaroon;
-  ws_.params.sddt = 0.025;
+  ws_.params.sample_step = 0.025;
   Channel& ch = ws_.channel(1);
   ch.spikes.Clear();
   for (double t : {0.5, 1.0, 3.0}) ch.spikes.Append(t);

@@ -206,14 +206,14 @@ TEST_F(WindowCommands, MenuItemsRecomputeTheSelectedPanel) {
 
 TEST_F(WindowCommands, KeysStepTheParameterSelectPanelsAndChangeTheKernel) {
   Load();
-  const double ihwd = app.ws().params.ihwd;
+  const double ihwd = app.ws().params.isi_histogram_width;
   window->findChild<QTableWidget*>("paramlist")->setCurrentCell(2, 1);
   QTest::mouseClick(window->findChild<QTableWidget*>("paramlist")->viewport(), Qt::LeftButton, {},
                     window->findChild<QTableWidget*>("paramlist")
                         ->visualItemRect(window->findChild<QTableWidget*>("paramlist")->item(2, 1))
                         .center());
   Key("+");
-  EXPECT_GT(app.ws().params.ihwd, ihwd);
+  EXPECT_GT(app.ws().params.isi_histogram_width, ihwd);
   EXPECT_EQ(Cell("paramlist", 2, 0), "IHWd");
   Key("p");
   EXPECT_EQ(app.ws().selected_panel, 2);

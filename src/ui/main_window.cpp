@@ -34,6 +34,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -565,6 +566,16 @@ void TQV4Main::ConnectRightColumn() {
   connect(paramlist_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     parampopup_->popup(paramlist_->viewport()->mapToGlobal(at));
   });
+  // The time scale: a step or a position the application refuses (no data,
+  // post-stimulus mode) puts the control back where the time window is.
+  connect(updown_, &QSpinBox::valueChanged, this, [this](int k) {
+    Run([&] { TimeScaleResolution(app_, k); });
+    SetTimeScale(app_.interaction().time_scale);
+  });
+  connect(scrollbar_, &QScrollBar::valueChanged, this, [this](int position) {
+    Run([&] { TimeScalePosition(app_, position); });
+    SetTimeScale(app_.interaction().time_scale);
+  });
 }
 
 void TQV4Main::ShowRecentFiles() { ApplyControlStates(RecentFileItems(ws_)); }
@@ -715,6 +726,19 @@ bool TQV4Main::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == client_ && event->type() == QEvent::Resize) LayOut();
+  // The wheel over the parameter list steps the selected parameter, as it
+  // does over a panel, instead of scrolling the list.
+  if (event->type() == QEvent::Wheel && paramlist_ != nullptr &&
+      (watched == paramlist_ || watched == paramlist_->viewport())) {
+    param_wheel_remainder_ += static_cast<QWheelEvent*>(event)->angleDelta().y();
+    const int notches = param_wheel_remainder_ / 120;
+    param_wheel_remainder_ -= notches * 120;
+    if (notches != 0)
+      Run([&] {
+        for (int i = 0; i < std::abs(notches); ++i) StepSelectedParameter(app_, notches > 0);
+      });
+    return true;
+  }
   if (event->type() == QEvent::KeyPress && KeyPreview(watched, static_cast<QKeyEvent*>(event)))
     return true;
   if (statlist_ != nullptr && watched == statlist_->viewport() &&

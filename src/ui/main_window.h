@@ -204,6 +204,7 @@ class TQV4Main : public QMainWindow, public View {
   // The Escape poll of long computations: input is dropped while it runs,
   // and an Escape among it is remembered.
   bool polling_ = false;
+  int param_wheel_remainder_ = 0;  // eighths of a degree the wheel turned over paramlist
   bool escape_seen_ = false;
   // Button releases that arrived during a poll, delivered when the command
   // has ended: a drag must not stay open because its release was dropped.

@@ -14,10 +14,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <memory>
 
 #include "app/application.h"
@@ -222,6 +225,56 @@ TEST_F(WindowCommands, KeysStepTheParameterSelectPanelsAndChangeTheKernel) {
   const int kernel = P(2).bin_kernel;
   Key("k");
   EXPECT_NE(P(2).bin_kernel, kernel);
+}
+
+// UpDown1 narrows the time window by powers of two and ScrollBar1 moves it;
+// every panel follows.
+TEST_F(WindowCommands, TimeScaleControlsMoveTheTimeWindow) {
+  Load();
+  auto* updown = window->findChild<QSpinBox*>("UpDown1");
+  auto* scrollbar = window->findChild<QScrollBar*>("ScrollBar1");
+  ASSERT_NE(updown, nullptr);
+  ASSERT_NE(scrollbar, nullptr);
+  const Workspace& ws = app.ws();
+  const double duration = ws.recording_duration;
+  ASSERT_EQ(ws.window_width, duration);
+  updown->stepUp();
+  EXPECT_EQ(updown->value(), 1);
+  EXPECT_DOUBLE_EQ(ws.window_width, duration / 2.0);
+  EXPECT_TRUE(scrollbar->isEnabled());
+  const std::int32_t spikes_shown = P(1).y_count;
+  scrollbar->setValue(100);
+  EXPECT_DOUBLE_EQ(ws.t1, duration);
+  EXPECT_DOUBLE_EQ(ws.t0, duration / 2.0);
+  EXPECT_NE(P(1).y_count, 0);
+  updown->setValue(0);
+  EXPECT_DOUBLE_EQ(ws.window_width, duration);
+  EXPECT_GT(P(1).y_count, spikes_shown);
+}
+
+// Without data the application refuses the step; the control stays at 0.
+TEST_F(WindowCommands, TimeScaleStepWithoutDataIsPutBack) {
+  auto* updown = window->findChild<QSpinBox*>("UpDown1");
+  updown->stepUp();
+  EXPECT_EQ(updown->value(), 0);
+}
+
+TEST_F(WindowCommands, WheelOverTheParameterListStepsTheSelectedParameter) {
+  Load();
+  auto* list = window->findChild<QTableWidget*>("paramlist");
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(2, 1)).center());
+  ASSERT_EQ(Cell("paramlist", 2, 0), "IHWd");
+  const double ihwd = app.ws().params.ihwd;
+  const QPoint at = list->visualItemRect(list->item(2, 1)).center();
+  QWheelEvent up(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                 Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(list->viewport(), &up);
+  EXPECT_GT(app.ws().params.ihwd, ihwd);
+  QWheelEvent down(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(list->viewport(), &down);
+  EXPECT_DOUBLE_EQ(app.ws().params.ihwd, ihwd);
 }
 
 TEST_F(WindowCommands, ZoomWindowDrawnWithTheMouseFillsTheZoomedPanel) {

@@ -34,6 +34,13 @@ Application::Application(View* view, UnitRandom random)
 Application::~Application() = default;
 
 bool Application::RunCommand(const std::function<void()>& command) {
+  return RunCommand(command, [this](const std::string& message) {
+    view_->ShowMessage(std::string(kProgramTitle), message);
+  });
+}
+
+bool Application::RunCommand(const std::function<void()>& command,
+                             const std::function<void(const std::string&)>& report) {
   std::string message;
   try {
     command();
@@ -47,7 +54,7 @@ bool Application::RunCommand(const std::function<void()>& command) {
   }
   // The guards have put the panel back while the exception passed them.
   if (busy_) ShowIdle(*this);
-  view_->ShowMessage(std::string(kProgramTitle), message);
+  report(message);
   return false;
 }
 

@@ -46,6 +46,10 @@ class Application {
   // ended, and the view shows one message. Returns whether the command ran to
   // its end.
   bool RunCommand(const std::function<void()>& command);
+  // The same, with the failure handed to `report` instead of a message box:
+  // for what runs while the mouse drags, which a modal box would end.
+  bool RunCommand(const std::function<void()>& command,
+                  const std::function<void(const std::string&)>& report);
 
   // Set by the mouse code while a zoom window is dragged: the costly zoom
   // transforms wait for the release.

@@ -2,10 +2,12 @@
 #include "app/panel_mouse_events.h"
 
 #include <memory>
+#include <string>
 
 #include "app/application.h"
 #include "app/panel_mouse_actions.h"
 #include "app/panel_select.h"
+#include "app/recompute.h"
 
 namespace qv {
 namespace {
@@ -49,17 +51,24 @@ void PanelMouseDown(Application& app, int p, MouseButton button, int x, int y) {
 void PanelMouseMove(Application& app, int p, int x, int y) {
   MouseActions& actions = Actions(app);
   MouseState& m = app.interaction().mouse;
-  if (p <= 4)
-    MoveOnFullPanel(app.ws(), m, actions, p, x, y);
-  else
+  if (p > 4) {
     MoveOnZoomedPanel(app.ws(), m, actions, p, x, y);
+    return;
+  }
+  // A zoomed panel that cannot be computed for the window as it is now says
+  // so without a message box, which would end the drag; the next move may
+  // well give a window that computes. The release that ends the drag does
+  // the same, so that a drag never ends in a box.
+  app.RunCommand([&] { MoveOnFullPanel(app.ws(), m, actions, p, x, y); },
+                 [&](const std::string& message) { ShowPanelFailure(app, p + 4, message); });
 }
 
 void PanelMouseUp(Application& app, int p, MouseButton button) {
   MouseActions& actions = Actions(app);
   MouseState& m = app.interaction().mouse;
   if (p <= 4)
-    ReleaseOnFullPanel(app.ws(), m, actions, p, button);
+    app.RunCommand([&] { ReleaseOnFullPanel(app.ws(), m, actions, p, button); },
+                   [&](const std::string& message) { ShowPanelFailure(app, p + 4, message); });
   else
     ReleaseOnZoomedPanel(m);
   // A click selects its panel whatever the press did with it: a zoomed panel

@@ -85,13 +85,26 @@ void RecomputeAllPostStimulus(Application& app) {
 
 }  // namespace
 
-void RefreshPanel(Application& app, int p) {
-  const Workspace& ws = app.ws();
+namespace {
+
+std::string PanelChannels(const Workspace& ws, int p) {
   const Panel& pn = ws.panel(p);
   std::string channels = ws.channel(pn.c0).name;
   if (pn.c1 != pn.c0) channels += "/ " + ws.channel(pn.c1).name;
-  app.view().SetPanelLabel(p, PanelLabel(ws, p), channels);
+  return channels;
+}
+
+}  // namespace
+
+void RefreshPanel(Application& app, int p) {
+  const Workspace& ws = app.ws();
+  app.view().SetPanelLabel(p, PanelLabel(ws, p), PanelChannels(ws, p));
   app.view().RepaintPanel(p);
+}
+
+void ShowPanelFailure(Application& app, int p, const std::string& message) {
+  app.view().SetStatusText(0, message);
+  app.view().SetPanelLabel(p, message, PanelChannels(app.ws(), p));
 }
 
 void ClearZoom(Application& app, int k) {

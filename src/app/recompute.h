@@ -2,12 +2,18 @@
 #ifndef QUORVEX_APP_RECOMPUTE_H
 #define QUORVEX_APP_RECOMPUTE_H
 
+#include <string>
+
 namespace qv {
 
 class Application;
 
 // Rebuilds the caption bar of panel p and repaints it.
 void RefreshPanel(Application& app, int p);
+// A computation of panel p failed where no message box may interrupt: the
+// message goes to the status bar and to the panel's caption bar, and the
+// panel shows what it showed before.
+void ShowPanelFailure(Application& app, int p, const std::string& message);
 
 // Removes the zoom window of full panel k and brings panel k + 4 back to its
 // full-range analysis. Nothing happens while no window is active.

@@ -93,6 +93,10 @@ TrialRange ZoomTrialRange(const Workspace& ws, int zoomed_panel) {
   TrialRange r;
   r.first = static_cast<int>(std::floor(static_cast<double>(h - z.bottom) / pitch)) + 1;
   r.last = std::min(static_cast<int>(std::floor(static_cast<double>(h - z.top) / pitch)) + 1, n);
+  // A window above the last trial keeps the last one: a range of trials that
+  // do not exist has nothing to average over.
+  r.first = std::max(1, std::min(r.first, n));
+  r.last = std::max(r.first, r.last);
   return r;
 }
 

@@ -121,6 +121,7 @@ ValueRange ZoomValueRange(const Workspace& ws, int full_panel);
 // Raster plots: the time and trial ranges the zoom window of zoomed panel z's
 // source panel selects.
 TimeRange ZoomRasterRange(const Workspace& ws, int zoomed_panel);
+// (The trials are those that exist: at least one, and none beyond the last.)
 TrialRange ZoomTrialRange(const Workspace& ws, int zoomed_panel);
 
 // Rows of a raster of `trials` trials over a plot `height` pixels high: whole

@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "app/edit_history.h"
 #include "app/interaction_state.h"
 #include "app/panel_backup.h"
 #include "app/view.h"
@@ -84,6 +86,14 @@ class Application {
   // copy between one event and the next.
   InteractionState& interaction() { return interaction_; }
 
+  // The edits since the data were loaded, and the spike-train files this
+  // run has written (by their absolute paths): saving over one of those
+  // needs no confirmation.
+  EditHistory& edit_history() { return edit_history_; }
+  const EditHistory& edit_history() const { return edit_history_; }
+  EditTarget edit_target() { return {*ws_, interaction_.time_scale}; }
+  std::set<std::string>& files_written() { return files_written_; }
+
  private:
   class SilentView;
 
@@ -100,6 +110,8 @@ class Application {
   bool busy_ = false;
   PanelBackup backup_;
   InteractionState interaction_;
+  EditHistory edit_history_;
+  std::set<std::string> files_written_;
 };
 
 }  // namespace qv

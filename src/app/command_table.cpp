@@ -16,6 +16,8 @@ constexpr CommandRow kCommands[] = {
     {"m_inw", "Input wavefom", "W", "", G::kFile, W::kMenu, "mm_file", false, true},
     {"m_loadstdinw", "&Load last INW waveform", "", "", G::kFile, W::kMenu, "mm_file", false, true},
     {"m_savetrain", "&Save spike train", "", "", G::kFile, W::kMenu, "mm_file", false, true},
+    {"m_saveas", "Sa&ve spike train as...", "Ctrl+Shift+S", "", G::kFile, W::kMenu, "mm_file",
+     false, true},
     {"m_saveascii", "S&ave graph data in ASCII", "", "", G::kFile, W::kMenu, "mm_file", false,
      true},
     {"m_copygraph", "&Copy graph", "Ctrl+C", "", G::kOptions, W::kMenu, "mm_file", false, true},
@@ -35,6 +37,8 @@ constexpr CommandRow kCommands[] = {
     {"m_filelist8", "&8 ", "", "", G::kFile, W::kMenu, "mm_file", false, true},
     {"m_filelist9", "&9 ", "", "", G::kFile, W::kMenu, "mm_file", false, true},
     {"m_exit", "E&xit", "", "", G::kFile, W::kMenu, "mm_file", false, true},
+    {"m_undo", "&Undo", "Ctrl+Z", "", G::kEdit, W::kMenu, "mm_edit", false, true},
+    {"m_redo", "&Redo", "Ctrl+Shift+Z", "", G::kEdit, W::kMenu, "mm_edit", false, true},
     {"m_isi", "&ISI Sequence", "Ctrl+I", "", G::kInterspike, W::kMenu, "mm_interspike", false,
      true},
     {"m_isicum", "I&SI Cumulative sequence", "", "", G::kInterspike, W::kMenu, "mm_interspike",
@@ -235,6 +239,9 @@ constexpr CommandRow kCommands[] = {
     {"openbut", "", "", "Open data file", G::kFile, W::kToolbar, "", false, true},
     {"opennextbut", "", "", "Open the next file", G::kFile, W::kToolbar, "", false, true},
     {"saveresbut", "", "", "Save results in ASCII", G::kFile, W::kToolbar, "", false, true},
+    // Their tool tips name the step (app/edit_commands.h).
+    {"undobut", "Undo", "", "", G::kEdit, W::kToolbar, "", false, true},
+    {"redobut", "Redo", "", "", G::kEdit, W::kToolbar, "", false, true},
     {"isibut", "", "", "ISI-sequence", G::kInterspike, W::kToolbar, "", false, true},
     {"isicumbut", "", "", "Cumulative ISI-sequence", G::kInterspike, W::kToolbar, "", false, true},
     {"isidevbut", "", "", "ISI-Deviation sequence", G::kInterspike, W::kToolbar, "", false, true},
@@ -288,6 +295,7 @@ constexpr CommandRow kCommands[] = {
 
 constexpr MenuRow kMenus[] = {
     {"mm_file", "&File", ""},
+    {"mm_edit", "&Edit", ""},
     {"mm_interspike", "&Interspike", ""},
     {"mm_isistat", "ISI Statistics", "mm_interspike"},
     {"mm_isidevstat", "Deviation statistics", "mm_interspike"},

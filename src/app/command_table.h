@@ -18,6 +18,7 @@ enum class CommandGroup {
   kPostStimulus,  // Poststimulus
   kOptions,       // Optionspr
   kHelp,          // Helppr
+  kEdit,          // Editpr: undo and redo
 };
 
 enum class CommandPlace {

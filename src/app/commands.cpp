@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/availability.h"
 #include "app/command_table.h"
+#include "app/edit_commands.h"
 #include "app/file_commands.h"
 #include "app/options_commands.h"
 
@@ -31,6 +32,8 @@ bool RunGroup(Application& app, CommandGroup group, std::string_view control) {
       return Optionspr(app, control);
     case CommandGroup::kHelp:
       return Helppr(app, control);
+    case CommandGroup::kEdit:
+      return Editpr(app, control);
   }
   return false;
 }
@@ -61,6 +64,7 @@ std::string_view GroupMenu(CommandGroup group) {
 bool CommandAvailable(const Application& app, std::string_view control) {
   const CommandRow* row = FindCommand(control);
   if (row == nullptr || !row->usable) return false;
+  if (row->group == CommandGroup::kEdit) return EditCommandAvailable(app, control);
   const Workspace& ws = app.ws();
   ControlStates states = AnalysisMenus(ws);
   states.Merge(UpdateMenus(ws));
@@ -80,8 +84,13 @@ CommandOutcome ExecuteCommand(Application& app, std::string_view control) {
   if (row == nullptr) return CommandOutcome::kUnknown;
   if (!CommandAvailable(app, control)) return CommandOutcome::kUnavailable;
   bool handled = false;
-  if (!app.RunCommand([&] { handled = RunGroup(app, row->group, control); }))
-    return CommandOutcome::kFailed;
+  // A command that may change the data is one step of the edit history,
+  // whether it runs to its end or stops half-way.
+  const std::string_view step = EditStepName(control);
+  if (!step.empty()) BeginEdit(app, step);
+  const bool ran = app.RunCommand([&] { handled = RunGroup(app, row->group, control); });
+  if (!step.empty()) SettleEdit(app);
+  if (!ran) return CommandOutcome::kFailed;
   return handled ? CommandOutcome::kDone : CommandOutcome::kNotBuilt;
 }
 

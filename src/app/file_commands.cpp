@@ -10,10 +10,12 @@
 #include "app/application.h"
 #include "app/busy.h"
 #include "app/command_support.h"
+#include "app/edit_commands.h"
 #include "app/loader.h"
 #include "app/panel_select.h"
 #include "app/recent_files.h"
 #include "app/recompute.h"
+#include "app/train_saving.h"
 #include "io/ddf_file.h"
 #include "io/graph_export.h"
 #include "io/input_waveform.h"
@@ -35,6 +37,7 @@ std::optional<std::string> AskFile(Application& app, const char* status, const s
 
 // What every load ends with once a reader has run.
 void LoadTail(Application& app, const std::string& path, bool restart_scan) {
+  ForgetEdits(app);
   if (restart_scan) app.interaction().scan.Restart(path);
   ResetTimeScaleControls(app);
   app.view().ApplyControlStates(RecentFileItems(app.ws()));
@@ -119,8 +122,20 @@ bool OpenRecentFile(Application& app, int n) {
   return Load(app, path, true);
 }
 
+namespace {
+
+// The commands that read another data file over the present one.
+bool ReplacesData(std::string_view control) {
+  return control == "m_open" || control == "openbut" || control == "m_opennext" ||
+         control == "opennextbut" || control == "m_import" ||
+         (control.starts_with("m_filelist") && control.size() == 11);
+}
+
+}  // namespace
+
 bool Filepr(Application& app, std::string_view control) {
   Workspace& ws = app.ws();
+  if (ReplacesData(control) && !ConfirmUnsavedChanges(app, UnsavedContext::kOpening)) return true;
   if (control == "m_open" || control == "openbut") {
     const std::optional<std::string> path = AskFile(
         app, "Open data", app.Random() < kJokeChance ? kOpenJoke : kOpenTitle, kNativeFilter);
@@ -138,7 +153,9 @@ bool Filepr(Application& app, std::string_view control) {
   } else if (control == "m_loadstdinw") {
     ReadWaveform(app, ws.last_waveform_path);
   } else if (control == "m_savetrain") {
-    ShowFileWritten(app, WriteNativeFile(ws));
+    SaveSpikeTrain(app);
+  } else if (control == "m_saveas") {
+    SaveSpikeTrainAs(app);
   } else if (control == "m_saveascii" || control == "saveresbut" || control == "pm_saveasc") {
     SaveGraphData(app);
   } else if (control == "pm_savebursts") {

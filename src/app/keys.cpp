@@ -10,6 +10,7 @@
 #include "app/channel_buttons.h"
 #include "app/command_support.h"
 #include "app/compute_panel.h"
+#include "app/edit_commands.h"
 #include "app/panel_select.h"
 #include "app/parameter_change.h"
 #include "app/range_readouts.h"
@@ -115,7 +116,11 @@ void FormKeyPress(Application& app, char key) {
   if (key == 'p' || key == 'P') NextPanel(app);
   if (key == '.') Rotate3D(app, 1);
   if (key == ',') Rotate3D(app, -1);
-  if (key == 'b' || key == 'B') BurstThresholdFromCursor(app);
+  if (key == 'b' || key == 'B') {
+    BeginEdit(app, kBurstThresholdStep);
+    BurstThresholdFromCursor(app);
+    SettleEdit(app);
+  }
   if (key >= '1' && key <= '8') ChannelDigit(app, key - '0');
   if (key == 'k' || key == 'K') {
     const int p = ws.selected_panel;

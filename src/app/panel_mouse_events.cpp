@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/edit_commands.h"
 #include "app/panel_mouse_actions.h"
 #include "app/panel_select.h"
 #include "app/recompute.h"
@@ -46,6 +47,8 @@ void PanelMouseDown(Application& app, int p, MouseButton button, int x, int y) {
     PressOnFullPanel(app.ws(), m, actions, p, button, x, y);
   else
     PressOnZoomedPanel(app.ws(), m, actions, p, button, x, y);
+  // The click that fixes an inserted marker or section ends its edit.
+  SettleEdit(app);
 }
 
 void PanelMouseMove(Application& app, int p, int x, int y) {

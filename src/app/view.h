@@ -18,6 +18,9 @@ struct TimeScaleControls;
 
 inline constexpr int kStatisticsRows = 11;
 
+// The answers to "save the changes first?".
+enum class UnsavedAnswer { kSave, kDiscard, kCancel };
+
 // The two text columns of the statistics list as the user reads them.
 struct StatisticsList {
   std::array<std::string, kStatisticsRows> labels;
@@ -74,6 +77,24 @@ class View {
   // "*.DAT", 3 "*.TXT", 4 "*.ASC", 5 "*.INW"); nullopt when cancelled.
   virtual std::optional<std::string> AskOpenFile(const std::string& /*title*/, int /*filter*/) {
     return std::nullopt;
+  }
+  // The save dialog of a spike-train file (filter "*.QVF"), starting at
+  // `suggested`; nullopt when cancelled. The dialog itself does not ask
+  // about an existing file: the application does.
+  virtual std::optional<std::string> AskSaveFile(const std::string& /*title*/,
+                                                 const std::string& /*suggested*/) {
+    return std::nullopt;
+  }
+  // Whether to save the changes before they would be lost. A view without a
+  // user (a batch run) lets them go: its script asked for what comes next.
+  virtual UnsavedAnswer AskUnsavedChanges(const std::string& /*title*/,
+                                          const std::string& /*text*/) {
+    return UnsavedAnswer::kDiscard;
+  }
+  // Whether an existing file may be replaced. A view without a user replaces
+  // it: the command it was given names that file.
+  virtual bool AskReplaceFile(const std::string& /*title*/, const std::string& /*text*/) {
+    return true;
   }
   // The colour dialog, starting at `initial`; nullopt when cancelled.
   virtual std::optional<Colour> AskColour(Colour /*initial*/) { return std::nullopt; }

@@ -455,6 +455,11 @@ std::string NativeOutputPath(std::string_view data_file_path) {
 
 std::string WriteNativeFile(const Workspace& ws) {
   const std::string path = NativeOutputPath(ws.data_file_path);
+  WriteNativeFileTo(ws, path);
+  return path;
+}
+
+void WriteNativeFileTo(const Workspace& ws, const std::string& path) {
   std::string out;
   int markers = 0;
   for (int c = 1; c <= kMaxChannels; ++c) {
@@ -495,7 +500,6 @@ std::string WriteNativeFile(const Workspace& ws) {
     p += 8;
   }
   WriteFileAtomically(path, out);
-  return path;
 }
 
 }  // namespace qv

@@ -35,6 +35,8 @@ std::string NativeOutputPath(std::string_view data_file_path);
 // names and markers would not fit into the 2048-byte header), in which case an
 // existing file of that name is left as it was. Returns the path written.
 std::string WriteNativeFile(const Workspace& ws);
+// The same to the file `path` as it stands ("Save spike train as...").
+void WriteNativeFileTo(const Workspace& ws, const std::string& path);
 
 }  // namespace qv
 

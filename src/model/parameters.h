@@ -47,6 +47,8 @@ struct Parameters {
   double nonlinearity = 1.0;             // CoNl
   std::uint8_t event_window_spikes = 7;  // NmEv
   std::uint8_t removed_peak_count = 20;  // PkNL
+
+  bool operator==(const Parameters&) const = default;
 };
 
 // Settings of the options dialog and of the check-mark menu items.
@@ -93,6 +95,8 @@ struct Options {
   double nonlinear_filter = 0.005;
   double spectrogram_step = 0.2;  // fraction of WdSp
   std::string statistics_comment = "** Comment **";
+
+  bool operator==(const Options&) const = default;
 };
 
 }  // namespace qv

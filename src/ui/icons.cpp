@@ -114,6 +114,21 @@ void Text(QPainter& p, const QString& text, const QColor& c, int pixel = 8) {
   p.drawText(QRectF(0, 0, kGrid, kGrid), Qt::AlignCenter, text);
 }
 
+// A curved arrow turning back to the left; mirrored, it goes forward again.
+void TurnArrow(QPainter& p, bool forward) {
+  if (forward) {
+    p.translate(kGrid, 0);
+    p.scale(-1, 1);
+  }
+  QPainterPath path;
+  path.moveTo(16, 16);
+  path.cubicTo(17, 8, 11, 5, 5, 8.5);
+  p.setPen(Pen(kAccent, 1.8));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(path);
+  Polyline(p, {{5.5, 3.5}, {4.5, 9}, {10, 10}}, kAccent, 1.8);
+}
+
 const QHash<QString, Glyph>& Glyphs() {
   static const QHash<QString, Glyph> glyphs = {
       {"openbut", [](QPainter& p) { Folder(p); }},
@@ -133,6 +148,8 @@ const QHash<QString, Glyph>& Glyphs() {
          p.drawRect(QRectF(5.5, 11, 9, 6));
          Text(p, "A", kInk, 6);
        }},
+      {"undobut", [](QPainter& p) { TurnArrow(p, false); }},
+      {"redobut", [](QPainter& p) { TurnArrow(p, true); }},
       {"isibut",
        [](QPainter& p) {
          Axes(p);

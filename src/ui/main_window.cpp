@@ -48,6 +48,7 @@
 #include "app/command_table.h"
 #include "app/commands.h"
 #include "app/control_states.h"
+#include "app/edit_commands.h"
 #include "app/file_commands.h"
 #include "app/keys.h"
 #include "app/loader.h"
@@ -62,6 +63,7 @@
 #include "app/recompute.h"
 #include "app/startup.h"
 #include "app/time_scale.h"
+#include "app/train_saving.h"
 #include "app/window_layout.h"
 #include "io/settings_files.h"
 #include "model/code_tables.h"
@@ -236,6 +238,7 @@ void TQV4Main::StartUp(const std::string& work_folder) {
   ApplyControlStates(AnalysisMenus(ws_));
   ApplyControlStates(SettingMarks(ws_));
   SetCaption(std::string(kProgramTitle));
+  ShowEditState(app_);
   paramlist_->setFocus();
   if (!result.warnings.empty()) {
     std::string text = "Some settings in " + work_folder + " were passed over:";
@@ -673,6 +676,7 @@ void TQV4Main::OpenStartupFile(const std::string& path) {
 }
 
 void TQV4Main::OpenFile(const std::string& path) {
+  if (!ConfirmUnsavedChanges(app_, UnsavedContext::kOpening)) return;
   Run([&] { qv::OpenFile(app_, path); });
 }
 
@@ -697,6 +701,11 @@ void TQV4Main::Shutdown() {
 }
 
 void TQV4Main::closeEvent(QCloseEvent* event) {
+  // Unsaved edits are offered for saving first; "Cancel" keeps the window.
+  if (!ConfirmUnsavedChanges(app_, UnsavedContext::kClosing)) {
+    event->ignore();
+    return;
+  }
   Shutdown();
   help_window_->close();
   event->accept();

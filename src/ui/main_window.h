@@ -114,6 +114,11 @@ class TQV4Main : public QMainWindow, public View {
   // through the dialog runner.
   std::optional<std::string> AskOpenFile(const std::string& title, int filter) override;
   std::optional<Colour> AskColour(Colour initial) override;
+  // In ui/save_prompts.cpp.
+  std::optional<std::string> AskSaveFile(const std::string& title,
+                                         const std::string& suggested) override;
+  UnsavedAnswer AskUnsavedChanges(const std::string& title, const std::string& text) override;
+  bool AskReplaceFile(const std::string& title, const std::string& text) override;
   bool AskPanelFont() override;
   std::optional<std::string> AskText(const std::string& caption, const std::string& description,
                                      const std::string& text) override;

@@ -98,6 +98,21 @@ class FakeView : public View {
     Record("AskText " + caption + " | " + description + " | " + text);
     return Next(text_answers);
   }
+  std::optional<std::string> AskSaveFile(const std::string& title,
+                                         const std::string& suggested) override {
+    Record("AskSaveFile " + title + " | " + suggested);
+    return Next(save_answers);
+  }
+  UnsavedAnswer AskUnsavedChanges(const std::string& title, const std::string& text) override {
+    Record("AskUnsavedChanges " + title + ": " + text);
+    const std::optional<UnsavedAnswer> a = Next(unsaved_answers);
+    return a ? *a : UnsavedAnswer::kCancel;
+  }
+  bool AskReplaceFile(const std::string& title, const std::string& text) override {
+    Record("AskReplaceFile " + title + ": " + text);
+    const std::optional<bool> a = Next(replace_answers);
+    return a && *a;
+  }
   bool ShowOptionsDialog(bool animation_page) override {
     Record(std::string("ShowOptionsDialog") + (animation_page ? " animation" : ""));
     return options_answer;
@@ -153,6 +168,9 @@ class FakeView : public View {
   std::deque<std::optional<std::string>> open_answers;
   std::deque<std::optional<Colour>> colour_answers;
   std::deque<std::optional<std::string>> text_answers;
+  std::deque<std::optional<std::string>> save_answers;
+  std::deque<std::optional<UnsavedAnswer>> unsaved_answers;  // none left: cancelled
+  std::deque<std::optional<bool>> replace_answers;           // none left: not replaced
   bool options_answer = false;
   std::string clipboard;
 

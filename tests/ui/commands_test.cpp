@@ -118,7 +118,7 @@ TEST_F(WindowCommands, EveryCommandOfTheTableHasItsControl) {
     if (m.parent.empty())
       expected << QString::fromUtf8(m.caption.data(), qsizetype(m.caption.size()));
   EXPECT_EQ(captions.join(",").toStdString(), expected.join(",").toStdString());
-  EXPECT_EQ(expected.size(), 9);
+  EXPECT_EQ(expected.size(), 10);  // with "&Edit"
   // Submenus hang in their menus where their first item is.
   EXPECT_EQ(Menu("mm_isistat")->title(), "ISI Statistics");
   EXPECT_TRUE(Menu("mm_interspike")->actions().contains(Menu("mm_isistat")->menuAction()));

@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/commands.h"
+#include "app/edit_commands.h"
 #include "app/keys.h"
 #include "app/loader.h"
 #include "app/panel_mouse_events.h"
@@ -108,6 +109,8 @@ StepOutcome BatchSession::Load(const std::string& file, std::vector<std::string>
     if (!r.preparation_note.empty()) warnings->push_back(r.preparation_note);
     if (!r.note.empty()) warnings->push_back(r.note);
   }
+  // Another file: no step of the history reaches its data.
+  ForgetEdits(*app_);
   return Done();
 }
 

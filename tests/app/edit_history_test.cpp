@@ -12,7 +12,7 @@
 #include "app/commands.h"
 #include "app/edit_commands.h"
 #include "app/keys.h"
-#include "app/mouse_wiring.h"
+#include "app/panel_mouse_events.h"
 #include "app/panel_select.h"
 #include "app/recompute.h"
 #include "app/workspace_state.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -92,6 +93,32 @@ TEST_F(Replay, UnavailableAndUnknownCommandsEndTheRun) {
   EXPECT_NE(err.find("not available"), std::string::npos) << err;
   EXPECT_EQ(Run({"--command", "m_nonsense"}), 2);
   EXPECT_NE(err.find("no control has that name"), std::string::npos) << err;
+}
+
+// The spike-train file a run saves beside tonic.qvd.
+std::string SavedTrain(const TempFolder& data) {
+  std::ifstream in(data.File("tonic.qvf"), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(Replay, UndoAndRedoTakeAnEditBackAndAgain) {
+  ASSERT_EQ(Run({"--command", "m_savetrain"}), 0) << err;
+  const std::string original = SavedTrain(data);
+  ASSERT_EQ(Run({"--command", "m_addcspike", "--command", "m_savetrain"}), 0) << err;
+  const std::string edited = SavedTrain(data);
+  ASSERT_NE(edited, original);
+
+  ASSERT_EQ(Run({"--command", "m_addcspike", "--command", "m_undo", "--command", "m_savetrain"}), 0)
+      << err;
+  EXPECT_EQ(SavedTrain(data), original);
+  ASSERT_EQ(Run({"--command", "m_addcspike", "--command", "m_undo", "--command", "m_redo",
+                 "--command", "m_savetrain"}),
+            0)
+      << err;
+  EXPECT_EQ(SavedTrain(data), edited);
+  // Nothing to undo after a load.
+  EXPECT_EQ(Run({"--command", "m_undo"}), 2);
+  EXPECT_NE(err.find("not available"), std::string::npos) << err;
 }
 
 }  // namespace

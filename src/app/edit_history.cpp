@@ -79,7 +79,8 @@ constexpr Scope kW = Scope::kWorkspace, kT = Scope::kTimeScale, kC = Scope::kCha
 // layout it may restore), what Detect bursts does to the burst panels, and
 // the hiding of grayed sections that the section commands switch off.
 // RecomputeAll, which every edit ends with, takes the zoom windows away.
-// clang-format off: one row a field
+// One row a field, kept as written.
+// clang-format off
 const Field kFields[] = {
     MakeField<kW, true, [](auto& w) -> auto& { return w.channel_count; }>(),
     MakeField<kW, false, [](auto& w) -> auto& { return w.recording_duration; }>(),

@@ -130,7 +130,7 @@ TEST_F(TrialTest, PsthThatDoesNotFitASeriesIsNotComputed) {
 // holds, and more than a double can count one by one: refused at once.
 TEST_F(TrialTest, PsthOfATimeRangeFarBeyondAnySeriesIsRefusedAtOnce) {
   Load(kThreeTrials);
-  ws().params.psdt = 0.001;
+  ws().params.psth_step = 0.001;
   panel(2).y_count = 7;
   for (double last : {1e13, 1e17, 1e300}) {
     ws().calculation_succeeded = true;

@@ -167,7 +167,7 @@ TEST_P(UnusualSettingsFile, IsPassedOverAtStartUp) {
   {
     auto writer = std::make_unique<Workspace>();
     writer->panel_arrangement = 3;
-    writer->params.ihwd = 0.25;
+    writer->params.isi_histogram_width = 0.25;
     WriteDesktopFile(*writer, WindowGeometry{5, 6, 900, 700}, folder.path().string());
     WriteSettingsFile(writer->params, folder.path().string());
   }
@@ -181,7 +181,7 @@ TEST_P(UnusualSettingsFile, IsPassedOverAtStartUp) {
   const bool desktop_read = std::string(c.file) != kDesktopFileName;
   EXPECT_EQ(app.ws().panel_arrangement, desktop_read ? 3 : 1);
   EXPECT_EQ(started.window.width, desktop_read ? 900 : 0);
-  EXPECT_EQ(app.ws().params.ihwd == 0.25, std::string(c.file) != kSettingsFileName);
+  EXPECT_EQ(app.ws().params.isi_histogram_width == 0.25, std::string(c.file) != kSettingsFileName);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,10 +3,12 @@
 
 #include <memory>
 #include <ostream>
+#include <sstream>
 
 #include "app/loader.h"
 #include "cli/batch_options.h"
 #include "cli/json_writer.h"
+#include "cli/terminal_text.h"
 
 namespace qv {
 namespace {
@@ -221,23 +223,29 @@ int RunInfo(const std::string& file, bool json, std::ostream& out, std::ostream&
   auto ws = std::make_unique<Workspace>();
   const LoadResult result = LoadDataFile(*ws, file, request);
   if (!result.error.empty()) {
-    // A refused import says only that; the file and the reason follow.
-    err << "quorvex-batch: " << (result.error_title.empty() ? "" : file + ": ") << result.error
-        << '\n';
-    for (const std::string& w : result.warnings) err << "quorvex-batch: " << w << '\n';
+    // A refused import says only that; the file and the reason follow, on
+    // the same line, as every refusal of the batch tool keeps to one.
+    std::string message = (result.error_title.empty() ? "" : file + ": ") + result.error;
+    for (const std::string& w : result.warnings) message += "; " + w;
+    err << "quorvex-batch: " << TerminalText(message, true) << '\n';
     return kExitFileError;
   }
-  for (const std::string& w : result.warnings) err << "quorvex-batch: warning: " << w << '\n';
+  for (const std::string& w : result.warnings)
+    err << "quorvex-batch: warning: " << TerminalText(w, true) << '\n';
   InfoReport report = CollectInfo(*ws, result.inw_path);
   if (result.unit_source) report.session = CollectSessionInfo(*result.unit_source, result.note);
-  if (json)
+  if (json) {
     WriteInfoJson(out, report);
-  else
-    WriteInfoText(out, report);
+  } else {
+    // Channel names, labels and paths come from the file.
+    std::ostringstream text;
+    WriteInfoText(text, report);
+    out << TerminalText(text.str(), false);
+  }
   // A full disk or a closed pipe must not pass for a report written.
   out.flush();
   if (!out) {
-    err << "quorvex-batch: the report on " << file << " could not be written\n";
+    err << "quorvex-batch: the report on " << TerminalText(file, true) << " could not be written\n";
     return kExitFileError;
   }
   return kExitSuccess;

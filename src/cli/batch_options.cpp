@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/program.h"
+#include "model/limits.h"
 
 namespace qv {
 namespace {
@@ -107,9 +108,12 @@ bool ParseReplay(std::string_view name, std::string_view s, ReplayAction& a) {
   return true;
 }
 
+// No screen is larger than kMaxPictureSide either way: a larger window is a
+// wrong argument, not a picture to allocate.
 bool ParseSize(std::string_view s, int& width, int& height) {
   const auto v = Integers(s, 'x');
-  if (!v || v->size() != 2) return false;
+  if (!v || v->size() != 2 || (*v)[0] > kMaxPictureSide || (*v)[1] > kMaxPictureSide)
+    return false;
   width = (*v)[0];
   height = (*v)[1];
   return true;
@@ -308,7 +312,7 @@ std::string BatchUsage() {
          "the order given, then the outputs.\n"
          "  --workdir DIR    the folder of QV4.INI, QV4.DS and QV4.FIL\n"
          "  --size WxH       window width and client height (default 1280x960, at least\n"
-         "                   800x692)\n"
+         "                   800x692, at most 16384x16384)\n"
          "  --arrangement N  panel arrangement 1..4\n"
          "  --param          a parameter by its code, as the parameter dialog takes it\n"
          "                   (IHWd=0.2)\n"

@@ -8,16 +8,13 @@
 #include "app/application.h"
 #include "cli/batch_reports.h"
 #include "cli/batch_session.h"
+#include "cli/terminal_text.h"
 
 namespace qv {
 namespace {
 
-// One line, however many the message has.
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\n' || c == '\r') c = ' ';
-  return text;
-}
+// One line, however many the message has, with nothing a terminal obeys.
+std::string OneLine(const std::string& text) { return TerminalText(text, true); }
 
 class Run {
  public:
@@ -101,7 +98,8 @@ int Run::Outputs() {
     std::vector<std::string> files;
     if (const StepOutcome s = session_.Export(r, files); !s.ok())
       return Fail("--export " + std::to_string(r.panel), s);
-    out_ << ExportReport(r.panel, files, o_.json);
+    // The files are named after the data file, whatever bytes its name holds.
+    out_ << TerminalText(ExportReport(r.panel, files, o_.json), false);
   }
   for (const OutputRequest& r : o_.pngs)
     if (const StepOutcome s = session_.Png(r); !s.ok())

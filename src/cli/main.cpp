@@ -20,6 +20,15 @@ std::string DefaultWorkFolder() {
       .toStdString();
 }
 
+// A text that did not reach its reader (a full disk, a closed pipe) is a
+// failed run, not a successful one.
+int Print(const std::string& text) {
+  std::cout << text << std::flush;
+  if (std::cout) return qv::kExitSuccess;
+  std::cerr << "quorvex-batch: the output could not be written\n";
+  return qv::kExitFileError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,11 +40,9 @@ int main(int argc, char** argv) {
   }
   switch (options.action) {
     case qv::BatchAction::kHelp:
-      std::cout << qv::BatchUsage();
-      return qv::kExitSuccess;
+      return Print(qv::BatchUsage());
     case qv::BatchAction::kVersion:
-      std::cout << qv::BatchVersion();
-      return qv::kExitSuccess;
+      return Print(qv::BatchVersion());
     case qv::BatchAction::kInfo:
       return qv::RunInfo(options.file, options.json, std::cout, std::cerr,
                          qv::BatchLoadRequest(options));

@@ -18,6 +18,7 @@
 #include "app/compute_panel.h"
 #include "app/panel_select.h"
 #include "cli/json_writer.h"
+#include "cli/terminal_text.h"
 #include "model/code_tables.h"
 #include "model/workspace.h"
 
@@ -246,14 +247,10 @@ int RunSummary(const BatchOptions& options, const std::string& default_work_fold
   std::vector<std::string> warnings;
   const SessionSummary summary = SummariseSession(
       PrepareFromOptions(options, default_work_folder, &warnings), options.threads);
-  for (std::string w : warnings) {
-    std::replace(w.begin(), w.end(), '\n', ' ');
-    err << "quorvex-batch: warning: " << w << '\n';
-  }
+  for (const std::string& w : warnings)
+    err << "quorvex-batch: warning: " << TerminalText(w, true) << '\n';
   if (!summary.outcome.ok()) {
-    std::string message = summary.outcome.message;
-    std::replace(message.begin(), message.end(), '\n', ' ');
-    err << "quorvex-batch: " << message << '\n';
+    err << "quorvex-batch: " << TerminalText(summary.outcome.message, true) << '\n';
     return kExitFileError;
   }
   out << (options.json ? SummaryJson(summary.units) : SummaryCsv(summary.units));

@@ -84,8 +84,9 @@ TEST(InfoOnExamples, ARefusedImportNamesFileAndReason) {
   std::ostringstream out, err;
   EXPECT_EQ(RunInfo(path, false, out, err), kExitFileError);
   EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str(), "quorvex-batch: " + path + ": Could not import data\nquorvex-batch: " +
-                           path + ": only 3 spike times; more than 5 are needed\n");
+  // One line, as every refusal of the batch tool.
+  EXPECT_EQ(err.str(), "quorvex-batch: " + path + ": Could not import data; " + path +
+                           ": only 3 spike times; more than 5 are needed\n");
 }
 
 }  // namespace

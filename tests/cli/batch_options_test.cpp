@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"--export=window", "a.qvf"}, A::kRun, false, "", true},
                       OptionCase{{"--bins", "2:3:rect", "a.qvf"}, A::kRun, false, "", true},
                       OptionCase{{"--param", "IHWd", "a.qvf"}, A::kRun, false, "", true},
-                      OptionCase{{"--info", "-x", "a.qvf"}, A::kInfo, false, "", true}));
+                      OptionCase{{"--info", "-x", "a.qvf"}, A::kInfo, false, "", true},
+                      OptionCase{{"--size", "16384x16384", "a.qvf"}, A::kRun, false, "a.qvf", false},
+                      OptionCase{{"--size", "20000x20000", "a.qvf"}, A::kRun, false, "", true},
+                      OptionCase{{"--size=16385x900", "a.qvf"}, A::kRun, false, "", true},
+                      OptionCase{{"--size=900x16777215", "a.qvf"}, A::kRun, false, "", true}));
 
 // The values of the run options, each kept in the order given.
 TEST(BatchOptions, RunOptionsKeepTheirValues) {

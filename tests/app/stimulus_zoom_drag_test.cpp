@@ -47,7 +47,7 @@ TEST_F(StimulusZoomDrag, AWindowAboveTheLastTrialTakesTheLastTrial) {
 }
 
 TEST_F(StimulusZoomDrag, AFailureDuringTheDragIsShownWithoutAMessageBox) {
-  ws().params.pswd = 0.0;  // no PSTH can be computed now
+  ws().params.psth_window = 0.0;  // no PSTH can be computed now
   const int x0 = LeftMargin(ws()) + 10;
   PanelMouseDown(app, 1, MouseButton::kLeft, x0, 5);
   PanelMouseMove(app, 1, x0, 5);

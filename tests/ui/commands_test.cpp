@@ -265,16 +265,16 @@ TEST_F(WindowCommands, WheelOverTheParameterListStepsTheSelectedParameter) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                     list->visualItemRect(list->item(2, 1)).center());
   ASSERT_EQ(Cell("paramlist", 2, 0), "IHWd");
-  const double ihwd = app.ws().params.ihwd;
+  const double ihwd = app.ws().params.isi_histogram_width;
   const QPoint at = list->visualItemRect(list->item(2, 1)).center();
   QWheelEvent up(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
                  Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(list->viewport(), &up);
-  EXPECT_GT(app.ws().params.ihwd, ihwd);
+  EXPECT_GT(app.ws().params.isi_histogram_width, ihwd);
   QWheelEvent down(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                    Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(list->viewport(), &down);
-  EXPECT_DOUBLE_EQ(app.ws().params.ihwd, ihwd);
+  EXPECT_DOUBLE_EQ(app.ws().params.isi_histogram_width, ihwd);
 }
 
 TEST_F(WindowCommands, ZoomWindowDrawnWithTheMouseFillsTheZoomedPanel) {

@@ -68,7 +68,7 @@ bool FirstSpikeAtZero(const Workspace& ws, const Panel& pn) {
 
 }  // namespace
 
-bool Interspikepr(Application& app, std::string_view control) {
+bool OnInterspikeCommand(Application& app, std::string_view control) {
   Workspace& ws = app.ws();
   const int p = ws.selected_panel;
   Panel& pn = Selected(app);
@@ -129,7 +129,7 @@ void BinTypeChosen(Application& app, std::string_view name) {
   AfterBinChange(app);
 }
 
-bool Plotpr(Application& app, std::string_view control) {
+bool OnPlotCommand(Application& app, std::string_view control) {
   Workspace& ws = app.ws();
   const int p = ws.selected_panel;
   Panel& pn = Selected(app);
@@ -148,7 +148,7 @@ bool Plotpr(Application& app, std::string_view control) {
     return true;
   }
   if (control == "m_linestyle") {
-    ChangeDrawtyp(app);
+    StepLineStyle(app);
     return true;
   }
   static constexpr PanelRow kPlotRows[] = {
@@ -179,13 +179,13 @@ bool Plotpr(Application& app, std::string_view control) {
   return true;
 }
 
-void ChangeDrawtyp(Application& app) {
+void StepLineStyle(Application& app) {
   Panel& pn = Selected(app);
   pn.line_style = (pn.line_style + 1) % 3;
   RefreshPanel(app, app.ws().selected_panel);
 }
 
-bool SDFpr(Application& app, std::string_view control) {
+bool OnSpikeDensityCommand(Application& app, std::string_view control) {
   Workspace& ws = app.ws();
   const int p = ws.selected_panel;
   Panel& pn = Selected(app);
@@ -248,7 +248,7 @@ bool SDFpr(Application& app, std::string_view control) {
   return true;
 }
 
-bool Fourierpr(Application& app, std::string_view control) {
+bool OnFourierCommand(Application& app, std::string_view control) {
   Workspace& ws = app.ws();
   const int p = ws.selected_panel;
   Panel& pn = Selected(app);
@@ -303,7 +303,7 @@ bool Fourierpr(Application& app, std::string_view control) {
   return true;
 }
 
-bool Burstpr(Application& app, std::string_view control) {
+bool OnBurstCommand(Application& app, std::string_view control) {
   static constexpr PanelRow kRows[] = {
       {"m_bcp", 50, 1},
       {"bcpbut", 50, 1},
@@ -332,7 +332,7 @@ bool Burstpr(Application& app, std::string_view control) {
   return true;
 }
 
-bool Poststimulus(Application& app, std::string_view control) {
+bool OnPostStimulusCommand(Application& app, std::string_view control) {
   Workspace& ws = app.ws();
   const int p = ws.selected_panel;
   Panel& pn = Selected(app);

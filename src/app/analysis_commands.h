@@ -11,18 +11,18 @@ class Application;
 // Each handler serves the menu items and buttons of its group, told apart by
 // the control's object name, and acts on the selected panel. They return
 // false for names that are not theirs.
-bool Interspikepr(Application& app, std::string_view control);
-bool Plotpr(Application& app, std::string_view control);
-bool SDFpr(Application& app, std::string_view control);
-bool Fourierpr(Application& app, std::string_view control);
-bool Burstpr(Application& app, std::string_view control);
-bool Poststimulus(Application& app, std::string_view control);
+bool OnInterspikeCommand(Application& app, std::string_view control);
+bool OnPlotCommand(Application& app, std::string_view control);
+bool OnSpikeDensityCommand(Application& app, std::string_view control);
+bool OnFourierCommand(Application& app, std::string_view control);
+bool OnBurstCommand(Application& app, std::string_view control);
+bool OnPostStimulusCommand(Application& app, std::string_view control);
 
 // `bintypebox`: the bin kernel of the chosen name ("Rect" .. "Alpha").
 void BinTypeChosen(Application& app, std::string_view name);
 
 // "&Line style" and the double click on a panel: points, line, steps.
-void ChangeDrawtyp(Application& app);
+void StepLineStyle(Application& app);
 
 }  // namespace qv
 

@@ -15,23 +15,23 @@ namespace {
 bool RunGroup(Application& app, CommandGroup group, std::string_view control) {
   switch (group) {
     case CommandGroup::kFile:
-      return Filepr(app, control);
+      return OnFileCommand(app, control);
     case CommandGroup::kInterspike:
-      return Interspikepr(app, control);
+      return OnInterspikeCommand(app, control);
     case CommandGroup::kPlot:
-      return Plotpr(app, control);
+      return OnPlotCommand(app, control);
     case CommandGroup::kSdf:
-      return SDFpr(app, control);
+      return OnSpikeDensityCommand(app, control);
     case CommandGroup::kFourier:
-      return Fourierpr(app, control);
+      return OnFourierCommand(app, control);
     case CommandGroup::kBurst:
-      return Burstpr(app, control);
+      return OnBurstCommand(app, control);
     case CommandGroup::kPostStimulus:
-      return Poststimulus(app, control);
+      return OnPostStimulusCommand(app, control);
     case CommandGroup::kOptions:
-      return Optionspr(app, control);
+      return OnOptionsCommand(app, control);
     case CommandGroup::kHelp:
-      return Helppr(app, control);
+      return OnHelpCommand(app, control);
     case CommandGroup::kEdit:
       return Editpr(app, control);
   }

@@ -133,7 +133,7 @@ bool ReplacesData(std::string_view control) {
 
 }  // namespace
 
-bool Filepr(Application& app, std::string_view control) {
+bool OnFileCommand(Application& app, std::string_view control) {
   Workspace& ws = app.ws();
   if (ReplacesData(control) && !ConfirmUnsavedChanges(app, UnsavedContext::kOpening)) return true;
   if (control == "m_open" || control == "openbut") {

@@ -21,7 +21,7 @@ inline constexpr int kAsciiFilter = 4;
 inline constexpr int kWaveformFilter = 5;
 
 // The File menu's handler; false for names that are not its own.
-bool Filepr(Application& app, std::string_view control);
+bool OnFileCommand(Application& app, std::string_view control);
 
 // Loads `path` as "Open" does after its dialog: the file joins the recent
 // list, is read, and the folder scan is positioned on it. Returns whether

@@ -108,7 +108,7 @@ bool StepSelectedParameter(Application& app, bool increase) {
   return true;
 }
 
-void FormKeyPress(Application& app, char key) {
+void OnKeyTyped(Application& app, char key) {
   Workspace& ws = app.ws();
   bool stepped = false;
   if (key == '-') stepped = Step(app, false);
@@ -134,7 +134,7 @@ void FormKeyPress(Application& app, char key) {
   if (stepped) ApplyParameterChange(app);
 }
 
-void FormKeyDown(Application& app, int keypad_digit, bool ctrl, bool other_modifiers) {
+void OnDigitKeyDown(Application& app, int keypad_digit, bool ctrl, bool other_modifiers) {
   if (!ctrl || other_modifiers || keypad_digit < 1 || keypad_digit > 8) return;
   SelectedPanelChannel(app, keypad_digit);
 }

@@ -13,11 +13,12 @@ inline constexpr char kEnterKey = '\r';
 // the burst threshold from the histogram cursor, the digits show one channel
 // in every panel, "k" the next bin kernel, "~" and "{" the next DDF block
 // length, Enter one line of the statistics file. Other characters do
-// nothing.
-void FormKeyPress(Application& app, char key);
+// nothing. (The form's FormKeyPress.)
+void OnKeyTyped(Application& app, char key);
 
-// Ctrl with keypad digit n (1..8): the selected panel shows channel n.
-void FormKeyDown(Application& app, int keypad_digit, bool ctrl, bool other_modifiers);
+// Ctrl with keypad digit n (1..8): the selected panel shows channel n (the
+// form's FormKeyDown).
+void OnDigitKeyDown(Application& app, int keypad_digit, bool ctrl, bool other_modifiers);
 
 // One step of the selected parameter up or down (the buttons beside the
 // parameter list, "+" and "-", the mouse wheel); a step that changed it is

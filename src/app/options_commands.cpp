@@ -273,19 +273,19 @@ void RenameChannel(Application& app) {
   for (int p = 1; p <= kPanelCount; ++p) RefreshPanel(app, p);
 }
 
-void StatlistDblClick(Application& app, int row) {
+void OnStatisticsListDoubleClick(Application& app, int row) {
   const std::string text =
       StatisticsClipboardText(app.ws(), app.interaction().statistics_copy, row);
   if (!text.empty()) app.view().SetClipboardText(text);
 }
 
-void StatlistMouseDown(Application& app, int row, bool right_button) {
+void OnStatisticsListPress(Application& app, int row, bool right_button) {
   if (StatisticsListClick(app.ws(), app.interaction().statistics_copy, app.statistics_list(), row,
                           right_button))
     ShowStatisticsCopy(app);
 }
 
-bool Optionspr(Application& app, std::string_view control) {
+bool OnOptionsCommand(Application& app, std::string_view control) {
   Workspace& ws = app.ws();
   Options& o = ws.options;
   const int p = ws.selected_panel;
@@ -405,7 +405,7 @@ bool Optionspr(Application& app, std::string_view control) {
   return true;
 }
 
-bool Helppr(Application& app, std::string_view control) {
+bool OnHelpCommand(Application& app, std::string_view control) {
   if (control == "m_helpindex")
     app.view().ShowHelpTopic("contents");
   else if (control == "m_helpmenus")

@@ -17,8 +17,8 @@ inline constexpr std::size_t kRenamedChannelLength = 32;
 // colour items, the rotation buttons and the toolbar's rearrange, ISI
 // maximum and animation buttons) and of the Help menu; false for names that
 // are not their own.
-bool Optionspr(Application& app, std::string_view control);
-bool Helppr(Application& app, std::string_view control);
+bool OnOptionsCommand(Application& app, std::string_view control);
+bool OnHelpCommand(Application& app, std::string_view control);
 
 // The spike edits at a marker of channel c. After the last marker: the
 // spikes after it go, and with them the last spike before it. Before the
@@ -43,9 +43,10 @@ void SetParameterCommand(Application& app);
 void RenameChannel(Application& app);
 
 // The statistics list: a double click copies (one row, or the picked rows),
-// a click while rows are picked picks or drops one, the right button ends it.
-void StatlistDblClick(Application& app, int row);
-void StatlistMouseDown(Application& app, int row, bool right_button);
+// a click while rows are picked picks or drops one, the right button ends it
+// (statlist's StatlistDblClick and StatlistMouseDown).
+void OnStatisticsListDoubleClick(Application& app, int row);
+void OnStatisticsListPress(Application& app, int row, bool right_button);
 
 }  // namespace qv
 

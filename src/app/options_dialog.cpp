@@ -86,11 +86,11 @@ void FillAnimationFields(OptionsDialogControls& c, const Options& o) {
   c.delayframe = ShortenNumberText(FormatFixed(o.animation_delay, 1, 6));
 }
 
-void OptionsFormShow(OptionsDialogControls& c, const Options& o) {
+void FillOptionsControls(OptionsDialogControls& c, const Options& o) {
   c.isi_to_ihwd = o.isi_max_to_ihwd;
 }
 
-OptionsOkResult OptionsOkClick(OptionsDialogControls& c, Options& o) {
+OptionsOkResult AcceptOptionsControls(OptionsDialogControls& c, Options& o) {
   o.isi_max_to_ihwd = c.isi_to_ihwd;
   o.hist_par_equal = c.histparequal;
   o.hist_normalized = c.histnormalized;
@@ -119,7 +119,7 @@ OptionsOkResult OptionsOkClick(OptionsDialogControls& c, Options& o) {
   return {true, OptionsField::kNone};
 }
 
-void OptionsDefaultClick(OptionsDialogControls& c) {
+void DefaultOptionsControls(OptionsDialogControls& c) {
   const OptionsPage page = c.page;
   c = OptionsDialogControls{};
   c.page = page;

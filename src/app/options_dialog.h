@@ -70,7 +70,7 @@ void FillAnimationFields(OptionsDialogControls& c, const Options& o);
 
 // The form's show event: the box follows the toolbar button, which may have
 // changed the setting while the dialog was closed.
-void OptionsFormShow(OptionsDialogControls& c, const Options& o);
+void FillOptionsControls(OptionsDialogControls& c, const Options& o);
 
 struct OptionsOkResult {
   bool accepted = false;  // all fields valid: the dialog closes with OK
@@ -87,10 +87,10 @@ struct OptionsOkResult {
 // Integer fields take leading blanks, a sign and digits; the two real fields
 // a decimal number with a point. The thresholds must lie in their range as
 // typed: a number past one byte is refused, not wrapped into a byte.
-OptionsOkResult OptionsOkClick(OptionsDialogControls& c, Options& o);
+OptionsOkResult AcceptOptionsControls(OptionsDialogControls& c, Options& o);
 
 // "&Default": the controls, not the settings, show the default values.
-void OptionsDefaultClick(OptionsDialogControls& c);
+void DefaultOptionsControls(OptionsDialogControls& c);
 
 }  // namespace qv
 

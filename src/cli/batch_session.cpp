@@ -205,7 +205,7 @@ StepOutcome BatchSession::Replay(const ReplayAction& a) {
       return Done();
     }
     case Kind::kKey:
-      return Command([&] { FormKeyPress(*app_, a.key); }, "the computation failed");
+      return Command([&] { OnKeyTyped(*app_, a.key); }, "the computation failed");
     case Kind::kDrag:
       if (!ValidPanel(a.panel)) return Refused(PanelExpected());
       return Command([&] { DragOnPanel(*app_, a.panel, a.x0, a.y0, a.x1, a.y1); },

@@ -197,7 +197,7 @@ void DrawMeanAndSD(Workspace& ws, int p, Canvas& canvas) {
   curve(colour, 0);
 }
 
-void ChangeDrawtyp(Workspace& ws, int p) {
+void StepLineStyle(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
   pn.line_style = (pn.line_style + 1) % 3;
 }

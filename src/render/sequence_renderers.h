@@ -23,7 +23,7 @@ void DrawBurstMeasuresAgainstTime(Workspace& ws, int p, Canvas& canvas);
 void DrawMeanAndSD(Workspace& ws, int p, Canvas& canvas);
 
 // The double-click: points, line, steps, points again.
-void ChangeDrawtyp(Workspace& ws, int p);
+void StepLineStyle(Workspace& ws, int p);
 
 }  // namespace qv
 

@@ -48,8 +48,8 @@ QUrl WebAddressSetting(const QString& work_folder) {
   return url;
 }
 
-TAboutbox::TAboutbox(QUrl web_address, QString work_folder, Random random, UrlOpener open_url,
-                     QWidget* parent)
+AboutBox::AboutBox(QUrl web_address, QString work_folder, Random random, UrlOpener open_url,
+                   QWidget* parent)
     : QDialog(parent),
       web_address_(std::move(web_address)),
       random_(std::move(random)),
@@ -90,7 +90,7 @@ TAboutbox::TAboutbox(QUrl web_address, QString work_folder, Random random, UrlOp
   button1_ = new QPushButton("Close", this);
   button1_->setObjectName("Button1");
   button1_->setDefault(true);
-  connect(button1_, &QPushButton::clicked, this, &TAboutbox::Button1Click);
+  connect(button1_, &QPushButton::clicked, this, &AboutBox::OnButton);
 
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(16, 16, 16, 12);
@@ -105,7 +105,7 @@ TAboutbox::TAboutbox(QUrl web_address, QString work_folder, Random random, UrlOp
   grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TAboutbox::FormCreate(bool data_loaded, const Runner& run) {
+void AboutBox::ShowAtStartUp(bool data_loaded, const Runner& run) {
   title_->setText(QString::fromUtf8(kProgramTitle.data(), kProgramTitle.size()));
   if (data_loaded) return;
   if (random_ && random_() < 0.15) button1_->setText("Splendid");
@@ -113,31 +113,31 @@ void TAboutbox::FormCreate(bool data_loaded, const Runner& run) {
   button1_->setText("Close");
 }
 
-void TAboutbox::ShowAbout(const Runner& run) { run(*this); }
+void AboutBox::ShowAbout(const Runner& run) { run(*this); }
 
 // Only the box's own surface counts: a movement over a label, the picture or
 // the button leaves the splash open.
-void TAboutbox::mouseMoveEvent(QMouseEvent* event) {
+void AboutBox::mouseMoveEvent(QMouseEvent* event) {
   if (childAt(event->position().toPoint()) != nullptr) return;
   if (dismissed_) return;
   dismissed_ = true;
   reject();
 }
 
-bool TAboutbox::eventFilter(QObject* watched, QEvent* event) {
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
   if (watched == link_ && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    Label4Click();
+    OnLink();
     return true;
   }
   return QDialog::eventFilter(watched, event);
 }
 
-void TAboutbox::Button1Click() {
+void AboutBox::OnButton() {
   dismissed_ = true;
   accept();
 }
 
-void TAboutbox::Label4Click() { open_url_(web_address_); }
+void AboutBox::OnLink() { open_url_(web_address_); }
 
 }  // namespace qv

@@ -22,7 +22,8 @@ inline constexpr char kDefaultWebAddress[] = "https://quorvex.org/";
 // start a program or open a local file.
 QUrl WebAddressSetting(const QString& work_folder);
 
-class TAboutbox : public QDialog {
+// The about box and start-up splash (the form TAboutbox).
+class AboutBox : public QDialog {
   Q_OBJECT
 
  public:
@@ -32,13 +33,13 @@ class TAboutbox : public QDialog {
 
   // `random` decides the splash's button caption; `open_url` hands the link
   // to the desktop's browser (QDesktopServices unless a test replaces it).
-  TAboutbox(QUrl web_address, QString work_folder, Random random, UrlOpener open_url = {},
-            QWidget* parent = nullptr);
+  AboutBox(QUrl web_address, QString work_folder, Random random, UrlOpener open_url = {},
+           QWidget* parent = nullptr);
 
   // Once at start-up: without a loaded data file the box is shown as the
   // splash (in about 15 starts of 100 its button reads "Splendid"), which the
   // first movement of the mouse over it closes.
-  void FormCreate(bool data_loaded, const Runner& run);
+  void ShowAtStartUp(bool data_loaded, const Runner& run);
   // "About...": shown until it is closed, unless the splash has not yet been
   // dismissed this run.
   void ShowAbout(const Runner& run);
@@ -52,8 +53,8 @@ class TAboutbox : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Button1Click();
-  void Label4Click();
+  void OnButton();
+  void OnLink();
 
   QUrl web_address_;
   Random random_;

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   // The application owns the one workspace, reset to its defaults; the
   // window attaches itself as its view and makes the other forms.
   qv::Application application;
-  qv::TQV4Main window(application);
+  qv::MainWindow window(application);
   window.StartUp(work_folder.path);
   window.show();
   // Without a window manager nobody gives the new window the focus, and the

@@ -171,7 +171,7 @@ MouseButton ButtonOf(Qt::MouseButton b) {
 
 }  // namespace
 
-TQV4Main::TQV4Main(Application& app, QWidget* parent)
+MainWindow::MainWindow(Application& app, QWidget* parent)
     : QMainWindow(parent),
       app_(app),
       ws_(app.ws()),
@@ -201,10 +201,10 @@ TQV4Main::TQV4Main(Application& app, QWidget* parent)
   // it again at once.
   qApp->installEventFilter(this);
 
-  param_dialog_ = new TParamdialog(this);
-  about_box_ = new TAboutbox(
+  param_dialog_ = new ParameterDialog(this);
+  about_box_ = new AboutBox(
       QUrl(kDefaultWebAddress), QString(), [this] { return app_.Random(); }, {}, this);
-  options_dialog_ = new Toptdialog(ws_.options, this);
+  options_dialog_ = new OptionsDialog(ws_.options, this);
   help_window_ = new HelpWindow(this);
 
   app_.AttachView(*this);
@@ -212,16 +212,16 @@ TQV4Main::TQV4Main(Application& app, QWidget* parent)
   SetCaption(std::string(kProgramTitle));
 }
 
-TQV4Main::~TQV4Main() {
+MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
   Shutdown();
 }
 
-void TQV4Main::StartUp(const std::string& work_folder) {
+void MainWindow::StartUp(const std::string& work_folder) {
   work_folder_ = work_folder;
   // The about box shows the folder and takes its link from a setting there.
   delete about_box_;
-  about_box_ = new TAboutbox(
+  about_box_ = new AboutBox(
       WebAddressSetting(Q(work_folder)), QFile::decodeName(work_folder.c_str()),
       [this] { return app_.Random(); }, {}, this);
   StartupResult result;
@@ -247,7 +247,7 @@ void TQV4Main::StartUp(const std::string& work_folder) {
   }
 }
 
-void TQV4Main::BuildToolbar(QWidget* client) {
+void MainWindow::BuildToolbar(QWidget* client) {
   toolbar_ = new QToolBar(client);
   toolbar_->setObjectName("ToolBar1");
   toolbar_->setIconSize(QSize(18, 18));
@@ -284,7 +284,7 @@ void TQV4Main::BuildToolbar(QWidget* client) {
   toolbar_->addWidget(scrollbar_);
 }
 
-void TQV4Main::BuildPanels(QWidget* client) {
+void MainWindow::BuildPanels(QWidget* client) {
   for (int p = 1; p <= kPanelCount; ++p) {
     PanelWidgets& pw = panels_[static_cast<std::size_t>(p - 1)];
     pw.frame = new QFrame(client);
@@ -306,7 +306,7 @@ void TQV4Main::BuildPanels(QWidget* client) {
   }
 }
 
-void TQV4Main::BuildRightColumn(QWidget* client) {
+void MainWindow::BuildRightColumn(QWidget* client) {
   right_column_ = new QWidget(client);
   right_column_->setObjectName("rightcolumn");
   int y = 0;
@@ -377,7 +377,7 @@ void TQV4Main::BuildRightColumn(QWidget* client) {
   program_label_->setAlignment(Qt::AlignCenter);
 }
 
-void TQV4Main::BuildStatusBar() {
+void MainWindow::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName("StatusBar1");
   bar->setSizeGripEnabled(false);
@@ -411,7 +411,7 @@ void TQV4Main::BuildStatusBar() {
   bar->addPermanentWidget(calcprogress_);
 }
 
-void TQV4Main::BuildCommands() {
+void MainWindow::BuildCommands() {
   std::map<std::string_view, QMenu*, std::less<>> menus;
   for (const MenuRow& m : MenuTable()) {
     auto* menu = new QMenu(QString::fromUtf8(m.caption.data(), qsizetype(m.caption.size())), this);
@@ -475,7 +475,7 @@ void TQV4Main::BuildCommands() {
         a->setEnabled(false);
 }
 
-QAction* TQV4Main::AddCommand(QWidget* where, const CommandRow& row) {
+QAction* MainWindow::AddCommand(QWidget* where, const CommandRow& row) {
   const QString name = QString::fromUtf8(row.name.data(), qsizetype(row.name.size()));
   auto* a = new QAction(QString::fromUtf8(row.caption.data(), qsizetype(row.caption.size())), this);
   a->setObjectName(name);
@@ -501,13 +501,13 @@ QAction* TQV4Main::AddCommand(QWidget* where, const CommandRow& row) {
   return a;
 }
 
-void TQV4Main::Command(std::string_view name) {
+void MainWindow::Command(std::string_view name) {
   ExecuteCommand(app_, name);
   ShowSelection();
   DeliverDeferredInput();
 }
 
-void TQV4Main::ConnectPanels() {
+void MainWindow::ConnectPanels() {
   for (PanelWidgets& pw : panels_) {
     PanelBox* box = pw.box;
     connect(box, &PanelBox::mousePressed, this, [this](int p, Qt::MouseButton b, int x, int y) {
@@ -526,7 +526,7 @@ void TQV4Main::ConnectPanels() {
     connect(box, &PanelBox::doubleClicked, this, [this](int p) {
       Run([&] {
         if (ws_.selected_panel != p) PanelSelect(app_, p);
-        ChangeDrawtyp(app_);
+        StepLineStyle(app_);
       });
     });
     connect(box, &PanelBox::wheelTurned, this, [this](int, int notches) {
@@ -541,7 +541,7 @@ void TQV4Main::ConnectPanels() {
   }
 }
 
-void TQV4Main::ConnectRightColumn() {
+void MainWindow::ConnectRightColumn() {
   for (int row = 0; row < 2; ++row)
     for (int n = 1; n <= kMaxChannels; ++n) {
       auto* b = findChild<QToolButton*>(Q(ChannelButtonName(row, n)));
@@ -562,7 +562,7 @@ void TQV4Main::ConnectRightColumn() {
     connect(findChild<QToolButton*>(name), &QToolButton::clicked, this,
             [this, increase] { Run([&] { StepSelectedParameter(app_, increase); }); });
   connect(statlist_, &QTableWidget::cellDoubleClicked, this,
-          [this](int row, int) { Run([&] { StatlistDblClick(app_, row); }); });
+          [this](int row, int) { Run([&] { OnStatisticsListDoubleClick(app_, row); }); });
   connect(paramlist_, &QTableWidget::cellDoubleClicked, this,
           [this](int, int) { Run([&] { ReloadParameters(app_); }); });
   paramlist_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -581,20 +581,20 @@ void TQV4Main::ConnectRightColumn() {
   });
 }
 
-void TQV4Main::ShowRecentFiles() { ApplyControlStates(RecentFileItems(ws_)); }
+void MainWindow::ShowRecentFiles() { ApplyControlStates(RecentFileItems(ws_)); }
 
-int TQV4Main::CaptionHeight() const {
+int MainWindow::CaptionHeight() const {
   return std::max(16, panels_[0].caption->fontMetrics().height() + 2);
 }
 
-PanelBox* TQV4Main::panel_box(int p) const {
+PanelBox* MainWindow::panel_box(int p) const {
   ws_.panel(p);  // refuses numbers outside 1..8
   return panels_[static_cast<std::size_t>(p - 1)].box;
 }
 
 // The client area stands for the original form: its width is the form width
 // and the status bar below it completes the client height.
-void TQV4Main::LayOut() {
+void MainWindow::LayOut() {
   const int form_width = client_->width();
   const int client_height = client_->height() + kStatusBarHeight;
   WindowLayout layout;
@@ -625,7 +625,7 @@ void TQV4Main::LayOut() {
 
 // The selected panel's caption bar in the active caption colours, the others
 // inactive with black text.
-void TQV4Main::ShowSelection() {
+void MainWindow::ShowSelection() {
   for (int p = 1; p <= kPanelCount; ++p) {
     PanelWidgets& pw = panels_[static_cast<std::size_t>(p - 1)];
     QPalette pal = pw.caption->palette();
@@ -642,21 +642,21 @@ void TQV4Main::ShowSelection() {
   right3dbut_->setVisible(rotation);
 }
 
-void TQV4Main::ResetTimeScaleControls() {
+void MainWindow::ResetTimeScaleControls() {
   const QSignalBlocker block_updown(updown_), block_scroll(scrollbar_);
   updown_->setValue(0);
   scrollbar_->setValue(0);
   scrollbar_->setEnabled(false);
 }
 
-bool TQV4Main::Run(const std::function<void()>& command) {
+bool MainWindow::Run(const std::function<void()>& command) {
   const bool done = app_.RunCommand(command);
   ShowSelection();
   DeliverDeferredInput();
   return done;
 }
 
-void TQV4Main::DeliverDeferredInput() {
+void MainWindow::DeliverDeferredInput() {
   if (polling_ || deferred_.empty()) return;
   auto events = std::move(deferred_);
   deferred_.clear();
@@ -664,7 +664,7 @@ void TQV4Main::DeliverDeferredInput() {
     if (receiver) QCoreApplication::postEvent(receiver, event.release());
 }
 
-void TQV4Main::OpenStartupFile(const std::string& path) {
+void MainWindow::OpenStartupFile(const std::string& path) {
   Run([&] {
     const LoadResult result = OpenDataFile(ws_, *this, path);
     ApplyControlStates(AnalysisMenus(ws_));
@@ -675,32 +675,32 @@ void TQV4Main::OpenStartupFile(const std::string& path) {
   });
 }
 
-void TQV4Main::OpenFile(const std::string& path) {
+void MainWindow::OpenFile(const std::string& path) {
   if (!ConfirmUnsavedChanges(app_, UnsavedContext::kOpening)) return;
   Run([&] { qv::OpenFile(app_, path); });
 }
 
-void TQV4Main::ShowSplash() {
-  about_box_->FormCreate(ws_.data_loaded, [this](QDialog& d) { return RunDialog(d); });
+void MainWindow::ShowSplash() {
+  about_box_->ShowAtStartUp(ws_.data_loaded, [this](QDialog& d) { return RunDialog(d); });
 }
 
-void TQV4Main::ShowHelpTopic(const std::string& topic) { help_window_->ShowTopic(Q(topic)); }
+void MainWindow::ShowHelpTopic(const std::string& topic) { help_window_->ShowTopic(Q(topic)); }
 
-void TQV4Main::SetPanelFont(const QFont& font) {
+void MainWindow::SetPanelFont(const QFont& font) {
   text_painter_->SetFont(font);
   // The margins follow the font, so the labels of a larger font fit too.
   ws_.panel_text = text_painter_->Metrics();
   for (int p = 1; p <= kPanelCount; ++p) RepaintPanel(p);
 }
 
-void TQV4Main::Shutdown() {
+void MainWindow::Shutdown() {
   if (shut_down_) return;
   shut_down_ = true;
   const std::string error = qv::ShutDown(app_);
   if (!error.empty()) std::fprintf(stderr, "quorvex: %s\n", error.c_str());
 }
 
-void TQV4Main::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   // Unsaved edits are offered for saving first; "Cancel" keeps the window.
   if (!ConfirmUnsavedChanges(app_, UnsavedContext::kClosing)) {
     event->ignore();
@@ -712,19 +712,19 @@ void TQV4Main::closeEvent(QCloseEvent* event) {
 }
 
 // A data file dropped on the window is opened as "Open data..." opens it.
-void TQV4Main::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.size() == 1 && urls.front().isLocalFile()) event->acceptProposedAction();
 }
 
-void TQV4Main::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.size() != 1 || !urls.front().isLocalFile()) return;
   event->acceptProposedAction();
   OpenFile(QFile::encodeName(urls.front().toLocalFile()).toStdString());
 }
 
-bool TQV4Main::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (polling_ && IsUserInput(event->type())) {
     if (event->type() == QEvent::MouseButtonRelease)
       deferred_.emplace_back(watched, std::unique_ptr<QEvent>(event->clone()));
@@ -755,7 +755,7 @@ bool TQV4Main::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const int row = statlist_->rowAt(mouse->position().toPoint().y());
     if (row >= 0 && mouse->button() != Qt::MiddleButton)
-      Run([&] { StatlistMouseDown(app_, row, mouse->button() == Qt::RightButton); });
+      Run([&] { OnStatisticsListPress(app_, row, mouse->button() == Qt::RightButton); });
   }
   if (event->type() == QEvent::MouseButtonDblClick) {
     for (int n = 1; n <= kMaxChannels; ++n)
@@ -774,14 +774,14 @@ bool TQV4Main::eventFilter(QObject* watched, QEvent* event) {
 
 // The window's own keys, before the control with the focus sees them: the
 // characters of FormKeyPress, and Ctrl with a keypad digit.
-bool TQV4Main::KeyPreview(QObject* watched, QKeyEvent* key) {
+bool MainWindow::KeyPreview(QObject* watched, QKeyEvent* key) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != this || !isActiveWindow()) return false;
   const Qt::KeyboardModifiers mods = key->modifiers();
   if (mods & Qt::KeypadModifier && key->key() >= Qt::Key_1 && key->key() <= Qt::Key_8 &&
       mods & Qt::ControlModifier) {
     const bool others = (mods & ~(Qt::KeypadModifier | Qt::ControlModifier)) != 0;
-    Run([&] { FormKeyDown(app_, key->key() - Qt::Key_0, true, others); });
+    Run([&] { OnDigitKeyDown(app_, key->key() - Qt::Key_0, true, others); });
     return true;
   }
   if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -793,17 +793,17 @@ bool TQV4Main::KeyPreview(QObject* watched, QKeyEvent* key) {
   if (c == 0) return false;
   static const QString handled = QStringLiteral("-+pP.,bBkK~{12345678\r");
   if (!handled.contains(QChar(c))) return false;
-  Run([&] { FormKeyPress(app_, c); });
+  Run([&] { OnKeyTyped(app_, c); });
   return true;
 }
 
-void TQV4Main::RepaintPanel(int panel) {
+void MainWindow::RepaintPanel(int panel) {
   // A new background colour reaches the window with the repaint it asks for.
   if (ws_.background_colour != shown_background_) ApplyBackground();
   panel_box(panel)->Redraw();
 }
 
-void TQV4Main::ApplyBackground() {
+void MainWindow::ApplyBackground() {
   shown_background_ = ws_.background_colour;
   QPalette pal = client_->palette();
   pal.setColor(QPalette::Window, ToQColor(shown_background_));
@@ -811,22 +811,22 @@ void TQV4Main::ApplyBackground() {
   for (PanelWidgets& pw : panels_) pw.box->SetBackground(shown_background_);
 }
 
-void TQV4Main::SetStatusText(int field, const std::string& text) {
+void MainWindow::SetStatusText(int field, const std::string& text) {
   QLabel* label = status_fields_.at(static_cast<std::size_t>(field));
   label->setText(Q(text));
   label->repaint();
 }
 
-void TQV4Main::ShowMessage(const std::string& title, const std::string& text) {
+void MainWindow::ShowMessage(const std::string& title, const std::string& text) {
   auto* box = new QMessageBox(QMessageBox::Warning, Q(title), Q(text), QMessageBox::Ok, this);
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(box, &QDialog::finished, this, [this] { activateWindow(); });
   box->open();
 }
 
-void TQV4Main::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
+void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
 
-void TQV4Main::SetBusyCursor(bool busy) {
+void MainWindow::SetBusyCursor(bool busy) {
   if (busy) {
     if (busy_depth_++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
   } else if (busy_depth_ > 0 && --busy_depth_ == 0) {
@@ -836,12 +836,12 @@ void TQV4Main::SetBusyCursor(bool busy) {
   }
 }
 
-void TQV4Main::SetProgress(int percent) {
+void MainWindow::SetProgress(int percent) {
   calcprogress_->setValue(std::clamp(percent, 0, 100));
   calcprogress_->repaint();
 }
 
-bool TQV4Main::EscapePressed() {
+bool MainWindow::EscapePressed() {
   polling_ = true;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   polling_ = false;
@@ -850,7 +850,7 @@ bool TQV4Main::EscapePressed() {
   return seen;
 }
 
-void TQV4Main::SetPanelLabel(int panel, const std::string& label, const std::string& channels) {
+void MainWindow::SetPanelLabel(int panel, const std::string& label, const std::string& channels) {
   ws_.panel(panel);  // refuses numbers outside 1..8
   PanelWidgets& pw = panels_[static_cast<std::size_t>(panel - 1)];
   pw.caption->setText(Q(label));
@@ -858,7 +858,7 @@ void TQV4Main::SetPanelLabel(int panel, const std::string& label, const std::str
   PlaceChannelLabel(panel);
 }
 
-void TQV4Main::PlaceChannelLabel(int p) {
+void MainWindow::PlaceChannelLabel(int p) {
   PanelWidgets& pw = panels_[static_cast<std::size_t>(p - 1)];
   const int bar = pw.caption->width();
   const int text = pw.channels->text().isEmpty()
@@ -869,15 +869,15 @@ void TQV4Main::PlaceChannelLabel(int p) {
   pw.channels->setVisible(width > 0);
 }
 
-void TQV4Main::ShowStatistics(const StatisticsList& list) {
+void MainWindow::ShowStatistics(const StatisticsList& list) {
   for (int r = 0; r < kStatlistRows; ++r) {
     SetCell(statlist_, r, 0, list.labels[static_cast<std::size_t>(r)]);
     SetCell(statlist_, r, 1, list.values[static_cast<std::size_t>(r)]);
   }
 }
 
-void TQV4Main::ShowParameters(const std::array<ParameterListRow, kParameterRows>& rows,
-                              int selected_row) {
+void MainWindow::ShowParameters(const std::array<ParameterListRow, kParameterRows>& rows,
+                                int selected_row) {
   for (int r = 0; r < kParamlistRows; ++r) {
     SetCell(paramlist_, r, 0, rows[static_cast<std::size_t>(r)].code);
     SetCell(paramlist_, r, 1, rows[static_cast<std::size_t>(r)].value);
@@ -901,7 +901,7 @@ bool IsAnalysisGroup(CommandGroup group) {
 
 }  // namespace
 
-void TQV4Main::SyncToolbarWithData() {
+void MainWindow::SyncToolbarWithData() {
   for (const CommandRow& row : CommandTable()) {
     if (row.place != CommandPlace::kToolbar || !IsAnalysisGroup(row.group) || !row.usable) continue;
     const QString name = QString::fromUtf8(row.name.data(), qsizetype(row.name.size()));
@@ -917,12 +917,12 @@ void TQV4Main::SyncToolbarWithData() {
   }
 }
 
-void TQV4Main::ApplyControlStates(const ControlStates& states) {
+void MainWindow::ApplyControlStates(const ControlStates& states) {
   ApplyRuleStates(states);
   SyncToolbarWithData();
 }
 
-void TQV4Main::ApplyRuleStates(const ControlStates& states) {
+void MainWindow::ApplyRuleStates(const ControlStates& states) {
   for (const auto& [name, state] : states.all()) {
     const QString object = Q(name);
     bool found = false;
@@ -971,26 +971,26 @@ void TQV4Main::ApplyRuleStates(const ControlStates& states) {
   }
 }
 
-void TQV4Main::ShowSelectedPanel(int panel) {
+void MainWindow::ShowSelectedPanel(int panel) {
   ws_.panel(panel);
   ShowSelection();
   paramlist_->setFocus();
 }
 
-Canvas* TQV4Main::PanelCanvas(int panel) { return &panel_box(panel)->canvas(); }
+Canvas* MainWindow::PanelCanvas(int panel) { return &panel_box(panel)->canvas(); }
 
-void TQV4Main::PanelCanvasChanged(int panel) { panel_box(panel)->update(); }
+void MainWindow::PanelCanvasChanged(int panel) { panel_box(panel)->update(); }
 
-void TQV4Main::SetTimeScale(const TimeScaleControls& controls) {
+void MainWindow::SetTimeScale(const TimeScaleControls& controls) {
   const QSignalBlocker block_updown(updown_), block_scroll(scrollbar_);
   updown_->setValue(controls.resolution);
   scrollbar_->setValue(controls.position);
   scrollbar_->setEnabled(controls.position_enabled);
 }
 
-void TQV4Main::SetPanelArrangement(int) { LayOut(); }
+void MainWindow::SetPanelArrangement(int) { LayOut(); }
 
-std::optional<std::string> TQV4Main::AskOpenFile(const std::string& title, int filter) {
+std::optional<std::string> MainWindow::AskOpenFile(const std::string& title, int filter) {
   // Quorvex's files carry their extensions in either case.
   static const QStringList filters = {
       "Quorvex data (*.QVD, *.QVF) (*.QVF *.QVD *.qvf *.qvd)",
@@ -1019,7 +1019,7 @@ std::optional<std::string> TQV4Main::AskOpenFile(const std::string& title, int f
   return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
 }
 
-std::optional<Colour> TQV4Main::AskColour(Colour initial) {
+std::optional<Colour> MainWindow::AskColour(Colour initial) {
   QColorDialog dialog(ToQColor(initial), this);
   dialog.setObjectName("colordlg");
   dialog.setOption(QColorDialog::DontUseNativeDialog);
@@ -1027,7 +1027,7 @@ std::optional<Colour> TQV4Main::AskColour(Colour initial) {
   return FromQColor(dialog.selectedColor());
 }
 
-bool TQV4Main::AskPanelFont() {
+bool MainWindow::AskPanelFont() {
   // Named by its real style ("Book" for DejaVu Sans Mono): without it the
   // dialog picks the first style of the family, and OK alone would turn the
   // panels' texts oblique.
@@ -1041,25 +1041,25 @@ bool TQV4Main::AskPanelFont() {
   return true;
 }
 
-std::optional<std::string> TQV4Main::AskText(const std::string& caption,
-                                             const std::string& description,
-                                             const std::string& text) {
+std::optional<std::string> MainWindow::AskText(const std::string& caption,
+                                               const std::string& description,
+                                               const std::string& text) {
   param_dialog_->Prepare(Q(caption), Q(description), QString(), Q(text));
   if (RunDialog(*param_dialog_) != QDialog::Accepted) return std::nullopt;
   return param_dialog_->Text().toStdString();
 }
 
-bool TQV4Main::ShowOptionsDialog(bool animation_page) {
+bool MainWindow::ShowOptionsDialog(bool animation_page) {
   options_dialog_->FillAnimationFields();
   if (animation_page) options_dialog_->ShowPage(OptionsPage::kAnimation);
   return options_dialog_->ShowOptionsDialog([this](QDialog& d) { return RunDialog(d); });
 }
 
-void TQV4Main::ShowAboutBox() {
+void MainWindow::ShowAboutBox() {
   about_box_->ShowAbout([this](QDialog& d) { return RunDialog(d); });
 }
 
-int TQV4Main::RunDialog(QDialog& dialog) {
+int MainWindow::RunDialog(QDialog& dialog) {
   const int result = run_dialog_(dialog);
   // Without a window manager nobody hands the focus back when a dialog
   // closes, and the letter keys would go nowhere until the user clicks.
@@ -1067,17 +1067,17 @@ int TQV4Main::RunDialog(QDialog& dialog) {
   return result;
 }
 
-void TQV4Main::SetClipboardText(const std::string& text) {
+void MainWindow::SetClipboardText(const std::string& text) {
   QGuiApplication::clipboard()->setText(Q(text));
 }
 
-void TQV4Main::CopyPanelPicture(int panel) {
+void MainWindow::CopyPanelPicture(int panel) {
   QGuiApplication::clipboard()->setImage(panel_box(panel)->Picture());
 }
 
-std::array<int, 4> TQV4Main::MainWindowBounds() { return {x(), y(), width(), height()}; }
+std::array<int, 4> MainWindow::MainWindowBounds() { return {x(), y(), width(), height()}; }
 
-void TQV4Main::CloseWindow() { close(); }
+void MainWindow::CloseWindow() { close(); }
 
 namespace {
 
@@ -1096,14 +1096,14 @@ ScreenPicture PictureOf(const QImage& grabbed) {
 
 }  // namespace
 
-std::optional<ScreenPicture> TQV4Main::GrabPanels(int first, int last) {
+std::optional<ScreenPicture> MainWindow::GrabPanels(int first, int last) {
   const QWidget* a = panel_box(first);
   const QWidget* b = panel_box(last);
   const QRect area(a->geometry().topLeft(), b->geometry().bottomRight());
   return PictureOf(client_->grab(area).toImage());
 }
 
-std::optional<ScreenPicture> TQV4Main::GrabClientArea() {
+std::optional<ScreenPicture> MainWindow::GrabClientArea() {
   return PictureOf(client_->grab().toImage());
 }
 

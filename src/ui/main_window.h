@@ -39,23 +39,24 @@ struct CommandRow;
 class HelpWindow;
 class PanelBox;
 class QtTextPainter;
-class TAboutbox;
-class TParamdialog;
-class Toptdialog;
+class AboutBox;
+class ParameterDialog;
+class OptionsDialog;
 
 // Shows a dialog modally and returns its result code; the window uses
 // QDialog::exec, tests answer the dialog instead of waiting for a user.
 using DialogRunner = std::function<int(QDialog&)>;
 
-class TQV4Main : public QMainWindow, public View {
+// The program's main form, object name "QV4Main" (the form TQV4Main).
+class MainWindow : public QMainWindow, public View {
   Q_OBJECT
 
  public:
   // Attaches itself as the application's view; the forms of the program are
   // made here, in the order main window, parameter dialog, about box,
   // options dialog.
-  explicit TQV4Main(Application& app, QWidget* parent = nullptr);
-  ~TQV4Main() override;
+  explicit MainWindow(Application& app, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The start-up sequence: the settings files of `work_folder` (empty: none
   // are read), the recent files in the File menu, the window geometry of the
@@ -77,9 +78,9 @@ class TQV4Main : public QMainWindow, public View {
   Application& app() { return app_; }
   const std::string& work_folder() const { return work_folder_; }
   PanelBox* panel_box(int p) const;
-  TParamdialog* param_dialog() const { return param_dialog_; }
-  Toptdialog* options_dialog() const { return options_dialog_; }
-  TAboutbox* about_box() const { return about_box_; }
+  ParameterDialog* param_dialog() const { return param_dialog_; }
+  OptionsDialog* options_dialog() const { return options_dialog_; }
+  AboutBox* about_box() const { return about_box_; }
   HelpWindow* help_window() const { return help_window_; }
   QtTextPainter& text_painter() { return *text_painter_; }
 
@@ -201,9 +202,9 @@ class TQV4Main : public QMainWindow, public View {
   QMenu* parampopup_ = nullptr;
   int shown_selection_ = 0;  // the panel whose caption bar shows the selection
   Colour shown_background_ = kButtonFace;
-  TParamdialog* param_dialog_ = nullptr;
-  TAboutbox* about_box_ = nullptr;
-  Toptdialog* options_dialog_ = nullptr;
+  ParameterDialog* param_dialog_ = nullptr;
+  AboutBox* about_box_ = nullptr;
+  OptionsDialog* options_dialog_ = nullptr;
   HelpWindow* help_window_ = nullptr;
 
   // The Escape poll of long computations: input is dropped while it runs,

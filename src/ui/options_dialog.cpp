@@ -86,7 +86,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-Toptdialog::Toptdialog(Options& options, QWidget* parent) : QDialog(parent), options_(options) {
+OptionsDialog::OptionsDialog(Options& options, QWidget* parent)
+    : QDialog(parent), options_(options) {
   SetFixedDialogFrame(*this, "optdialog", "Options");
   pages_ = new QTabWidget(this);
   pages_->setObjectName("PageControl1");
@@ -125,9 +126,9 @@ Toptdialog::Toptdialog(Options& options, QWidget* parent) : QDialog(parent), opt
   default_->setObjectName("Defaultbut");
   default_->setAutoDefault(false);
   cancel_->setAutoDefault(false);
-  connect(ok_, &QPushButton::clicked, this, &Toptdialog::OKbutClick);
-  connect(cancel_, &QPushButton::clicked, this, &Toptdialog::CancelbutClick);
-  connect(default_, &QPushButton::clicked, this, &Toptdialog::DefaultbutClick);
+  connect(ok_, &QPushButton::clicked, this, &OptionsDialog::OnOk);
+  connect(cancel_, &QPushButton::clicked, this, &OptionsDialog::OnCancel);
+  connect(default_, &QPushButton::clicked, this, &OptionsDialog::OnDefaults);
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
@@ -144,7 +145,7 @@ Toptdialog::Toptdialog(Options& options, QWidget* parent) : QDialog(parent), opt
   ShowPage(OptionsPage::kPsdf);
 }
 
-OptionsDialogControls Toptdialog::Controls() const {
+OptionsDialogControls OptionsDialog::Controls() const {
   OptionsDialogControls c;
   for (const Box& b : boxes_) c.*b.field = b.box->isChecked();
   for (const Field& f : fields_) c.*f.text = f.edit->text().toStdString();
@@ -152,7 +153,7 @@ OptionsDialogControls Toptdialog::Controls() const {
   return c;
 }
 
-void Toptdialog::SetControls(const OptionsDialogControls& c) {
+void OptionsDialog::SetControls(const OptionsDialogControls& c) {
   for (const Box& b : boxes_) b.box->setChecked(c.*b.field);
   for (const Field& f : fields_) {
     const QString text = Q(c.*f.text);
@@ -160,34 +161,34 @@ void Toptdialog::SetControls(const OptionsDialogControls& c) {
   }
 }
 
-void Toptdialog::FillAnimationFields() {
+void OptionsDialog::FillAnimationFields() {
   OptionsDialogControls c = Controls();
   qv::FillAnimationFields(c, options_);
   SetControls(c);
 }
 
-void Toptdialog::ShowPage(OptionsPage page) { pages_->setCurrentIndex(static_cast<int>(page)); }
+void OptionsDialog::ShowPage(OptionsPage page) { pages_->setCurrentIndex(static_cast<int>(page)); }
 
-OptionsPage Toptdialog::page() const { return static_cast<OptionsPage>(pages_->currentIndex()); }
+OptionsPage OptionsDialog::page() const { return static_cast<OptionsPage>(pages_->currentIndex()); }
 
-bool Toptdialog::ShowOptionsDialog(const std::function<int(QDialog&)>& run) {
+bool OptionsDialog::ShowOptionsDialog(const std::function<int(QDialog&)>& run) {
   result_flag_ = false;
   ok_->setFocus();
   run(*this);
   return result_flag_;
 }
 
-void Toptdialog::showEvent(QShowEvent* event) {
+void OptionsDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   OptionsDialogControls c = Controls();
-  OptionsFormShow(c, options_);
+  FillOptionsControls(c, options_);
   SetControls(c);
   ok_->setFocus();
 }
 
-void Toptdialog::OKbutClick() {
+void OptionsDialog::OnOk() {
   OptionsDialogControls c = Controls();
-  const OptionsOkResult result = OptionsOkClick(c, options_);
+  const OptionsOkResult result = AcceptOptionsControls(c, options_);
   SetControls(c);
   if (!result.accepted) {
     auto* edit = result.refused == OptionsField::kNone
@@ -205,14 +206,14 @@ void Toptdialog::OKbutClick() {
   accept();
 }
 
-void Toptdialog::CancelbutClick() {
+void OptionsDialog::OnCancel() {
   result_flag_ = false;
   reject();
 }
 
-void Toptdialog::DefaultbutClick() {
+void OptionsDialog::OnDefaults() {
   OptionsDialogControls c = Controls();
-  OptionsDefaultClick(c);
+  DefaultOptionsControls(c);
   c.page = page();
   SetControls(c);
 }

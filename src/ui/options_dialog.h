@@ -18,12 +18,13 @@ namespace qv {
 // The dialog is made once and kept for the run, so its boxes and fields keep
 // what the user left in them; the rules of "OK" and "Default" are the
 // toolkit-free ones of app/options_dialog.h, applied to what the widgets show.
-class Toptdialog : public QDialog {
+// "More options..." (the form Toptdialog).
+class OptionsDialog : public QDialog {
   Q_OBJECT
 
  public:
   // `options` are the settings "OK" stores into; they outlive the dialog.
-  Toptdialog(Options& options, QWidget* parent = nullptr);
+  OptionsDialog(Options& options, QWidget* parent = nullptr);
 
   // What the openers do before showing it: the three animation fields from
   // the settings, and the page to show (the one left last time otherwise).
@@ -40,9 +41,9 @@ class Toptdialog : public QDialog {
   OptionsDialogControls Controls() const;
   void SetControls(const OptionsDialogControls& c);
 
-  void OKbutClick();
-  void CancelbutClick();
-  void DefaultbutClick();
+  void OnOk();
+  void OnCancel();
+  void OnDefaults();
 
  protected:
   void showEvent(QShowEvent* event) override;

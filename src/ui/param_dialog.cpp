@@ -12,7 +12,7 @@
 
 namespace qv {
 
-TParamdialog::TParamdialog(QWidget* parent) : QDialog(parent) {
+ParameterDialog::ParameterDialog(QWidget* parent) : QDialog(parent) {
   SetFixedDialogFrame(*this, "Paramdialog", "Enter the parameter");
   line1_ = new QLabel(this);
   line1_->setObjectName("Label1");
@@ -41,17 +41,17 @@ TParamdialog::TParamdialog(QWidget* parent) : QDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TParamdialog::Prepare(const QString& caption, const QString& line1, const QString& line2,
-                           const QString& text) {
+void ParameterDialog::Prepare(const QString& caption, const QString& line1, const QString& line2,
+                              const QString& text) {
   setWindowTitle(caption);
   line1_->setText(line1);
   line2_->setText(line2);
   paramed1_->setText(text);
 }
 
-QString TParamdialog::Text() const { return paramed1_->text(); }
+QString ParameterDialog::Text() const { return paramed1_->text(); }
 
-void TParamdialog::showEvent(QShowEvent* event) {
+void ParameterDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   paramed1_->setFocus();
   paramed1_->selectAll();

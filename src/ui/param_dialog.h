@@ -13,12 +13,12 @@ namespace qv {
 
 // One form serves three prompts ("Enter the parameter", "Rename channel",
 // "Enter the comment"); each opener sets its caption, the two description
-// lines and the preset text before showing it.
-class TParamdialog : public QDialog {
+// lines and the preset text before showing it (the form TParamdialog).
+class ParameterDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TParamdialog(QWidget* parent = nullptr);
+  explicit ParameterDialog(QWidget* parent = nullptr);
 
   void Prepare(const QString& caption, const QString& line1, const QString& line2,
                const QString& text);

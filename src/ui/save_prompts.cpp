@@ -13,8 +13,8 @@ QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-std::optional<std::string> TQV4Main::AskSaveFile(const std::string& title,
-                                                 const std::string& suggested) {
+std::optional<std::string> MainWindow::AskSaveFile(const std::string& title,
+                                                   const std::string& suggested) {
   QFileDialog dialog(this, FromUtf8(title));
   dialog.setObjectName("SaveDialog1");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -33,7 +33,7 @@ std::optional<std::string> TQV4Main::AskSaveFile(const std::string& title,
   return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
 }
 
-UnsavedAnswer TQV4Main::AskUnsavedChanges(const std::string& title, const std::string& text) {
+UnsavedAnswer MainWindow::AskUnsavedChanges(const std::string& title, const std::string& text) {
   QMessageBox box(QMessageBox::Warning, FromUtf8(title), FromUtf8(text),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setObjectName("UnsavedChangesBox");
@@ -49,7 +49,7 @@ UnsavedAnswer TQV4Main::AskUnsavedChanges(const std::string& title, const std::s
   }
 }
 
-bool TQV4Main::AskReplaceFile(const std::string& title, const std::string& text) {
+bool MainWindow::AskReplaceFile(const std::string& title, const std::string& text) {
   QMessageBox box(QMessageBox::Question, FromUtf8(title), FromUtf8(text),
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setObjectName("ReplaceFileBox");

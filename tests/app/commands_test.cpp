@@ -50,7 +50,7 @@ TEST_P(NextPanelKey, SkipsTheHiddenPanels) {
   ws().panel_arrangement = GetParam().arrangement;
   std::vector<int> visited;
   for (std::size_t i = 0; i < GetParam().visits.size(); ++i) {
-    FormKeyPress(app, 'p');
+    OnKeyTyped(app, 'p');
     visited.push_back(ws().selected_panel);
   }
   EXPECT_EQ(visited, GetParam().visits);
@@ -98,9 +98,9 @@ TEST_F(Commands, TheChannelThePanelHasAlreadyOnlyStaysPressed) {
 }
 
 TEST_F(Commands, DigitKeyShowsTheChannelInEveryPanel) {
-  FormKeyPress(app, '3');
+  OnKeyTyped(app, '3');
   for (int p = 1; p <= 8; ++p) EXPECT_EQ(panel(p).c0, 3) << p;
-  FormKeyPress(app, '4');  // not loaded
+  OnKeyTyped(app, '4');  // not loaded
   EXPECT_EQ(panel(1).c0, 3);
 }
 
@@ -109,7 +109,7 @@ TEST_F(Commands, KFiveTimesReturnsToRectWithoutAlpha) {
   panel(1).bin_kernel = 1;
   std::vector<int> kernels;
   for (int i = 0; i < 5; ++i) {
-    FormKeyPress(app, 'k');
+    OnKeyTyped(app, 'k');
     kernels.push_back(panel(1).bin_kernel);
   }
   EXPECT_EQ(kernels, (std::vector<int>{2, 3, 4, 5, 1}));
@@ -118,7 +118,7 @@ TEST_F(Commands, KFiveTimesReturnsToRectWithoutAlpha) {
 TEST_F(Commands, PlusStepsTheSelectedParameterAndRecomputesWhatUsesIt) {
   PanelSelect(app, 3);  // SDF: row 1 is SDWd
   MarkSeries(3);
-  FormKeyPress(app, '+');
+  OnKeyTyped(app, '+');
   EXPECT_GT(ws().params.density_window, 0.25);
   EXPECT_FALSE(Marked(3));
   EXPECT_NE(view.parameters[0].value, ".25");
@@ -131,12 +131,12 @@ TEST_F(Commands, LagStepsAndTypedLagsRewriteTheReturnMapTitle) {
   panel(1).plot_type = pt::kReturnMap2D;
   PanelSelect(app, 1);  // row 11: ITau
   EXPECT_EQ(view.status[1], "ISI(i+1) [s] vs. ISI(i) [s]");
-  FormKeyPress(app, '+');
+  OnKeyTyped(app, '+');
   EXPECT_EQ(ws().params.isi_lag, 2);
   EXPECT_EQ(view.status[1], "ISI(i+2) [s] vs. ISI(i) [s]");
   StepSelectedParameter(app, true);
   EXPECT_EQ(view.status[1], "ISI(i+3) [s] vs. ISI(i) [s]");
-  FormKeyPress(app, '-');
+  OnKeyTyped(app, '-');
   EXPECT_EQ(view.status[1], "ISI(i+2) [s] vs. ISI(i) [s]");
 
   panel(2).graph_type = gt::kIsiInst;
@@ -283,13 +283,13 @@ TEST_F(Commands, EnterWritesAStatisticsLineWithTheComment) {
   TempFolder folder;
   app.set_work_folder(folder.path().string());
   ws().statistics[0] = 0.0;
-  FormKeyPress(app, kEnterKey);
+  OnKeyTyped(app, kEnterKey);
   EXPECT_FALSE(std::filesystem::exists(folder.File("QV4_Stat.txt")));
   Run("m_isi");  // the ISI panel computed and selected shows its statistics
   ASSERT_GT(ws().statistics[0], 0.0);
   ws().options.save_comment = true;
   view.text_answers = {std::string("first cell")};
-  FormKeyPress(app, kEnterKey);
+  OnKeyTyped(app, kEnterKey);
   std::ifstream in(folder.File("QV4_Stat.txt"));
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("first cell"), std::string::npos);
@@ -298,13 +298,13 @@ TEST_F(Commands, EnterWritesAStatisticsLineWithTheComment) {
 
 TEST_F(Commands, DoubleClickOnTheStatisticsCopiesTheValue) {
   Run("m_isi");
-  StatlistDblClick(app, 3);
+  OnStatisticsListDoubleClick(app, 3);
   EXPECT_EQ(view.clipboard.size(), 12u);
   Run("m_setrange");
-  StatlistMouseDown(app, 0, false);
-  StatlistMouseDown(app, 3, false);
-  StatlistMouseDown(app, 0, true);
-  StatlistDblClick(app, 7);
+  OnStatisticsListPress(app, 0, false);
+  OnStatisticsListPress(app, 3, false);
+  OnStatisticsListPress(app, 0, true);
+  OnStatisticsListDoubleClick(app, 7);
   EXPECT_EQ(view.clipboard.size(), 25u);  // two values and a tab
 }
 

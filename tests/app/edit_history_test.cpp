@@ -202,7 +202,7 @@ const EditCase kCases[] = {
        t.ws().options.show_cursors = true;
        t.Select(6);  // ISI histogram of the default layout
      },
-     [](EditHistoryTest& t) { FormKeyPress(t.app, 'b'); }},
+     [](EditHistoryTest& t) { OnKeyTyped(t.app, 'b'); }},
 };
 
 class EditCases : public EditHistoryTest, public ::testing::WithParamInterface<EditCase> {};

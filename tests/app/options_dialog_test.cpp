@@ -23,7 +23,7 @@ TEST_P(OptionsOk, FieldIsAcceptedOrRefused) {
   OptionsDialogControls controls;
   Options options;
   controls.*c.text = c.typed;
-  const OptionsOkResult r = OptionsOkClick(controls, options);
+  const OptionsOkResult r = AcceptOptionsControls(controls, options);
   EXPECT_EQ(r.accepted, c.accepted) << c.typed;
   EXPECT_STREQ(OptionsFieldControl(r.refused), c.focus) << c.typed;
   EXPECT_EQ(controls.*c.text, c.shown_after) << c.typed;
@@ -58,7 +58,7 @@ TEST(OptionsOkClick, StoresTheBoxesEvenWhenAFieldIsRefusedAndReadsNoFurther) {
   controls.nmframes = "4";
   controls.relwinwidth = "7.5";
   controls.psdfth = "0";
-  const OptionsOkResult r = OptionsOkClick(controls, options);
+  const OptionsOkResult r = AcceptOptionsControls(controls, options);
   EXPECT_FALSE(r.accepted);
   EXPECT_EQ(r.refused, OptionsField::kFrames);
   EXPECT_TRUE(options.draw_diagonal);
@@ -73,7 +73,7 @@ TEST(OptionsOkClick, LettersInMinimumSpikesPutTheSettingBackToTwo) {
   Options options;
   options.min_spikes_in_burst = 7;
   controls.minspnum = "x";
-  OptionsOkClick(controls, options);
+  AcceptOptionsControls(controls, options);
   EXPECT_EQ(options.min_spikes_in_burst, 2);
   EXPECT_EQ(controls.minspnum, "2");
 }
@@ -86,7 +86,7 @@ TEST(OptionsOkClick, AllValidFieldsAreStored) {
   controls.delayframe = "80";
   controls.saveburst = "3";
   controls.precth = "40";
-  ASSERT_TRUE(OptionsOkClick(controls, options).accepted);
+  ASSERT_TRUE(AcceptOptionsControls(controls, options).accepted);
   EXPECT_EQ(options.animation_frames, 250);
   EXPECT_EQ(options.animation_relative_width, 12.5);
   EXPECT_EQ(options.animation_delay, 80.0);
@@ -103,7 +103,7 @@ TEST(OptionsDialog, OpenersShowTheStartUpDelayAndDefaultFillsOnlyTheControls) {
   EXPECT_EQ(controls.nmframes, "100");
   controls.axistitle = true;
   controls.page = OptionsPage::kAnimation;
-  OptionsDefaultClick(controls);
+  DefaultOptionsControls(controls);
   EXPECT_EQ(controls.delayframe, "50.0");
   EXPECT_FALSE(controls.axistitle);
   EXPECT_TRUE(controls.burstbarphase);
@@ -115,7 +115,7 @@ TEST(OptionsDialog, ShowingTheFormTakesTheToolbarButtonsSetting) {
   OptionsDialogControls controls;
   Options options;
   options.isi_max_to_ihwd = true;
-  OptionsFormShow(controls, options);
+  FillOptionsControls(controls, options);
   EXPECT_TRUE(controls.isi_to_ihwd);
 }
 

@@ -42,7 +42,7 @@ const std::string kExamples = std::string(QV_SOURCE_DIR) + "/examples/";
 class WindowCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    window = std::make_unique<TQV4Main>(app);
+    window = std::make_unique<MainWindow>(app);
     window->SetDialogRunner([](QDialog&) { return 0; });
     window->StartUp(folder.path().string());
     window->show();
@@ -82,7 +82,7 @@ class WindowCommands : public ::testing::Test {
   TempFolder folder;
   // A fixed random source: the window must not pick a joke title or text now and then.
   Application app{nullptr, [] { return 0.99; }};
-  std::unique_ptr<TQV4Main> window;
+  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(WindowCommands, EveryCommandOfTheTableHasItsControl) {

@@ -22,7 +22,7 @@ namespace {
 using test_support::TempFolder;
 
 TEST(ParamDialog, ShowsThePresetTextSelectedInTheEditField) {
-  TParamdialog dialog;
+  ParameterDialog dialog;
   dialog.Prepare("Rename channel", "Name of the cell and experimental protocol, etc.", "",
                  "Bursting cell A");
   dialog.show();
@@ -54,7 +54,7 @@ class OptionsDialogTest : public ::testing::Test {
       d.show();
       QCoreApplication::processEvents();
       act();
-      if (d.isVisible()) dialog.CancelbutClick();
+      if (d.isVisible()) dialog.OnCancel();
       return d.result();
     });
   }
@@ -62,7 +62,7 @@ class OptionsDialogTest : public ::testing::Test {
   QCheckBox* Box(const char* name) { return dialog.findChild<QCheckBox*>(name); }
 
   Options options;
-  Toptdialog dialog{options};
+  OptionsDialog dialog{options};
 };
 
 TEST_F(OptionsDialogTest, HasFivePagesEveryControlAndThreeButtons) {
@@ -94,7 +94,7 @@ TEST_F(OptionsDialogTest, RefusedFieldKeepsTheDialogOpenWithItsTextSelected) {
   const bool ok = Open([&] {
     Box("drawdiagonal")->setChecked(true);
     Edit("nmframes_edit")->setText("4");
-    dialog.OKbutClick();
+    dialog.OnOk();
     still_open = dialog.isVisible();
     EXPECT_EQ(dialog.page(), OptionsPage::kAnimation);
     EXPECT_EQ(Edit("nmframes_edit")->selectedText(), "4");
@@ -111,7 +111,7 @@ TEST_F(OptionsDialogTest, LettersForMinimumSpikesGoBackToTwo) {
   options.min_spikes_in_burst = 7;
   Open([&] {
     Edit("minspnum_edit")->setText("abc");
-    dialog.OKbutClick();
+    dialog.OnOk();
   });
   EXPECT_EQ(Edit("minspnum_edit")->text(), "2");
   EXPECT_EQ(options.min_spikes_in_burst, 2);
@@ -120,15 +120,15 @@ TEST_F(OptionsDialogTest, LettersForMinimumSpikesGoBackToTwo) {
 TEST_F(OptionsDialogTest, DefaultChangesTheControlsAndOkStoresThem) {
   dialog.FillAnimationFields();
   bool ok = Open([&] {
-    dialog.DefaultbutClick();
+    dialog.OnDefaults();
     EXPECT_EQ(Edit("delayframe_edit")->text(), "50.0");
-    dialog.CancelbutClick();
+    dialog.OnCancel();
   });
   EXPECT_FALSE(ok);
   EXPECT_EQ(options.animation_delay, 40.0);
   ok = Open([&] {
     Edit("relwinwidth_edit")->setText("25");
-    dialog.OKbutClick();
+    dialog.OnOk();
   });
   EXPECT_TRUE(ok);
   EXPECT_EQ(options.animation_relative_width, 25.0);
@@ -152,10 +152,10 @@ class Splash : public ::testing::TestWithParam<SplashCase> {};
 
 TEST_P(Splash, ShowsOnlyWithoutDataAndSometimesSaysSplendid) {
   const SplashCase& c = GetParam();
-  TAboutbox box(QUrl(kDefaultWebAddress), "/tmp/w", [&] { return c.random; });
+  AboutBox box(QUrl(kDefaultWebAddress), "/tmp/w", [&] { return c.random; });
   QString caption;
   bool shown = false;
-  box.FormCreate(c.data_loaded, [&](QDialog&) {
+  box.ShowAtStartUp(c.data_loaded, [&](QDialog&) {
     shown = true;
     caption = box.button()->text();
     return 0;
@@ -181,7 +181,7 @@ void MoveMouse(QWidget* target, QPoint at) {
 }
 
 TEST(AboutBox, FirstMouseMovementOverItsSurfaceClosesTheSplash) {
-  TAboutbox box(QUrl(kDefaultWebAddress), "/tmp/w", [] { return 0.9; });
+  AboutBox box(QUrl(kDefaultWebAddress), "/tmp/w", [] { return 0.9; });
   box.show();
   QCoreApplication::processEvents();
   QLabel* title = box.findChild<QLabel*>("Label1");
@@ -204,7 +204,7 @@ TEST(AboutBox, LinkOpensTheConfiguredAddressAndShowsTheWorkFolder) {
     settings.setValue("About/WebAddress", "https://lab.example.net/quorvex");
   }
   QUrl opened;
-  TAboutbox box(
+  AboutBox box(
       WebAddressSetting(work), work, [] { return 0.9; }, [&](const QUrl& url) { opened = url; });
   box.show();
   QTest::mouseClick(box.link(), Qt::LeftButton);

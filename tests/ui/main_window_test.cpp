@@ -41,7 +41,7 @@ class MainWindowTest : public ::testing::Test {
   // The settings files of the work folder are written by the test before
   // the window starts.
   void Start() {
-    window = std::make_unique<TQV4Main>(app);
+    window = std::make_unique<MainWindow>(app);
     window->SetDialogRunner([](QDialog&) { return 0; });
     window->StartUp(folder.path().string());
     window->show();
@@ -66,7 +66,7 @@ class MainWindowTest : public ::testing::Test {
   TempFolder folder;
   // A fixed random source: the window must not pick a joke title or text now and then.
   Application app{nullptr, [] { return 0.99; }};
-  std::unique_ptr<TQV4Main> window;
+  std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MainWindowTest, StartsWithTitleMinimumSizeAndPanelOneSelected) {

@@ -482,5 +482,48 @@ TEST_F(LargestFileSteps, KeepOnlyWhatChanged) {
   EXPECT_EQ(ws().channel(3).name, "C");
 }
 
+// Eight channels of 131071 spikes in bursts of four, 2 ms apart, every 100 ms.
+class LargestBurstingFile : public EditHistoryTest {
+ protected:
+  LargestBurstingFile() {
+    std::vector<std::vector<double>> trains(8);
+    for (std::vector<double>& t : trains)
+      for (int i = 0; i < 131071; ++i) t.push_back(0.05 + 0.1 * (i / 4) + 0.002 * (i % 4));
+    Load(trains);
+  }
+  std::size_t LastStepBytes() {
+    const EditHistory& h = app.edit_history();
+    return h.StepBytes(h.UndoableCount() - 1);
+  }
+};
+
+TEST_F(LargestBurstingFile, StepsHoldTheChangedStretchesOfTheChangedChannels) {
+  const std::size_t channel_list = 131072 * sizeof(double);
+  // The marker commands work on density panels.
+  Select(3);
+  AddMarker(1, 1000.0);
+  Run("m_cutaftermarker");  // counts and derived values only
+  const std::size_t after_marker = LastStepBytes();
+  EXPECT_LT(after_marker, 4096u);
+  AddMarker(1, 100.0);
+  const std::size_t kept = static_cast<std::size_t>(ws().channel(1).spikes.count);
+  Run("m_cutbeforemarker");  // the spikes after 100 s move down
+  const std::size_t before_marker = LastStepBytes();
+  EXPECT_LE(before_marker, kept * sizeof(double) + 4096);
+  EXPECT_GT(before_marker, kept * sizeof(double) / 2);
+  Select(1);
+  Run("m_detburst");  // every channel becomes its quarter of onsets
+  const std::size_t bursts = LastStepBytes();
+  EXPECT_LE(bursts, 8 * channel_list / 4 + 8192);
+  EXPECT_GT(bursts, 8 * channel_list / 8);
+  std::cout << "step bytes: remove after marker " << after_marker << ", remove before marker "
+            << before_marker << ", detect bursts " << bursts << "\n";
+  Run("m_undo");
+  Run("m_undo");
+  Run("m_undo");
+  EXPECT_EQ(ws().channel(1).spikes.count, 131071);
+  EXPECT_EQ(ws().channel(1).marker_count, 1);
+}
+
 }  // namespace
 }  // namespace qv::test_support

@@ -85,6 +85,7 @@ class Application {
   // The mouse, the time-scale controls, the folder scan and the statistics
   // copy between one event and the next.
   InteractionState& interaction() { return interaction_; }
+  const InteractionState& interaction() const { return interaction_; }
 
   // The edits since the data were loaded, and the spike-train files this
   // run has written (by their absolute paths): saving over one of those

@@ -13,6 +13,7 @@ constexpr CommandRow kCommands[] = {
     {"m_open", "&Open data...", "O", "", G::kFile, W::kMenu, "mm_file", false, true},
     {"m_opennext", "Open &next file", "N", "", G::kFile, W::kMenu, "mm_file", false, true},
     {"m_import", "&Import...", "I", "", G::kFile, W::kMenu, "mm_file", false, true},
+    {"m_chooseunits", "C&hoose units...", "", "", G::kFile, W::kMenu, "mm_file", false, true},
     {"m_inw", "Input wavefom", "W", "", G::kFile, W::kMenu, "mm_file", false, true},
     {"m_loadstdinw", "&Load last INW waveform", "", "", G::kFile, W::kMenu, "mm_file", false, true},
     {"m_savetrain", "&Save spike train", "", "", G::kFile, W::kMenu, "mm_file", false, true},

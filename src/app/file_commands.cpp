@@ -13,6 +13,7 @@
 #include "app/edit_commands.h"
 #include "app/loader.h"
 #include "app/panel_select.h"
+#include "app/program.h"
 #include "app/recent_files.h"
 #include "app/recompute.h"
 #include "app/train_saving.h"
@@ -20,6 +21,8 @@
 #include "io/graph_export.h"
 #include "io/input_waveform.h"
 #include "io/native_file.h"
+#include "io/unit_source.h"
+#include "model/errors.h"
 #include "model/paths.h"
 
 namespace qv {
@@ -48,14 +51,68 @@ void LoadTail(Application& app, const std::string& path, bool restart_scan) {
   ShowPreparationNote(app);
 }
 
+std::string JoinNotes(const std::string& a, const std::string& b) {
+  return a.empty() ? b : b.empty() ? a : a + "; " + b;
+}
+
+// The chooser over `source`, then its choice loaded. A unit too long for a
+// channel is cut only when the user agrees; a refused or cancelled choice
+// leaves the loaded data as they were.
+bool ChooseAndLoadUnits(Application& app, std::shared_ptr<const UnitSource> source,
+                        const UnitChoice& preset, bool restart_scan) {
+  View& view = app.view();
+  std::optional<UnitChoice> choice = view.AskUnitChoice(*source, preset);
+  if (!choice) return false;
+  LoadResult r = LoadUnits(app.ws(), source, *choice);
+  if (!r.loaded && !r.units_over_limit.empty() && !choice->cut_at_limit) {
+    if (!view.AskYesNo(std::string(kProgramTitle), r.error + ".\nCut them at the limit?"))
+      return false;
+    choice->cut_at_limit = true;
+    r = LoadUnits(app.ws(), source, *choice);
+  }
+  if (!r.loaded) {
+    view.ShowMessage(std::string(kProgramTitle), r.error);
+    return false;
+  }
+  app.interaction().unit_source = std::move(source);
+  app.interaction().unit_choice = *choice;
+  view.SetCaption(WindowCaption(app.ws().data_file_path));
+  LoadTail(app, app.ws().data_file_path, restart_scan);
+  const std::string note = JoinNotes(r.note, r.preparation_note);
+  if (!note.empty()) view.SetStatusText(0, note);
+  return true;
+}
+
+}  // namespace
+
+bool OpenUnitSession(Application& app, const std::string& path, bool restart_scan) {
+  std::shared_ptr<const UnitSource> source;
+  try {
+    source = OpenUnitSource(path);
+  } catch (const IoError& e) {
+    app.view().ShowMessage(std::string(kProgramTitle), e.what());
+    return false;
+  }
+  const UnitChoice preset = DefaultUnitChoice(*source);
+  return ChooseAndLoadUnits(app, std::move(source), preset, restart_scan);
+}
+
+namespace {
+
 bool Load(Application& app, const std::string& path, bool restart_scan,
           const LoadRequest& request = {}) {
+  if (!request.ascii_list && IsUnitSourcePath(path)) {
+    const bool loaded = OpenUnitSession(app, path, restart_scan);
+    if (!loaded) app.view().ApplyControlStates(RecentFileItems(app.ws()));
+    return loaded;
+  }
   const LoadResult r = OpenDataFile(app.ws(), app.view(), path, request);
   if (!r.loaded) {
     // The scan stays on the file it found last; only a read moves it.
     app.view().ApplyControlStates(RecentFileItems(app.ws()));
     return false;
   }
+  app.interaction().unit_source.reset();
   LoadTail(app, path, restart_scan);
   return true;
 }
@@ -66,6 +123,7 @@ bool Import(Application& app) {
   if (!path) return false;
   const LoadResult r = OpenDataFile(app.ws(), app.view(), *path, {.ascii_list = true});
   if (!r.loaded) return false;
+  app.interaction().unit_source.reset();
   AddRecentFile(app.ws(), *path);
   LoadTail(app, *path, true);
   return true;
@@ -127,11 +185,17 @@ namespace {
 // The commands that read another data file over the present one.
 bool ReplacesData(std::string_view control) {
   return control == "m_open" || control == "openbut" || control == "m_opennext" ||
-         control == "opennextbut" || control == "m_import" ||
+         control == "opennextbut" || control == "m_import" || control == "m_chooseunits" ||
          (control.starts_with("m_filelist") && control.size() == 11);
 }
 
 }  // namespace
+
+bool ChooseUnits(Application& app) {
+  const std::shared_ptr<const UnitSource> source = app.interaction().unit_source;
+  if (!source) return false;
+  return ChooseAndLoadUnits(app, source, app.interaction().unit_choice, false);
+}
 
 bool OnFileCommand(Application& app, std::string_view control) {
   Workspace& ws = app.ws();
@@ -146,6 +210,8 @@ bool OnFileCommand(Application& app, std::string_view control) {
     OpenRecentFile(app, control.back() - '0');
   } else if (control == "m_import") {
     Import(app);
+  } else if (control == "m_chooseunits") {
+    ChooseUnits(app);
   } else if (control == "m_inw") {
     const std::optional<std::string> path =
         AskFile(app, "Import an input waveform", kWaveformTitle, kWaveformFilter);

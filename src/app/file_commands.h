@@ -31,6 +31,17 @@ bool OpenFile(Application& app, const std::string& path);
 // "Open next file": the next file of the folder scan, if it is positioned.
 bool OpenNextFile(Application& app);
 
+// A spike-sorted session (NWB file, Phy folder, unit table): read as far as
+// its units, then the unit chooser, then the chosen units loaded. A file
+// that cannot be read gives one message; a cancelled chooser leaves the
+// data as they were. The recent-file list is the caller's.
+bool OpenUnitSession(Application& app, const std::string& path, bool restart_scan = true);
+
+// "Choose units...": the unit chooser again over the session whose units
+// are loaded, without reading it from disk; false when none is or the
+// choice was cancelled or refused.
+bool ChooseUnits(Application& app);
+
 // Recent file n (1..9). A file that no longer exists loads nothing.
 bool OpenRecentFile(Application& app, int n);
 

@@ -8,9 +8,12 @@
 #include "app/panel_mouse.h"
 #include "app/statistics_copy.h"
 #include "app/time_scale.h"
+#include "app/unit_choice.h"
 #include "io/statistics_file.h"
 
 namespace qv {
+
+class UnitSource;
 
 struct InteractionState {
   MouseState mouse;
@@ -21,6 +24,11 @@ struct InteractionState {
   std::unique_ptr<MouseActions> mouse_actions;
   // Opened by the first statistics line of the run.
   std::unique_ptr<StatisticsFile> statistics_file;
+  // The spike-sorted session whose units are loaded, and the choice that
+  // loaded them: "Choose units..." starts from both without reading the
+  // file again. None while the data came from any other file.
+  std::shared_ptr<const UnitSource> unit_source;
+  UnitChoice unit_choice;
 };
 
 }  // namespace qv

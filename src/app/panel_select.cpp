@@ -93,14 +93,26 @@ void PanelSelect(Application& app, int p) {
 
 void SelectAgain(Application& app) { PanelSelect(app, app.ws().selected_panel); }
 
-void UpdateMenuStates(Application& app) { app.view().ApplyControlStates(MenuStates(app.ws())); }
+namespace {
+
+// "Choose units..." while the units of a spike-sorted session are loaded.
+ControlStates WithUnitChooser(const Application& app, ControlStates s) {
+  s["m_chooseunits"].enabled = app.interaction().unit_source != nullptr;
+  return s;
+}
+
+}  // namespace
+
+void UpdateMenuStates(Application& app) {
+  app.view().ApplyControlStates(WithUnitChooser(app, MenuStates(app.ws())));
+}
 
 void ShowSelectionState(Application& app) {
   Workspace& ws = app.ws();
   const int p = ws.selected_panel;
   const Panel& pn = ws.panel(p);
   app.view().ShowSelectedPanel(p);
-  ControlStates s = MenuStates(ws);
+  ControlStates s = WithUnitChooser(app, MenuStates(ws));
   s.Merge(ShowChannelButtons(ws));
   s.Merge(SelectionControls(ws));
   app.view().ApplyControlStates(s);

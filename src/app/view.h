@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/screen_picture.h"
+#include "app/unit_choice.h"
 #include "model/colours.h"
 #include "model/parameter_table.h"
 
@@ -15,6 +16,7 @@ namespace qv {
 class Canvas;
 class ControlStates;
 struct TimeScaleControls;
+class UnitSource;
 
 inline constexpr int kStatisticsRows = 11;
 
@@ -74,7 +76,8 @@ class View {
   virtual void SetPanelArrangement(int /*arrangement*/) {}
 
   // The open dialog with a title and a filter index (1 "*.QVF;*.QVD", 2
-  // "*.DAT", 3 "*.TXT", 4 "*.ASC", 5 "*.INW"); nullopt when cancelled.
+  // "*.DAT", 3 "*.TXT", 4 "*.ASC", 5 "*.INW", 6 the spike-sorted sessions);
+  // nullopt when cancelled.
   virtual std::optional<std::string> AskOpenFile(const std::string& /*title*/, int /*filter*/) {
     return std::nullopt;
   }
@@ -96,6 +99,14 @@ class View {
   virtual bool AskReplaceFile(const std::string& /*title*/, const std::string& /*text*/) {
     return true;
   }
+  // The unit chooser over the units and trials of a spike-sorted session,
+  // preset with `preset`; the choice, or nullopt when cancelled.
+  virtual std::optional<UnitChoice> AskUnitChoice(const UnitSource& /*source*/,
+                                                  const UnitChoice& /*preset*/) {
+    return std::nullopt;
+  }
+  // A question answered with Yes (true) or No.
+  virtual bool AskYesNo(const std::string& /*title*/, const std::string& /*text*/) { return false; }
   // The colour dialog, starting at `initial`; nullopt when cancelled.
   virtual std::optional<Colour> AskColour(Colour /*initial*/) { return std::nullopt; }
   // The font dialog; when confirmed all eight panels take the font.

@@ -66,6 +66,7 @@
 #include "app/train_saving.h"
 #include "app/window_layout.h"
 #include "io/settings_files.h"
+#include "io/unit_source.h"
 #include "model/code_tables.h"
 #include "ui/about_box.h"
 #include "ui/help_window.h"
@@ -75,6 +76,7 @@
 #include "ui/param_dialog.h"
 #include "ui/qt_colour.h"
 #include "ui/qt_text_painter.h"
+#include "ui/unit_chooser.h"
 
 namespace qv {
 namespace {
@@ -665,6 +667,10 @@ void MainWindow::DeliverDeferredInput() {
 }
 
 void MainWindow::OpenStartupFile(const std::string& path) {
+  if (IsUnitSourcePath(path)) {
+    Run([&] { qv::OpenUnitSession(app_, path); });
+    return;
+  }
   Run([&] {
     const LoadResult result = OpenDataFile(ws_, *this, path);
     ApplyControlStates(AnalysisMenus(ws_));
@@ -990,12 +996,29 @@ void MainWindow::SetTimeScale(const TimeScaleControls& controls) {
 
 void MainWindow::SetPanelArrangement(int) { LayOut(); }
 
+std::optional<UnitChoice> MainWindow::AskUnitChoice(const UnitSource& source,
+                                                  const UnitChoice& preset) {
+  UnitChooserDialog dialog(source, preset, this);
+  if (RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
+  return dialog.choice();
+}
+
+bool MainWindow::AskYesNo(const std::string& title, const std::string& text) {
+  QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No,
+                  this);
+  box.setObjectName("yesnobox");
+  return RunDialog(box) == QMessageBox::Yes;
+}
+
 std::optional<std::string> MainWindow::AskOpenFile(const std::string& title, int filter) {
   // Quorvex's files carry their extensions in either case.
   static const QStringList filters = {
       "Quorvex data (*.QVD, *.QVF) (*.QVF *.QVD *.qvf *.qvd)",
       "DAT files (Old version) (*.DAT *.dat)", "TXT files (ASCII) (*.TXT *.txt)",
-      "ASC files (DASYLab ASCII) (*.ASC *.asc)", "INW files (Input waveforms) (*.INW *.inw)"};
+      "ASC files (DASYLab ASCII) (*.ASC *.asc)", "INW files (Input waveforms) (*.INW *.inw)",
+      // A Phy folder is opened by its params.py or spike_times.npy.
+      "Spike-sorted sessions (NWB, Phy, CSV/TSV) (*.nwb *.NWB params.py spike_times.npy *.csv "
+      "*.CSV *.tsv *.TSV)"};
   QFileDialog dialog(this, Q(title));
   dialog.setObjectName("OpenDialog1");
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -1005,7 +1028,8 @@ std::optional<std::string> MainWindow::AskOpenFile(const std::string& title, int
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setNameFilters(filters);
-  dialog.selectNameFilter(filters.value(std::clamp(filter, 1, 5) - 1));
+  dialog.selectNameFilter(
+      filters.value(std::clamp(filter, 1, static_cast<int>(filters.size())) - 1));
   dialog.setSizeGripEnabled(true);
   // Whole sizes and dates in the file list; Qt's own widths cut them short.
   dialog.resize(std::max(dialog.width(), 780), std::max(dialog.height(), 480));

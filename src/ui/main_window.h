@@ -114,6 +114,9 @@ class MainWindow : public QMainWindow, public View {
   // The Qt file dialog rather than the desktop's, so that every opening runs
   // through the dialog runner.
   std::optional<std::string> AskOpenFile(const std::string& title, int filter) override;
+  std::optional<UnitChoice> AskUnitChoice(const UnitSource& source,
+                                          const UnitChoice& preset) override;
+  bool AskYesNo(const std::string& title, const std::string& text) override;
   std::optional<Colour> AskColour(Colour initial) override;
   // In ui/save_prompts.cpp.
   std::optional<std::string> AskSaveFile(const std::string& title,

@@ -12,6 +12,7 @@
 #include "app/control_states.h"
 #include "app/time_scale.h"
 #include "app/view.h"
+#include "io/unit_source.h"
 #include "render/draw_panel.h"
 
 namespace qv::test_support {
@@ -88,6 +89,22 @@ class FakeView : public View {
   std::optional<std::string> AskOpenFile(const std::string& title, int filter) override {
     Record("AskOpenFile " + std::to_string(filter) + " " + title);
     return Next(open_answers);
+  }
+  // The chooser records the units it was shown and its preset; an answer
+  // left empty ("unit_answers" holds nullopt) cancels it.
+  std::optional<UnitChoice> AskUnitChoice(const UnitSource& source,
+                                          const UnitChoice& preset) override {
+    chooser_unit_count = source.units().size();
+    chooser_preset = preset;
+    Record("AskUnitChoice " + source.path());
+    return Next(unit_answers);
+  }
+  bool AskYesNo(const std::string& title, const std::string& text) override {
+    Record("AskYesNo " + title + " | " + text);
+    if (yes_no_answers.empty()) return false;
+    const bool a = yes_no_answers.front();
+    yes_no_answers.pop_front();
+    return a;
   }
   std::optional<Colour> AskColour(Colour initial) override {
     Record("AskColour " + std::to_string(initial));
@@ -172,6 +189,10 @@ class FakeView : public View {
   std::deque<std::optional<UnsavedAnswer>> unsaved_answers;  // none left: cancelled
   std::deque<std::optional<bool>> replace_answers;           // none left: not replaced
   bool options_answer = false;
+  std::deque<std::optional<UnitChoice>> unit_answers;
+  std::deque<bool> yes_no_answers;
+  std::size_t chooser_unit_count = 0;
+  UnitChoice chooser_preset;
   std::string clipboard;
 
  private:

@@ -316,7 +316,8 @@ TEST_F(WindowCommands, DialogsOpenFromTheirCommands) {
   // Each filter reads once, as the user knows it.
   EXPECT_EQ(filters.join("|").toStdString(),
             "Quorvex data (*.QVD, *.QVF)|DAT files (Old version)|TXT files (ASCII)|"
-            "ASC files (DASYLab ASCII)|INW files (Input waveforms)");
+            "ASC files (DASYLab ASCII)|INW files (Input waveforms)|"
+            "Spike-sorted sessions (NWB, Phy, CSV/TSV)");
   Action("m_helpmenus")->trigger();
   EXPECT_TRUE(window->help_window()->isVisible());
 }

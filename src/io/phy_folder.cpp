@@ -305,7 +305,11 @@ std::map<std::int64_t, std::string> ParseClusterLabels(std::string_view text) {
 }
 
 std::unique_ptr<UnitSource> OpenPhyFolder(const std::string& folder) {
-  return std::make_unique<OpenedPhyFolder>(folder.empty() ? std::string(".") : folder);
+  // The folder names the session without a trailing separator, so that the
+  // file saved from it lands beside the folder and not inside it.
+  std::string name = folder;
+  while (name.size() > 1 && (name.back() == '/' || name.back() == '\\')) name.pop_back();
+  return std::make_unique<OpenedPhyFolder>(name.empty() ? std::string(".") : name);
 }
 
 }  // namespace qv

@@ -47,7 +47,7 @@ TEST_F(UnitChooserFlow, ChooseUnitsStartsFromTheLastChoiceAndSwitchesToTrials) {
   EXPECT_FALSE(ws().post_stimulus_mode);
   view.unit_answers.push_back(
       UnitChoice{{"102", "110"}, TrialAlignment{"stim_on_time", 0.5, 1.5}, false});
-  ASSERT_TRUE(Filepr(app, "m_chooseunits"));
+  ASSERT_TRUE(OnFileCommand(app, "m_chooseunits"));
   EXPECT_EQ(view.chooser_preset.unit_ids, (std::vector<std::string>{"102"}));
   EXPECT_TRUE(ws().post_stimulus_mode);
   EXPECT_EQ(ws().channel_count, 2);

@@ -269,6 +269,7 @@ TEST(PhyFolder, ReadsUnitsLabelsAndTimesExactly) {
        {folder.path().string(), folder.File("params.py"), folder.File("spike_times.npy")}) {
     const auto source = OpenUnitSource(path);
     EXPECT_EQ(source->kind(), "Phy folder");
+    EXPECT_EQ(source->path(), folder.path().string());
     ASSERT_EQ(source->units().size(), 3u);
     // Ascending cluster numbers; cluster_group.tsv wins over the KS labels.
     EXPECT_EQ(source->units()[0].id, "1");

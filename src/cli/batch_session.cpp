@@ -20,6 +20,7 @@
 #include "app/zoom_window.h"
 #include "cli/batch_pictures.h"
 #include "cli/batch_settings.h"
+#include "io/binary_io.h"
 #include "io/graph_export.h"
 #include "model/code_tables.h"
 #include "model/errors.h"
@@ -231,14 +232,10 @@ StepOutcome BatchSession::Export(const OutputRequest& r, std::vector<std::string
   // What stops an export is a file that cannot be written.
   if (!o.ok()) return FileFailure(o.message);
   if (!r.path.empty() && !files.empty()) {
-    std::error_code ec;
-    std::filesystem::rename(files.front(), r.path, ec);
-    if (ec) {
-      // Another file system: copy, then take the export away from beside the data.
-      std::filesystem::copy_file(files.front(), r.path,
-                                 std::filesystem::copy_options::overwrite_existing, ec);
-      if (ec) return FileFailure(r.path + ": " + ec.message());
-      std::filesystem::remove(files.front(), ec);
+    try {
+      MoveFileReplacing(files.front(), r.path);
+    } catch (const IoError& e) {
+      return FileFailure(e.what());
     }
     files.front() = r.path;
   }

@@ -173,6 +173,18 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   SyncFolderOf(path);
 }
 
+void MoveFileReplacing(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) == 0) {
+    SyncFolderOf(to);
+    return;
+  }
+  if (errno != EXDEV) throw IoError(to, "cannot replace it: " + SystemMessage(errno));
+  const FileBytes bytes = ReadFileBytes(from);
+  WriteFileAtomically(
+      to, std::string_view(reinterpret_cast<const char*>(bytes.data.get()), bytes.size));
+  if (::unlink(from.c_str()) != 0) throw IoError(from, SystemMessage(errno));
+}
+
 void LoadLeDoubles(const unsigned char* p, std::span<double> out) {
   if constexpr (std::endian::native == std::endian::little) {
     if (!out.empty()) std::memcpy(out.data(), p, out.size_bytes());

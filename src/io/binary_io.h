@@ -79,6 +79,12 @@ class FileReader {
 // its permission bits. Throws IoError on failure.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Moves the file `from` to `to`, replacing a file there. A rename where it
+// can; onto another file system the bytes go through WriteFileAtomically, so
+// that a full disk or a kill never leaves a partial file in place of the old
+// one, and `from` is removed only once `to` is complete. Throws IoError.
+void MoveFileReplacing(const std::string& from, const std::string& to);
+
 // Files store numbers little-endian whatever the byte order of the machine.
 inline std::uint64_t LoadLe64(const unsigned char* p) {
   std::uint64_t v = 0;

@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "cli/json_writer.h"
+#include "io/graph_export.h"
 #include "model/code_tables.h"
 #include "model/workspace.h"
 
@@ -101,7 +102,10 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
   Panel& pn = const_cast<Workspace&>(ws).panel(p);
   const bool matrix = HoldsMatrix(pn.plot_type);
   const int x_count = std::clamp<int>(pn.x_count, 0, static_cast<int>(pn.x.capacity()));
-  const int y_count = std::clamp<int>(pn.y_count, 0, static_cast<int>(pn.y.capacity()));
+  // A pair series holds two values per point.
+  const bool pairs = !matrix && SeriesHoldsPairs(pn.graph_type);
+  const int y_values = std::clamp<int>(pairs ? 2 * pn.y_count : pn.y_count, 0,
+                                       static_cast<int>(pn.y.capacity()));
   const ZoomWindow* zoom = WindowOf(ws, p);
 
   std::vector<std::pair<std::string, std::string>> fields = {
@@ -146,9 +150,15 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
       out += "null, \"matrix\": [";
       AppendMatrix(out, ws, pn, true);
       out += "]";
+    } else if (pairs) {
+      out += "[";
+      Join(out, y_values / 2, ", ", [&](int k) {
+        out += "[" + Number(pn.y[2 * k]) + ", " + Number(pn.y[2 * k + 1]) + "]";
+      });
+      out += "]";
     } else {
       out += "[";
-      Join(out, y_count, ", ", [&](int i) { out += Number(pn.y[i]); });
+      Join(out, y_values, ", ", [&](int i) { out += Number(pn.y[i]); });
       out += "]";
     }
     out += "}\n";
@@ -163,9 +173,14 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
     out += "matrix:\n";
     AppendMatrix(out, ws, pn, false);
     out += "\n";
+  } else if (pairs) {
+    out += "pairs:";
+    for (int k = 0; k < y_values / 2; ++k)
+      out += " " + Number(pn.y[2 * k]) + "," + Number(pn.y[2 * k + 1]);
+    out += "\n";
   } else {
     out += "y:";
-    for (int i = 0; i < y_count; ++i) out += " " + Number(pn.y[i]);
+    for (int i = 0; i < y_values; ++i) out += " " + Number(pn.y[i]);
     out += "\n";
   }
   return out;

@@ -22,7 +22,9 @@ std::string StatisticsReport(const Application& app, int p, bool json);
 // calc_succeeded, zoom (null or {left, top, right, bottom, first, last}: the
 // window the panel shows, or for a full panel the one drawn on it), and for
 // colour maps, recurrence maps and spectrograms `matrix`, the rows of cells
-// (their `y` is null, as the cells take the place of the Y series).
+// (their `y` is null, as the cells take the place of the Y series). A pair
+// series (SeriesHoldsPairs) reports its y_count pairs whole: in text a line
+// "pairs: x,y x,y ...", in JSON `y` as [[x, y], ...].
 std::string SeriesReport(const Workspace& ws, int p, bool json);
 
 // The files an export wrote. JSON: {"panel": N, "files": [...]}.

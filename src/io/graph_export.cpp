@@ -564,4 +564,9 @@ std::vector<std::string> SaveGraphDataAscii(Workspace& ws, int p,
   return written;
 }
 
+bool SeriesHoldsPairs(int graph_type) {
+  const ExportFamily f = LayoutOf(graph_type).family;
+  return f == ExportFamily::kPairs || f == ExportFamily::kIsiCv;
+}
+
 }  // namespace qv

@@ -41,6 +41,11 @@ struct RasterZoomRange {
 std::vector<std::string> SaveGraphDataAscii(Workspace& ws, int p,
                                             const RasterZoomRange* raster_zoom = nullptr);
 
+// Whether the series of graph type g is a list of y_count pairs (Y[2k],
+// Y[2k + 1]), as its export writes it (the ISI coefficient of variation and
+// the post-stimulus pair graphs), rather than y_count values.
+bool SeriesHoldsPairs(int graph_type);
+
 }  // namespace qv
 
 #endif  // QUORVEX_IO_GRAPH_EXPORT_H

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -60,12 +61,20 @@ std::vector<double> JsonArray(const std::string& json, const std::string& key) {
   std::vector<double> v;
   std::size_t at = json.find("\"" + key + "\": [");
   if (at == std::string::npos) return v;
+  // The numbers of nested arrays (the pairs of a pair series) in order.
   at = json.find('[', at) + 1;
-  while (json[at] != ']') {
+  for (int depth = 1; depth > 0;) {
+    if (json[at] == '[' || json[at] == ']') {
+      depth += json[at++] == '[' ? 1 : -1;
+      continue;
+    }
+    if (json[at] == ',' || json[at] == ' ') {
+      ++at;
+      continue;
+    }
     char* end = nullptr;
     v.push_back(std::strtod(json.c_str() + at, &end));
     at = static_cast<std::size_t>(end - json.c_str());
-    while (json[at] == ',' || json[at] == ' ') ++at;
   }
   return v;
 }
@@ -148,6 +157,30 @@ TEST_F(BatchRun, TrialListGetsThePostStimulusLayout) {
   ASSERT_GE(y.size(), 2u);
   EXPECT_EQ(y[0], 1.0);
   EXPECT_EQ(y[1], first_trial);
+  // The whole series: one pair per trial, and every spike of the file counted.
+  ASSERT_EQ(y.size(), 2 * static_cast<std::size_t>(JsonNumber(lines[1], "y_count")));
+  double spikes = 0.0;
+  for (std::size_t k = 0; k < y.size() / 2; ++k) {
+    EXPECT_EQ(y[2 * k], static_cast<double>(k + 1));
+    spikes += y[2 * k + 1];
+  }
+  EXPECT_EQ(y.size(), 60u);
+  EXPECT_EQ(spikes, 301.0);
+}
+
+// The text report of a pair series lists its pairs, as many as it has.
+TEST_F(BatchRun, PairSeriesIsReportedWhole) {
+  const BatchResult r = Run({"--series", "6", data.File("stim_trials.txt")});
+  ASSERT_EQ(r.status, kExitSuccess) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  const auto pairs = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string& l) { return l.starts_with("pairs:"); });
+  ASSERT_NE(pairs, lines.end()) << r.out;
+  std::istringstream in(pairs->substr(6));
+  int count = 0;
+  for (std::string pair; in >> pair; ++count) EXPECT_NE(pair.find(','), std::string::npos) << pair;
+  EXPECT_EQ(count, 30);
+  EXPECT_NE(r.out.find("y_count: 30\n"), std::string::npos);
 }
 
 // A window dragged over full panel 1 zooms panel 5 and, linked, panel 6.

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -379,6 +380,33 @@ TEST_F(WindowCommands, StimulusItemsMarkTheSelectedPanelsDisplay) {
   // An analysis of its own, not a way of showing the waveform: no check box.
   EXPECT_TRUE(Action("m_spta")->isEnabled());
   EXPECT_FALSE(Action("m_spta")->isCheckable());
+}
+
+TEST_F(WindowCommands, UndoNamesItsStepAndClosingWithChangesAsksFirst) {
+  Load();
+  EXPECT_FALSE(Action("m_undo")->isEnabled());
+  EXPECT_FALSE(Action("undobut")->isEnabled());
+  Action("m_addcspike")->trigger();
+  EXPECT_EQ(Action("m_undo")->text(), "&Undo Add a closing spike");
+  EXPECT_TRUE(Action("m_undo")->isEnabled());
+  EXPECT_EQ(Action("undobut")->toolTip(), "Undo Add a closing spike");
+  EXPECT_EQ(window->windowTitle(), "*Quorvex 4.3 * bursting.qvf");
+
+  QString asked;
+  window->SetDialogRunner([&](QDialog& d) {
+    asked = d.objectName();
+    return static_cast<int>(QMessageBox::Cancel);
+  });
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(asked, "UnsavedChangesBox");
+  EXPECT_TRUE(window->isVisible());
+
+  Action("m_undo")->trigger();
+  EXPECT_EQ(window->windowTitle(), "Quorvex 4.3 * bursting.qvf");
+  EXPECT_EQ(Action("m_redo")->text(), "&Redo Add a closing spike");
+  asked.clear();
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(asked.isEmpty());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "analysis/burst_methods.h"
 #include "analysis/density.h"
 #include "analysis/spike_train.h"
 #include "model/errors.h"
@@ -917,6 +918,25 @@ bool ComputesOwnDensity(int kernel) {
 
 namespace {
 
+// The burst list of a published method over the analysis range, whose first
+// spike is `offset` in the channel's list.
+std::int32_t BurstsByMethod(Workspace& ws, Panel& pn, std::span<const double> range,
+                            std::int32_t offset) {
+  const std::vector<DetectedBurst> found = DetectBurstsBy(ws.options.bursts, range);
+  const auto n = static_cast<std::int32_t>(found.size());
+  const std::span<double> times = pn.x.span(0, 2 * n);
+  const std::span<double> indexes = ws.scratch.span(0, 2 * n);
+  for (std::int32_t b = 0; b < n; ++b) {
+    const std::int32_t ends[2] = {found[b].first, found[b].last};
+    for (int k = 0; k < 2; ++k) {
+      times[2 * b + k] = range[static_cast<std::size_t>(ends[k])];
+      indexes[2 * b + k] = static_cast<double>(ends[k] + offset) + 0.1;
+    }
+  }
+  ws.burst_list_entries = 2 * n;
+  return n;
+}
+
 // FindBursts; the spike indexes go into the scratch list only `with_indexes`
 // (or when the minimum number of spikes needs them), as the measures of
 // times do not read them.
@@ -933,6 +953,12 @@ std::int32_t DetectBursts(Workspace& ws, int p, bool with_indexes) {
   // An interval of at least B is long. An onset follows a long interval and
   // precedes a short one, an end the reverse; from the first onset on, every
   // change between long and short is one or the other.
+  if (ws.options.bursts.method != BurstMethod::kThreshold)
+    return BurstsByMethod(ws, pn,
+                          first <= last ? t.subspan(static_cast<std::size_t>(first),
+                                                    static_cast<std::size_t>(last - first + 1))
+                                        : std::span<const double>(),
+                          first);
   const std::int32_t candidates = std::max<std::int32_t>(last - first - 1, 0);
   const std::span<double> times = pn.x.span(0, candidates);
   const std::span<double> indexes = ws.scratch.span(0, candidates);

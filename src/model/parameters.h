@@ -51,6 +51,44 @@ struct Parameters {
   bool operator==(const Parameters&) const = default;
 };
 
+// How bursts are found: the program's own rule (intervals against twice the
+// mean interval) or one of the published methods.
+enum class BurstMethod : std::uint8_t { kThreshold, kMaxInterval, kPoissonSurprise, kRankSurprise };
+
+struct MaxIntervalSettings {
+  double max_start = 0.17;     // s, the longest interval that starts a burst
+  double max_end = 0.3;        // s, the longest interval inside a burst
+  double min_gap = 0.2;        // s, bursts closer than this are merged
+  double min_duration = 0.01;  // s
+  int min_spikes = 3;
+
+  bool operator==(const MaxIntervalSettings&) const = default;
+};
+
+struct PoissonSurpriseSettings {
+  double threshold = 3.0;  // least surprise, -log10 P
+  int min_spikes = 3;
+
+  bool operator==(const PoissonSurpriseSettings&) const = default;
+};
+
+struct RankSurpriseSettings {
+  double limit = 0.0;   // s, longest interval a burst may hold; 0: the 75th percentile
+  double alpha = 0.01;  // significance
+  int min_spikes = 3;
+
+  bool operator==(const RankSurpriseSettings&) const = default;
+};
+
+struct BurstMethodSettings {
+  BurstMethod method = BurstMethod::kThreshold;
+  MaxIntervalSettings max_interval;
+  PoissonSurpriseSettings poisson;
+  RankSurpriseSettings rank;
+
+  bool operator==(const BurstMethodSettings&) const = default;
+};
+
 // Settings of the options dialog and of the check-mark menu items.
 struct Options {
   bool zoom_windows_linked = true;        // zoomwinlinked
@@ -95,6 +133,7 @@ struct Options {
   double nonlinear_filter = 0.005;
   double spectrogram_step = 0.2;  // fraction of WdSp
   std::string statistics_comment = "** Comment **";
+  BurstMethodSettings bursts;  // not stored in the settings files
 
   bool operator==(const Options&) const = default;
 };

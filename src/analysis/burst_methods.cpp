@@ -343,4 +343,78 @@ std::string BurstMethodParameters(const BurstMethodSettings& s) {
   return "";
 }
 
+namespace {
+
+struct NamedValue {
+  std::string_view name;
+  double* real = nullptr;
+  int* integer = nullptr;
+  double min, max;  // inclusive; a real must also be finite
+  bool above_min = false;  // min itself excluded
+};
+
+}  // namespace
+
+std::string ParseBurstMethod(std::string_view text, BurstMethodSettings& s,
+                             int& quorvex_min_spikes) {
+  const std::size_t colon = text.find(':');
+  const std::string_view method = text.substr(0, colon);
+  BurstMethodSettings out = s;
+  int quorvex_min = quorvex_min_spikes;
+  std::vector<NamedValue> names;
+  if (method == "quorvex") {
+    out.method = BurstMethod::kThreshold;
+    names = {{"min_spikes", nullptr, &quorvex_min, 2, 1000}};
+  } else if (method == "maxinterval") {
+    out.method = BurstMethod::kMaxInterval;
+    MaxIntervalSettings& m = out.max_interval;
+    names = {{"max_start", &m.max_start, nullptr, 0, 1e6, true},
+             {"max_end", &m.max_end, nullptr, 0, 1e6, true},
+             {"min_gap", &m.min_gap, nullptr, 0, 1e6},
+             {"min_duration", &m.min_duration, nullptr, 0, 1e6},
+             {"min_spikes", nullptr, &m.min_spikes, 2, 1000}};
+  } else if (method == "poisson") {
+    out.method = BurstMethod::kPoissonSurprise;
+    names = {{"threshold", &out.poisson.threshold, nullptr, 0, 1e6},
+             {"min_spikes", nullptr, &out.poisson.min_spikes, 3, 1000}};
+  } else if (method == "rank") {
+    out.method = BurstMethod::kRankSurprise;
+    names = {{"limit", &out.rank.limit, nullptr, 0, 1e6},
+             {"alpha", &out.rank.alpha, nullptr, 0, 0.5, true},
+             {"min_spikes", nullptr, &out.rank.min_spikes, 3, 1000}};
+  } else {
+    return "unknown burst method \"" + std::string(method) +
+           "\" (quorvex, maxinterval, poisson or rank)";
+  }
+  std::string_view rest = colon == std::string_view::npos ? "" : text.substr(colon + 1);
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view pair = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
+    const std::size_t eq = pair.find('=');
+    const std::string_view name = pair.substr(0, eq);
+    const auto named = std::find_if(names.begin(), names.end(),
+                                    [&](const NamedValue& v) { return v.name == name; });
+    if (eq == std::string_view::npos || named == names.end())
+      return "burst method " + std::string(method) + " has no parameter \"" + std::string(pair) +
+             "\"";
+    const std::string_view value = pair.substr(eq + 1);
+    double v = 0.0;
+    const auto r = std::from_chars(value.data(), value.data() + value.size(), v);
+    const bool whole = r.ec == std::errc() && r.ptr == value.data() + value.size();
+    const bool in_range = whole && std::isfinite(v) && v <= named->max &&
+                          (named->above_min ? v > named->min : v >= named->min) &&
+                          (named->integer == nullptr || v == std::floor(v));
+    if (!in_range)
+      return "bad value for " + std::string(name) + ": " + std::string(value) + " (" +
+             Shortest(named->min) + (named->above_min ? " < " : " <= ") + std::string(name) +
+             " <= " + Shortest(named->max) + ")";
+    if (named->real != nullptr) *named->real = v;
+    if (named->integer != nullptr) *named->integer = static_cast<int>(v);
+  }
+  s = out;
+  quorvex_min_spikes = quorvex_min;
+  return "";
+}
+
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/parameters.h"
@@ -66,6 +67,13 @@ double RankSumSurprise(std::int32_t q, std::int64_t n_ranks, double u);
 // "name=value" pairs joined by commas.
 std::string BurstMethodName(BurstMethod m);
 std::string BurstMethodParameters(const BurstMethodSettings& s);
+
+// Reads "METHOD[:NAME=VALUE,...]" (the names of BurstMethodParameters) into
+// `s`: the method, then each named parameter; min_spikes of "quorvex" is
+// `quorvex_min_spikes`. Returns what is wrong, or an empty text; `s` is only
+// changed when the whole text is sound.
+std::string ParseBurstMethod(std::string_view text, BurstMethodSettings& s,
+                             int& quorvex_min_spikes);
 
 }  // namespace qv
 

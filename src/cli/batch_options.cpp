@@ -190,9 +190,9 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       have_value = true;
     }
     static const std::vector<std::string> kValued = {
-        "--workdir", "--size",  "--arrangement", "--param",  "--option", "--panel",  "--bins",
-        "--zoom",    "--stats", "--series",      "--export", "--png",    "--select", "--command",
-        "--key",     "--drag",  "--threads",     "--units",  "--align"};
+        "--workdir", "--size", "--arrangement", "--param", "--option", "--panel", "--bins",
+        "--zoom", "--stats", "--series", "--export", "--png", "--select", "--command", "--key",
+        "--drag", "--threads", "--units", "--align", "--bursts", "--channel"};
     if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
       o.error = "unknown option " + arg;
       return o;
@@ -253,6 +253,12 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     } else if (name == "--align") {
       o.alignment = ParseAlignment(value);
       if (!o.alignment) return bad();
+    } else if (name == "--bursts") {
+      if (value.empty()) return bad();
+      o.bursts = value;
+    } else if (name == "--channel") {
+      if (!n) return bad();
+      o.burst_channel = *n;
     } else if (name == "--export") {
       OutputRequest r;
       if (!ParseOutput(value, false, r) || r.panel == 0) return bad();
@@ -301,6 +307,7 @@ std::string BatchUsage() {
          "                      --drag K:X0,Y0,X1,Y1]...\n"
          "                     [--stats N]... [--series N]... [--export N[=PATH]]...\n"
          "                     [--png N=PATH]... [--png window=PATH] [--json]\n"
+         "                     [--bursts METHOD[:NAME=VALUE,...] [--channel C]]\n"
          "                     [--units ID[,ID...]] [--align COLUMN:PRE:POST] [--cut-units] FILE\n"
          "       quorvex-batch --info [--json] [--units ...] [--align ...] [--cut-units] FILE\n"
          "       quorvex-batch --summary [--workdir DIR] [--param CODE=VALUE]...\n"
@@ -350,6 +357,14 @@ std::string BatchUsage() {
          "                   data the PSTH peak, reliability (%) and precision (ms); a\n"
          "                   measure that cannot be computed is left empty\n"
          "  --threads N      channels computed at once by --summary (default: one per core)\n"
+         "  --bursts METHOD[:NAME=VALUE,...]\n"
+         "                   print the bursts of channel C (--channel, default 1) after\n"
+         "                   the other outputs: spike indexes from 0, start, end, spikes\n"
+         "                   and, for the surprise methods, -log10 of the probability.\n"
+         "                   quorvex: the program's own rule (min_spikes); maxinterval:\n"
+         "                   max_start, max_end, min_gap, min_duration (s), min_spikes;\n"
+         "                   poisson: threshold, min_spikes; rank: limit (s, 0 for the\n"
+         "                   75th percentile of the intervals), alpha, min_spikes\n"
          "  --json           print every report as one JSON object per line\n"
          "Exit status: 0 success; 2 a refused value, a file that cannot be read or a\n"
          "failed computation (one line on stderr); 64 wrong arguments.\n";

@@ -83,6 +83,8 @@ struct BatchOptions {
   std::optional<std::vector<std::string>> units;
   std::optional<TrialAlignment> alignment;
   bool cut_units = false;
+  std::optional<std::string> bursts;  // --bursts METHOD[:NAME=VALUE,...]
+  int burst_channel = 1;              // --channel C
 };
 
 // Parses the arguments after the program name. "--" ends the options, so a

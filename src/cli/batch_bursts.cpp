@@ -1,0 +1,85 @@
+// cli/batch_bursts.cpp - the --bursts report: the bursts of one channel by a chosen method.
+#include "cli/batch_bursts.h"
+
+#include <cmath>
+#include <vector>
+
+#include "analysis/burst_methods.h"
+#include "analysis/bursts.h"
+#include "cli/json_writer.h"
+#include "model/workspace.h"
+
+namespace qv {
+namespace {
+
+// The burst list the measures would read, through the program's own rule.
+std::vector<DetectedBurst> ThresholdBursts(Workspace& ws, int c) {
+  Panel& pn = ws.panel(1);
+  const int graph_type = pn.graph_type, c0 = pn.c0, c1 = pn.c1;
+  pn.graph_type = 50;  // burst cycle period: detection without a partner channel
+  pn.c0 = pn.c1 = c;
+  const BurstMethod method = ws.options.bursts.method;
+  ws.options.bursts.method = BurstMethod::kThreshold;
+  const std::int32_t n = FindBursts(ws, 1);
+  ws.options.bursts.method = method;
+  pn.graph_type = graph_type;
+  pn.c0 = c0;
+  pn.c1 = c1;
+  std::vector<DetectedBurst> found;
+  for (std::int32_t b = 0; b < n; ++b)
+    found.push_back({static_cast<std::int32_t>(std::floor(ws.scratch[2 * b])),
+                     static_cast<std::int32_t>(std::floor(ws.scratch[2 * b + 1])), 0.0});
+  return found;
+}
+
+}  // namespace
+
+std::string BurstsReport(Workspace& ws, int c, const BurstMethodSettings& s, bool json) {
+  const SpikeTrain& train = ws.channel(c).spikes;
+  const std::vector<DetectedBurst> found =
+      s.method == BurstMethod::kThreshold ? ThresholdBursts(ws, c)
+                                          : DetectBurstsBy(s, train.view());
+  const bool surprise = s.method == BurstMethod::kPoissonSurprise ||
+                        s.method == BurstMethod::kRankSurprise;
+  const std::string parameters = s.method == BurstMethod::kThreshold
+                                     ? "min_spikes=" + std::to_string(ws.options.min_spikes_in_burst)
+                                     : BurstMethodParameters(s);
+  std::string out;
+  if (json) {
+    out += "{\"method\": ";
+    AppendJsonString(out, BurstMethodName(s.method));
+    out += ", \"parameters\": ";
+    AppendJsonString(out, parameters);
+    out += ", \"channel\": " + std::to_string(c) + ", \"bursts\": [";
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const DetectedBurst& b = found[i];
+      if (i > 0) out += ", ";
+      out += "{\"first\": " + std::to_string(b.first) + ", \"last\": " + std::to_string(b.last) +
+             ", \"start\": ";
+      AppendJsonNumber(out, train.times[b.first]);
+      out += ", \"end\": ";
+      AppendJsonNumber(out, train.times[b.last]);
+      out += ", \"spikes\": " + std::to_string(b.last - b.first + 1);
+      if (surprise) {
+        out += ", \"surprise\": ";
+        AppendJsonNumber(out, b.surprise);
+      }
+      out += "}";
+    }
+    out += "]}\n";
+    return out;
+  }
+  out += "Bursts of channel " + std::to_string(c) + " by " + BurstMethodName(s.method) + " (" +
+         parameters + "): " + std::to_string(found.size()) + "\n";
+  out += surprise ? "first\tlast\tstart\tend\tspikes\tsurprise\n" : "first\tlast\tstart\tend\tspikes\n";
+  for (const DetectedBurst& b : found) {
+    out += std::to_string(b.first) + "\t" + std::to_string(b.last) + "\t" +
+           ShortestNumberText(train.times[b.first]) + "\t" +
+           ShortestNumberText(train.times[b.last]) + "\t" + std::to_string(b.last - b.first + 1);
+    if (surprise) out += "\t" + ShortestNumberText(b.surprise);
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace qv

@@ -8,6 +8,8 @@
 #include "analysis/bin_kernels.h"
 #include "analysis/density.h"
 #include "analysis/histograms.h"
+#include "analysis/psth_band.h"
+#include "analysis/psth_spreading.h"
 #include "analysis/spike_events.h"
 #include "analysis/spike_train.h"
 #include "analysis/spread.h"
@@ -237,6 +239,47 @@ void TrialReturnMap(Workspace& ws, int p, const StimulusRange& r) {
   ShowFromZeroToLargest(pn, count, largest, gt::kPostStimulusScatter, pt::kReturnMap2D);
 }
 
+PsthSamples PsthSampleRange(const StimulusRange& r, double psdt, std::size_t capacity) {
+  PsthSamples s;
+  const double start = std::floor(r.first_time / psdt);
+  // Samples run at first_time + j PSDt for j = 0 .. steps.
+  // The exact steps below are counted one by one, so a time range that
+  // needs more samples than a series holds is refused before they are: past
+  // 2^53 an added 1.0 would not even change the count.
+  const auto limit = static_cast<double>(capacity);
+  double steps = std::floor((r.last_time - r.first_time) / psdt);
+  if (!(start >= 0.0) || !(start + steps <= limit)) return s;
+  while (r.first_time + (steps + 1.0) * psdt <= r.last_time) steps += 1.0;
+  while (steps >= 0.0 && r.first_time + steps * psdt > r.last_time) steps -= 1.0;
+  const double last_sample = start + steps;
+  if (!(last_sample < limit)) return s;
+  s.first_sample = static_cast<std::int32_t>(start);
+  s.samples = static_cast<std::int32_t>(steps + 1.0);
+  s.fits = true;
+  return s;
+}
+
+void PsthSpreader::Add(std::span<const double> spikes, std::span<double> sums) const {
+  SpreadBatch batch(sums);
+  const double h = kernel_.half;
+  for (const double t : spikes) {
+    std::int32_t from = 0, to = -1;
+    grid_.Reached(t, h, h, from, to);
+    switch (kernel_.code) {
+      case bin_kernel::kRect:
+        for (std::int32_t j = from; j <= to; ++j) sums[static_cast<std::size_t>(j)] += 1.0;
+        break;
+      case bin_kernel::kGauss:
+        AddSteppedGaussWeights(grid_, gauss_steps_, batch, sums, t, from, to);
+        break;
+      default:
+        AddWeights(grid_, sums, t, from, to, [this](double d) { return kernel_.Weight(d); });
+        break;
+    }
+  }
+  batch.Finish();
+}
+
 void Psth(Workspace& ws, int p, const StimulusRange& r) {
   Panel& pn = ws.panel(p);
   pn.c1 = pn.c0;
@@ -250,31 +293,18 @@ void Psth(Workspace& ws, int p, const StimulusRange& r) {
   const int b = r.last_trial;
   if (b < a) throw ComputationError("Division by zero: the PSTH has no trial to average over");
   const BinKernel kernel = BinKernel::Make(PsthBinKernel(pn.kernel), width);
-  const double h = kernel.half;
   const double normaliser = (b - a + 1) * kernel.Normaliser();
 
-  const double start = std::floor(r.first_time / psdt);
-  // Samples run at first_time + j PSDt for j = 0 .. steps.
-  // The exact steps below are counted one by one, so a time range that
-  // needs more samples than a series holds is refused before they are: past
-  // 2^53 an added 1.0 would not even change the count.
-  const auto capacity = static_cast<double>(pn.y.capacity());
-  double steps = std::floor((r.last_time - r.first_time) / psdt);
-  if (!(start >= 0.0) || !(start + steps <= capacity)) {
-    ws.calculation_succeeded = false;
-    return;
-  }
-  while (r.first_time + (steps + 1.0) * psdt <= r.last_time) steps += 1.0;
-  while (steps >= 0.0 && r.first_time + steps * psdt > r.last_time) steps -= 1.0;
-  const double last_sample = start + steps;
-  if (!(last_sample < capacity)) {
+  ws.psth_bands[static_cast<std::size_t>(p - 1)].valid = false;
+  const PsthSamples range = PsthSampleRange(r, psdt, pn.y.capacity());
+  if (!range.fits) {
     ws.calculation_succeeded = false;
     return;
   }
   ws.statistics[event_stat::kMinT] = r.first_time;
   ws.statistics[event_stat::kMaxT] = r.last_time;
-  const auto i0 = static_cast<std::int32_t>(start);
-  const auto samples = static_cast<std::int32_t>(steps + 1.0);
+  const std::int32_t i0 = range.first_sample;
+  const std::int32_t samples = range.samples;
   const std::span<double> y = NewYSeries(pn, static_cast<std::int64_t>(i0) + samples);
   std::fill(y.begin(), y.begin() + i0, 0.0);
 
@@ -287,32 +317,21 @@ void Psth(Workspace& ws, int p, const StimulusRange& r) {
   const std::span<double> sums = y.subspan(static_cast<std::size_t>(i0));
   std::fill(sums.begin(), sums.end(), 0.0);
   const SampleGrid grid(r.first_time, psdt, samples);
-  const GaussSteps gauss_steps(grid, kernel.gauss);
-  SpreadBatch batch(sums);
-  for (int k = trials.ClampFirst(a); k <= trials.ClampLast(b); ++k) {
-    for (const double t : trials.times(k)) {
-      std::int32_t from = 0, to = -1;
-      grid.Reached(t, h, h, from, to);
-      switch (kernel.code) {
-        case bin_kernel::kRect:
-          for (std::int32_t j = from; j <= to; ++j) sums[static_cast<std::size_t>(j)] += 1.0;
-          break;
-        case bin_kernel::kGauss:
-          AddSteppedGaussWeights(grid, gauss_steps, batch, sums, t, from, to);
-          break;
-        default:
-          AddWeights(grid, sums, t, from, to, [&kernel](double d) { return kernel.Weight(d); });
-          break;
-      }
-    }
-  }
-  batch.Finish();
+  const PsthSpreader spreader(grid, kernel);
+  for (int k = trials.ClampFirst(a); k <= trials.ClampLast(b); ++k)
+    spreader.Add(trials.times(k), sums);
   for (double& v : sums) v /= normaliser;
   pn.y_count = std::max<std::int32_t>(0, i0 + samples - 1);
   YRange(ws, p, true);
   pn.display_first = 0.0;
   pn.display_last = 1.02 * ch.end_time;
   pn.graph_type = gt::kPostStimulusDensity;
+  if (ws.options.psth_band) {
+    PsthJitterBand(ws, p, r, trials, grid, kernel, normaliser);
+    const PsthBand& band = ws.psth_bands[static_cast<std::size_t>(p - 1)];
+    // The band stays inside the plot.
+    for (const double v : band.high) pn.y_max = std::max(pn.y_max, v);
+  }
 }
 
 void PeristimulusIsiHistogram(Workspace& ws, int p, const StimulusRange& r) {

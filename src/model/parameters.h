@@ -134,6 +134,13 @@ struct Options {
   double spectrogram_step = 0.2;  // fraction of WdSp
   std::string statistics_comment = "** Comment **";
   BurstMethodSettings bursts;  // not stored in the settings files
+  // The jitter band of the PSTH panels (m_psthband): the number of shuffles,
+  // the jitter of each spike (uniform within +-J s) and the seed, so that a
+  // run repeats.
+  bool psth_band = false;
+  int psth_band_shuffles = 200;
+  double psth_band_jitter = 0.05;
+  std::uint64_t psth_band_seed = 1;
 
   bool operator==(const Options&) const = default;
 };

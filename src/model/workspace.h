@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "model/colours.h"
 #include "model/ddf_state.h"
@@ -179,6 +180,21 @@ struct PanelTextMetrics {
 
 inline constexpr int kMaxColourLevels = 48;
 
+// The band a PSTH keeps when its trials' spikes are jittered, so that no
+// stimulus locking is left: per sample of the PSTH (Y[first + k]) the mean
+// and the 1 % and 99 % quantiles over the shuffles, and which samples of the
+// PSTH lie above the band. Computed on demand with the PSTH; empty when the
+// option is off.
+struct PsthBand {
+  bool valid = false;
+  std::int32_t first = 0;
+  std::vector<double> mean, low, high;
+  std::vector<std::uint8_t> above;
+  int shuffles = 0;
+  double jitter = 0.0;
+  std::int32_t samples_above = 0;
+};
+
 struct Workspace {
   Workspace();
   Workspace(const Workspace&) = delete;
@@ -193,6 +209,7 @@ struct Workspace {
   std::array<Channel, kMaxChannels> channels;
   int channel_count = 0;
   std::array<Panel, kPanelCount> panels;
+  std::array<PsthBand, kPanelCount> psth_bands;  // by panel number - 1
   Parameters params;
   Options options;
   PanelTextMetrics panel_text;

@@ -7,6 +7,7 @@
 
 #include "analysis/density.h"
 #include "analysis/post_stimulus.h"
+#include "analysis/psth_band.h"
 #include "analysis/spike_events.h"
 #include "analysis/spike_train.h"
 #include "model/workspace.h"
@@ -58,6 +59,33 @@ BENCHMARK(BM_Psth)
     ->Args({density_kernel::kRect, 400})
     ->Args({density_kernel::kGauss, 400})
     ->Unit(benchmark::kMillisecond);
+
+// The PSTH with its jitter band of 200 shuffles (+-50 ms) over 100 trials of
+// 2 s at the default PSDt and PSWd, on one thread and on every core.
+void BM_PsthJitterBand(benchmark::State& state) {
+  auto ws = Trials(100, 40);
+  ws->panel(2).kernel = density_kernel::kGauss;
+  ws->options.psth_band = true;
+  const StimulusRange r = FullStimulusRange(*ws, 2);
+  const CountedTrials trials(ws->channel(1));
+  std::vector<std::vector<double>> spikes;
+  for (int k = 1; k <= trials.count(); ++k)
+    spikes.emplace_back(trials.times(k).begin(), trials.times(k).end());
+  Psth(*ws, 2, r);
+  const SampleGrid grid(r.first_time, ws->params.psdt, ws->panel(2).y_count);
+  const BinKernel kernel = BinKernel::Make(bin_kernel::kGauss, ws->params.pswd);
+  JitterBandSettings settings;
+  settings.threads = static_cast<unsigned>(state.range(0));
+  PsthBand band;
+  for (auto _ : state) {
+    JitterBand(spikes, grid, kernel, 100.0 * kernel.Normaliser(), settings,
+               {&ws->panel(2).y[0], static_cast<std::size_t>(grid.n())}, band);
+    benchmark::DoNotOptimize(band.high[100]);
+  }
+  state.counters["samples"] = grid.n();
+  state.counters["above"] = band.samples_above;
+}
+BENCHMARK(BM_PsthJitterBand)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EventStatistics(benchmark::State& state) {
   auto ws = Trials(100, static_cast<int>(state.range(0)));

@@ -138,6 +138,35 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
                            std::to_string(zoom->last);
   }
   fields.emplace_back("zoom", zoom_text);
+  const PsthBand& band = ws.psth_bands[static_cast<std::size_t>(p - 1)];
+  if (band.valid) {
+    const std::string head = std::to_string(band.first);
+    const std::string rest = std::to_string(band.shuffles);
+    fields.emplace_back(
+        "band", json ? "{\"first\": " + head + ", \"shuffles\": " + rest +
+                           ", \"jitter\": " + Number(band.jitter) +
+                           ", \"samples_above\": " + std::to_string(band.samples_above) + "}"
+                     : "first " + head + " shuffles " + rest + " jitter " + Number(band.jitter) +
+                           " above " + std::to_string(band.samples_above));
+  } else {
+    fields.emplace_back("band", "null");
+  }
+  // The band's series, sample by sample from Y[band.first] on.
+  const auto band_series = [&](std::string& to, bool as_json) {
+    if (!band.valid) return;
+    const std::pair<const char*, const std::vector<double>*> series[] = {
+        {"band_mean", &band.mean}, {"band_low", &band.low}, {"band_high", &band.high}};
+    for (const auto& [name, values] : series) {
+      to += as_json ? ", \"" + std::string(name) + "\": [" : std::string(name) + ":";
+      for (std::size_t i = 0; i < values->size(); ++i)
+        to += (as_json ? (i > 0 ? ", " : "") : " ") + Number((*values)[i]);
+      to += as_json ? "]" : "\n";
+    }
+    to += as_json ? ", \"band_above\": [" : "band_above:";
+    for (std::size_t i = 0; i < band.above.size(); ++i)
+      to += (as_json ? (i > 0 ? ", " : "") : " ") + std::to_string(band.above[i]);
+    to += as_json ? "]" : "\n";
+  };
 
   std::string out;
   if (json) {
@@ -161,6 +190,7 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
       Join(out, y_values, ", ", [&](int i) { out += Number(pn.y[i]); });
       out += "]";
     }
+    band_series(out, true);
     out += "}\n";
     return out;
   }
@@ -183,6 +213,7 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
     for (int i = 0; i < y_values; ++i) out += " " + Number(pn.y[i]);
     out += "\n";
   }
+  band_series(out, false);
   return out;
 }
 

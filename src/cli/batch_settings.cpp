@@ -48,7 +48,7 @@ struct NamedSetting {
 using O = Options;
 // The boxes and text fields of the options dialog with the ranges "OK"
 // accepts, then the check-mark items of the menus.
-const std::array<NamedSetting, 40> kSettings = {{
+const std::array<NamedSetting, 43> kSettings = {{
     {"zoomwinlinked", &O::zoom_windows_linked},
     {"drawdiagonal", &O::draw_diagonal},
     {"doublepixel", &O::double_pixel},
@@ -89,6 +89,9 @@ const std::array<NamedSetting, 40> kSettings = {{
     {"m_setrange", &O::stat_copy_set_range},
     {"m_onebyone", InvertedBox{&O::stat_copy_set_range}},
     {"m_statlcolumn", &O::stat_copy_column},
+    {"m_psthband", &O::psth_band},
+    {"psthband_shuffles", IntegerField{&O::psth_band_shuffles, 10, 10000}},
+    {"psthband_jitter", RealField{&O::psth_band_jitter, 0.0, 10.0}},
 }};
 
 std::optional<bool> OnOff(std::string_view v) {

@@ -8,6 +8,7 @@
 #include "render/axes.h"
 #include "render/overlays.h"
 #include "render/point_run.h"
+#include "render/psth_band_overlay.h"
 #include "render/scale.h"
 
 namespace qv {
@@ -87,6 +88,10 @@ void DrawSequence(Workspace& ws, int p, Canvas& canvas) {
   epochs.SetMarkerIndices(
       [&](double t) { return FloorToInt((static_cast<long double>(t) - display_first) / dt); });
 
+  if (g == gt::kPostStimulusDensity) {
+    DrawPsthBand(ws, p, canvas, first, last, s, left, h);
+    canvas.SetPenStyle(PenStyle::kSolid);
+  }
   const auto y = Entries(pn.y, first, last);
   if (!y.empty()) {
     PointRun run(canvas, pn.line_style, h, ws.options.double_pixel, colour);

@@ -3,7 +3,9 @@
 
 #include <array>
 
+#include "analysis/burst_methods.h"
 #include "app/application.h"
+#include "model/code_tables.h"
 #include "model/text_format.h"
 
 namespace qv {
@@ -39,6 +41,21 @@ void ClearList(Application& app, const Labels& labels) {
   list.values.fill(kEmptyValue);
 }
 
+// A burst panel whose bursts come from a published method names it in the
+// last row; its parameters, which do not fit a cell, go to the status bar.
+void ShowBurstMethod(Application& app) {
+  const Workspace& ws = app.ws();
+  const BurstMethodSettings& bursts = ws.options.bursts;
+  if (bursts.method == BurstMethod::kThreshold ||
+      !InBurstFamily(ws.panel(ws.selected_panel).graph_type))
+    return;
+  StatisticsList& list = app.statistics_list();
+  list.labels[stat::kArea] = "Bursts";
+  list.values[stat::kArea] = BurstMethodName(bursts.method);
+  app.view().SetStatusText(0, "Bursts by " + BurstMethodName(bursts.method) + ": " +
+                                            BurstMethodParameters(bursts));
+}
+
 }  // namespace
 
 std::string ListNumberText(double x, int decimals) {
@@ -65,6 +82,7 @@ void ShowSeriesStatistics(Application& app) {
   if (Value(app, stat::kMedian) == 0.0) Cell(app, stat::kMedian) = kEmptyValue;
   const double entropy = Value(app, stat::kEntropy);
   Cell(app, stat::kEntropy) = entropy == -1.0 ? kEmptyValue : ListNumberText(entropy, 3);
+  ShowBurstMethod(app);
   Show(app);
 }
 

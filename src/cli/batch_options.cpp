@@ -192,7 +192,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     static const std::vector<std::string> kValued = {
         "--workdir", "--size", "--arrangement", "--param", "--option", "--panel", "--bins",
         "--zoom", "--stats", "--series", "--export", "--png", "--select", "--command", "--key",
-        "--drag", "--threads", "--units", "--align", "--bursts", "--channel"};
+        "--drag", "--threads", "--units", "--align", "--bursts", "--channel", "--burst-method"};
     if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
       o.error = "unknown option " + arg;
       return o;
@@ -253,6 +253,9 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     } else if (name == "--align") {
       o.alignment = ParseAlignment(value);
       if (!o.alignment) return bad();
+    } else if (name == "--burst-method") {
+      if (value.empty()) return bad();
+      o.burst_method = value;
     } else if (name == "--bursts") {
       if (value.empty()) return bad();
       o.bursts = value;
@@ -307,6 +310,7 @@ std::string BatchUsage() {
          "                      --drag K:X0,Y0,X1,Y1]...\n"
          "                     [--stats N]... [--series N]... [--export N[=PATH]]...\n"
          "                     [--png N=PATH]... [--png window=PATH] [--json]\n"
+         "                     [--burst-method METHOD[:NAME=VALUE,...]]\n"
          "                     [--bursts METHOD[:NAME=VALUE,...] [--channel C]]\n"
          "                     [--units ID[,ID...]] [--align COLUMN:PRE:POST] [--cut-units] FILE\n"
          "       quorvex-batch --info [--json] [--units ...] [--align ...] [--cut-units] FILE\n"
@@ -357,6 +361,8 @@ std::string BatchUsage() {
          "                   data the PSTH peak, reliability (%) and precision (ms); a\n"
          "                   measure that cannot be computed is left empty\n"
          "  --threads N      channels computed at once by --summary (default: one per core)\n"
+         "  --burst-method METHOD[:NAME=VALUE,...]\n"
+         "                   find the bursts of every burst panel by METHOD (as --bursts)\n"
          "  --bursts METHOD[:NAME=VALUE,...]\n"
          "                   print the bursts of channel C (--channel, default 1) after\n"
          "                   the other outputs: spike indexes from 0, start, end, spikes\n"

@@ -83,8 +83,9 @@ struct BatchOptions {
   std::optional<std::vector<std::string>> units;
   std::optional<TrialAlignment> alignment;
   bool cut_units = false;
-  std::optional<std::string> bursts;  // --bursts METHOD[:NAME=VALUE,...]
-  int burst_channel = 1;              // --channel C
+  std::optional<std::string> burst_method;  // --burst-method METHOD[:NAME=VALUE,...]
+  std::optional<std::string> bursts;        // --bursts METHOD[:NAME=VALUE,...]
+  int burst_channel = 1;                    // --channel C
 };
 
 // Parses the arguments after the program name. "--" ends the options, so a

@@ -6,6 +6,8 @@
 
 #include "analysis/burst_methods.h"
 #include "analysis/bursts.h"
+#include "app/application.h"
+#include "cli/batch_session.h"
 #include "cli/json_writer.h"
 #include "model/workspace.h"
 
@@ -80,6 +82,37 @@ std::string BurstsReport(Workspace& ws, int c, const BurstMethodSettings& s, boo
     out += "\n";
   }
   return out;
+}
+
+// The session's burst steps live beside the report they feed.
+
+StepOutcome BatchSession::SetBurstMethod(const std::string& spec) {
+  Workspace& ws = app().ws();
+  if (const std::string refused =
+          ParseBurstMethod(spec, ws.options.bursts, ws.options.min_spikes_in_burst);
+      !refused.empty())
+    return {StepFailure::kRefused, refused};
+  return {};
+}
+
+StepOutcome BatchSession::Bursts(const std::string& spec, int c, bool json, std::string& report) {
+  Workspace& ws = app().ws();
+  if (!ValidChannel(c))
+    return {StepFailure::kRefused, "channel 1.." + std::to_string(ws.channel_count) + " expected"};
+  BurstMethodSettings settings = ws.options.bursts;
+  int min_spikes = ws.options.min_spikes_in_burst;
+  if (const std::string refused = ParseBurstMethod(spec, settings, min_spikes); !refused.empty())
+    return {StepFailure::kRefused, refused};
+  const int kept = ws.options.min_spikes_in_burst;
+  ws.options.min_spikes_in_burst = min_spikes;
+  try {
+    report = BurstsReport(ws, c, settings, json);
+  } catch (const std::runtime_error& e) {
+    ws.options.min_spikes_in_burst = kept;
+    return {StepFailure::kComputation, e.what()};
+  }
+  ws.options.min_spikes_in_burst = kept;
+  return {};
 }
 
 }  // namespace qv

@@ -51,6 +51,9 @@ class Run {
 };
 
 int Run::Settings() {
+  if (o_.burst_method)
+    if (const StepOutcome s = session_.SetBurstMethod(*o_.burst_method); !s.ok())
+      return Fail("--burst-method " + *o_.burst_method, s);
   for (const std::string& p : o_.params)
     if (const StepOutcome s = session_.SetParameter(p); !s.ok()) return Fail("", s);
   for (const std::string& s : o_.options)
@@ -104,6 +107,17 @@ int Run::Outputs() {
   for (const OutputRequest& r : o_.pngs)
     if (const StepOutcome s = session_.Png(r); !s.ok())
       return Fail("--png " + std::to_string(r.panel), s);
+  if (o_.bursts) {
+    std::string report;
+    const std::string what = "--bursts " + *o_.bursts;
+    if (!session_.ValidChannel(o_.burst_channel))
+      return Fail("--channel " + std::to_string(o_.burst_channel) + ": channel 1.." +
+                  std::to_string(session_.app().ws().channel_count) + " expected");
+    if (const StepOutcome s = session_.Bursts(*o_.bursts, o_.burst_channel, o_.json, report);
+        !s.ok())
+      return Fail(what, s);
+    out_ << report;
+  }
   return kExitSuccess;
 }
 

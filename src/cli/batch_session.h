@@ -77,6 +77,14 @@ class BatchSession {
   // Panel r.panel (0: the whole panel area) as a PNG file at r.path.
   StepOutcome Png(const OutputRequest& r);
 
+  // "METHOD[:NAME=VALUE,...]" as quorvex-batch --help lists it: how every
+  // burst panel finds its bursts from now on (before Recompute all, or
+  // followed by it).
+  StepOutcome SetBurstMethod(const std::string& spec);
+  // The bursts of channel c by the method of `spec`, as BurstsReport writes
+  // them; the session's own method stays as it was.
+  StepOutcome Bursts(const std::string& spec, int c, bool json, std::string& report);
+
   bool ValidPanel(int p) const;
   bool ValidChannel(int c) const;
 

@@ -12,6 +12,7 @@
 #include "app/busy.h"
 #include "app/command_support.h"
 #include "app/compute_panel.h"
+#include "app/method_commands.h"
 #include "app/panel_select.h"
 #include "app/recompute.h"
 #include "io/event_file.h"
@@ -304,6 +305,7 @@ bool OnFourierCommand(Application& app, std::string_view control) {
 }
 
 bool OnBurstCommand(Application& app, std::string_view control) {
+  if (BurstMethodCommand(app, control)) return true;
   static constexpr PanelRow kRows[] = {
       {"m_bcp", 50, 1},
       {"bcpbut", 50, 1},
@@ -333,6 +335,7 @@ bool OnBurstCommand(Application& app, std::string_view control) {
 }
 
 bool OnPostStimulusCommand(Application& app, std::string_view control) {
+  if (PsthBandCommand(app, control)) return true;
   Workspace& ws = app.ws();
   const int p = ws.selected_panel;
   Panel& pn = Selected(app);

@@ -200,6 +200,11 @@ ControlStates SettingMarks(const Workspace& ws) {
       {"m_subtractmean", o.subtract_mean},
       {"m_hannwin", o.hanning_window},
       {"m_normsdfcorr", o.normalized_correlation},
+      {"m_burstthreshold", o.bursts.method == BurstMethod::kThreshold},
+      {"m_burstmaxinterval", o.bursts.method == BurstMethod::kMaxInterval},
+      {"m_burstpoisson", o.bursts.method == BurstMethod::kPoissonSurprise},
+      {"m_burstrank", o.bursts.method == BurstMethod::kRankSurprise},
+      {"m_psthband", o.psth_band},
   };
   for (const auto& [name, on] : marks) s[name].checked = on;
   s["isimaxsetbut"].pressed = o.isi_max_to_ihwd;

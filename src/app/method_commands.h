@@ -1,0 +1,23 @@
+// app/method_commands.h - choosing how bursts are found and whether PSTHs show their jitter band.
+#ifndef QUORVEX_APP_METHOD_COMMANDS_H
+#define QUORVEX_APP_METHOD_COMMANDS_H
+
+#include <string_view>
+
+namespace qv {
+
+class Application;
+
+// The items of "Burst detection method": the four methods (a choice of one)
+// and "Method parameters...", which asks for the chosen method's parameters
+// as "name=value,..." text. Any change recomputes every panel. False for
+// other controls.
+bool BurstMethodCommand(Application& app, std::string_view control);
+
+// "Jitter band" (on or off) and "Band parameters..." ("shuffles=N,jitter=J"),
+// each followed by Recompute all. False for other controls.
+bool PsthBandCommand(Application& app, std::string_view control);
+
+}  // namespace qv
+
+#endif  // QUORVEX_APP_METHOD_COMMANDS_H

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "analysis/bin_kernels.h"
 #include "analysis/density.h"
@@ -280,6 +282,55 @@ void PsthSpreader::Add(std::span<const double> spikes, std::span<double> sums) c
   batch.Finish();
 }
 
+namespace {
+
+// The stimulus condition of counted trial k: that of the trial number its
+// first spike carries; empty when the data name none.
+std::string_view ConditionOf(const Channel& ch, const CountedTrials& trials, int k) {
+  if (trials.end(k) <= trials.begin(k)) return {};
+  const std::size_t number = ch.trials[trials.begin(k)];
+  return number < ch.trial_conditions.size() ? std::string_view(ch.trial_conditions[number])
+                                              : std::string_view();
+}
+
+// How many trial numbers a..b belong to the condition.
+int TrialsOfCondition(const Channel& ch, int a, int b, std::string_view condition) {
+  int n = 0;
+  for (int t = std::max(a, 0); t <= b && static_cast<std::size_t>(t) < ch.trial_conditions.size();
+       ++t)
+    n += ch.trial_conditions[static_cast<std::size_t>(t)] == condition;
+  return n;
+}
+
+// One PSTH per condition for the overlay, each over its own trials.
+void ConditionCurves(Workspace& ws, int p, const Channel& ch, const CountedTrials& trials,
+                     const StimulusRange& r, const SampleGrid& grid, const BinKernel& kernel,
+                     std::int32_t first_sample) {
+  PsthConditionCurves& out = ws.psth_conditions[static_cast<std::size_t>(p - 1)];
+  out = PsthConditionCurves{};
+  std::vector<std::string> names;
+  for (const std::string& c : ch.trial_conditions)
+    if (!c.empty() && std::find(names.begin(), names.end(), c) == names.end()) names.push_back(c);
+  std::sort(names.begin(), names.end());
+  const PsthSpreader spreader(grid, kernel);
+  for (const std::string& name : names) {
+    const int n = TrialsOfCondition(ch, r.first_trial, r.last_trial, name);
+    if (n == 0) continue;
+    std::vector<double> curve(static_cast<std::size_t>(grid.n()), 0.0);
+    for (int k = trials.ClampFirst(r.first_trial); k <= trials.ClampLast(r.last_trial); ++k)
+      if (ConditionOf(ch, trials, k) == name) spreader.Add(trials.times(k), curve);
+    const double normaliser = n * kernel.Normaliser();
+    for (double& v : curve) v /= normaliser;
+    out.names.push_back(name);
+    out.trials.push_back(n);
+    out.curves.push_back(std::move(curve));
+  }
+  out.first = first_sample;
+  out.valid = !out.names.empty();
+}
+
+}  // namespace
+
 void Psth(Workspace& ws, int p, const StimulusRange& r) {
   Panel& pn = ws.panel(p);
   pn.c1 = pn.c0;
@@ -293,9 +344,20 @@ void Psth(Workspace& ws, int p, const StimulusRange& r) {
   const int b = r.last_trial;
   if (b < a) throw ComputationError("Division by zero: the PSTH has no trial to average over");
   const BinKernel kernel = BinKernel::Make(PsthBinKernel(pn.kernel), width);
-  const double normaliser = (b - a + 1) * kernel.Normaliser();
+  // One condition only: its trials, and no other, make the average.
+  const std::string& only = ws.options.psth_condition;
+  const bool one_condition = !only.empty() && !ch.trial_conditions.empty();
+  const int averaged = one_condition ? TrialsOfCondition(ch, a, b, only) : b - a + 1;
+  if (averaged == 0)
+    throw ComputationError("No trial of condition \"" + only + "\" in trials " +
+                           std::to_string(a) + ".." + std::to_string(b));
+  const double normaliser = averaged * kernel.Normaliser();
+  std::vector<int> included;
+  for (int k = trials.ClampFirst(a); k <= trials.ClampLast(b); ++k)
+    if (!one_condition || ConditionOf(ch, trials, k) == only) included.push_back(k);
 
   ws.psth_bands[static_cast<std::size_t>(p - 1)].valid = false;
+  ws.psth_conditions[static_cast<std::size_t>(p - 1)].valid = false;
   const PsthSamples range = PsthSampleRange(r, psdt, pn.y.capacity());
   if (!range.fits) {
     ws.calculation_succeeded = false;
@@ -318,8 +380,7 @@ void Psth(Workspace& ws, int p, const StimulusRange& r) {
   std::fill(sums.begin(), sums.end(), 0.0);
   const SampleGrid grid(r.first_time, psdt, samples);
   const PsthSpreader spreader(grid, kernel);
-  for (int k = trials.ClampFirst(a); k <= trials.ClampLast(b); ++k)
-    spreader.Add(trials.times(k), sums);
+  for (const int k : included) spreader.Add(trials.times(k), sums);
   for (double& v : sums) v /= normaliser;
   pn.y_count = std::max<std::int32_t>(0, i0 + samples - 1);
   YRange(ws, p, true);
@@ -327,10 +388,15 @@ void Psth(Workspace& ws, int p, const StimulusRange& r) {
   pn.display_last = 1.02 * ch.end_time;
   pn.graph_type = gt::kPostStimulusDensity;
   if (ws.options.psth_band) {
-    PsthJitterBand(ws, p, r, trials, grid, kernel, normaliser);
-    const PsthBand& band = ws.psth_bands[static_cast<std::size_t>(p - 1)];
+    PsthJitterBand(ws, p, trials, included, grid, kernel, normaliser, i0);
     // The band stays inside the plot.
-    for (const double v : band.high) pn.y_max = std::max(pn.y_max, v);
+    for (const double v : ws.psth_bands[static_cast<std::size_t>(p - 1)].high)
+      pn.y_max = std::max(pn.y_max, v);
+  }
+  if (ws.options.psth_overlay_conditions && !ch.trial_conditions.empty()) {
+    ConditionCurves(ws, p, ch, trials, r, grid, kernel, i0);
+    for (const std::vector<double>& curve : ws.psth_conditions[static_cast<std::size_t>(p - 1)].curves)
+      for (const double v : curve) pn.y_max = std::max(pn.y_max, v);
   }
 }
 

@@ -100,25 +100,24 @@ void JitterBand(std::span<const std::vector<double>> trials, const SampleGrid& g
   band.valid = true;
 }
 
-void PsthJitterBand(Workspace& ws, int p, const StimulusRange& r, const CountedTrials& trials,
-                    const SampleGrid& grid, const BinKernel& kernel, double normaliser) {
+void PsthJitterBand(Workspace& ws, int p, const CountedTrials& trials,
+                    std::span<const int> included, const SampleGrid& grid, const BinKernel& kernel,
+                    double normaliser, std::int32_t first_sample) {
   std::vector<std::vector<double>> spikes;
-  for (int k = trials.ClampFirst(r.first_trial); k <= trials.ClampLast(r.last_trial); ++k) {
+  for (const int k : included) {
     const std::span<const double> t = trials.times(k);
     spikes.emplace_back(t.begin(), t.end());
   }
   const Panel& pn = ws.panel(p);
-  const PsthSamples range = PsthSampleRange(r, grid.step(), pn.y.capacity());
   JitterBandSettings settings;
   settings.shuffles = ws.options.psth_band_shuffles;
   settings.jitter = ws.options.psth_band_jitter;
   settings.seed = ws.options.psth_band_seed;
   PsthBand& band = ws.psth_bands[static_cast<std::size_t>(p - 1)];
   JitterBand(spikes, grid, kernel, normaliser, settings,
-             pn.y.span(static_cast<std::size_t>(range.first_sample),
-                       static_cast<std::size_t>(range.samples)),
+             pn.y.span(static_cast<std::size_t>(first_sample), static_cast<std::size_t>(grid.n())),
              band);
-  band.first = range.first_sample;
+  band.first = first_sample;
 }
 
 }  // namespace qv

@@ -36,10 +36,11 @@ void JitterBand(std::span<const std::vector<double>> trials, const SampleGrid& g
                 std::span<const double> psth, PsthBand& band);
 
 // The band of the PSTH just computed on panel p (Psth calls it when the
-// option is on), over the trials of r with the options' shuffles, jitter and
-// seed; band.first is the PSTH's first sample in Y.
-void PsthJitterBand(Workspace& ws, int p, const StimulusRange& r, const CountedTrials& trials,
-                    const SampleGrid& grid, const BinKernel& kernel, double normaliser);
+// option is on), over the counted trials `included` with the options'
+// shuffles, jitter and seed; the PSTH's samples start at Y[first_sample].
+void PsthJitterBand(Workspace& ws, int p, const CountedTrials& trials,
+                    std::span<const int> included, const SampleGrid& grid, const BinKernel& kernel,
+                    double normaliser, std::int32_t first_sample);
 
 }  // namespace qv
 

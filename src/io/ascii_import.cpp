@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "io/binary_io.h"
 #include "io/text_scan.h"
@@ -66,6 +67,31 @@ Fields SplitFields(std::string_view line, char separator) {
     f.has_second = true;
   }
   return f;
+}
+
+// A line "time<sep>trial<sep>condition", perhaps with a separator after the
+// condition: a whole trial number and a condition that is not empty.
+struct Labelled {
+  std::int64_t trial = 0;
+  std::string_view condition;
+};
+
+std::optional<Labelled> LabelledLine(std::string_view line, char separator) {
+  if (separator == '\0') return std::nullopt;
+  const std::size_t a = line.find(separator);
+  if (a == std::string_view::npos) return std::nullopt;
+  const std::size_t b = line.find(separator, a + 1);
+  if (b == std::string_view::npos) return std::nullopt;
+  std::size_t c = line.find(separator, b + 1);
+  std::string_view rest = line.substr(b + 1, c == std::string_view::npos ? line.npos : c - b - 1);
+  if (c != std::string_view::npos && !TrimBlanks(line.substr(c + 1)).empty()) return std::nullopt;
+  rest = TrimBlanks(rest);
+  Labelled l;
+  if (rest.empty() || !ParseWhole(line.substr(a + 1, b - a - 1), l.trial) || l.trial < 0 ||
+      l.trial > kMaxTrial)
+    return std::nullopt;
+  l.condition = rest;
+  return l;
 }
 
 // Where the line end at `e` lets the next line start; npos when `e` is no line end.
@@ -164,6 +190,7 @@ void ImportAsciiFile(Workspace& ws, bool& loaded, std::vector<std::string>* mess
   std::span<const std::uint16_t> old_trials = target.trials.span(0, capacity);
   std::copy(old_trials.begin(), old_trials.end(), trials.get());
 
+  std::vector<std::string> conditions;  // by trial number
   char separator = '\0';
   std::size_t n = 0;
   std::size_t pos = 0;
@@ -191,7 +218,14 @@ void ImportAsciiFile(Workspace& ws, bool& loaded, std::vector<std::string>* mess
                " does not start with a spike time");
         return;
       }
-      if (fields.has_second) {
+      // "time<sep>trial<sep>condition[<sep>]": the trial's stimulus condition.
+      if (const std::optional<Labelled> l = LabelledLine(line, separator)) {
+        trial = l->trial;
+        if (conditions.size() <= static_cast<std::size_t>(trial))
+          conditions.resize(static_cast<std::size_t>(trial) + 1);
+        std::string& known = conditions[static_cast<std::size_t>(trial)];
+        if (known.empty()) known = std::string(l->condition);
+      } else if (fields.has_second) {
         switch (ReadTrial(fields.second, trial)) {
           case TrialField::kNumber:
             break;
@@ -242,6 +276,8 @@ void ImportAsciiFile(Workspace& ws, bool& loaded, std::vector<std::string>* mess
   std::span<std::uint16_t> tr = target.trials.span(0, static_cast<std::ptrdiff_t>(n));
   std::copy(trials.get(), trials.get() + n, tr.begin());
   target.spikes.count = static_cast<std::int32_t>(n);
+  target.trial_conditions = std::move(conditions);
+  target.condition_column = target.trial_conditions.empty() ? "" : "condition";
   loaded = true;
 }
 

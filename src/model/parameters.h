@@ -141,6 +141,10 @@ struct Options {
   int psth_band_shuffles = 200;
   double psth_band_jitter = 0.05;
   std::uint64_t psth_band_seed = 1;
+  // The PSTH panels average the trials of this stimulus condition only
+  // (empty: every trial), or overlay the PSTHs of all conditions.
+  std::string psth_condition;
+  bool psth_overlay_conditions = false;  // m_psthoverlay
 
   bool operator==(const Options&) const = default;
 };

@@ -49,6 +49,10 @@ struct Channel {
   double burst_threshold = 0.0;  // B
   FixedArray<std::uint16_t> trials;
   int trial_count = 0;  // trials of post-stimulus data: the last trial spike's trial number
+  // The stimulus condition of each trial number (empty texts where unknown),
+  // and the name of the column it came from; empty when the data have none.
+  std::vector<std::string> trial_conditions;
+  std::string condition_column;
   std::array<Marker, kMaxMarkers> markers{};
   int marker_count = 0;
   std::array<GrayedSection, kGrayedStorage> grayed{};
@@ -195,6 +199,16 @@ struct PsthBand {
   std::int32_t samples_above = 0;
 };
 
+// The PSTHs of each stimulus condition on the PSTH's samples (Y[first + k]),
+// each averaged over the trials of its condition, for the overlay.
+struct PsthConditionCurves {
+  bool valid = false;
+  std::int32_t first = 0;
+  std::vector<std::string> names;
+  std::vector<int> trials;  // per condition
+  std::vector<std::vector<double>> curves;
+};
+
 struct Workspace {
   Workspace();
   Workspace(const Workspace&) = delete;
@@ -210,6 +224,7 @@ struct Workspace {
   int channel_count = 0;
   std::array<Panel, kPanelCount> panels;
   std::array<PsthBand, kPanelCount> psth_bands;  // by panel number - 1
+  std::array<PsthConditionCurves, kPanelCount> psth_conditions;  // by panel number - 1
   Parameters params;
   Options options;
   PanelTextMetrics panel_text;

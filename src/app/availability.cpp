@@ -205,6 +205,7 @@ ControlStates SettingMarks(const Workspace& ws) {
       {"m_burstpoisson", o.bursts.method == BurstMethod::kPoissonSurprise},
       {"m_burstrank", o.bursts.method == BurstMethod::kRankSurprise},
       {"m_psthband", o.psth_band},
+      {"m_psthoverlay", o.psth_overlay_conditions},
   };
   for (const auto& [name, on] : marks) s[name].checked = on;
   s["isimaxsetbut"].pressed = o.isi_max_to_ihwd;

@@ -1,16 +1,19 @@
 // app/method_commands.cpp - choosing how bursts are found and whether PSTHs show their jitter band.
 #include "app/method_commands.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "analysis/burst_methods.h"
 #include "app/application.h"
 #include "app/recompute.h"
+#include "io/text_scan.h"
 
 namespace qv {
 namespace {
@@ -87,8 +90,48 @@ bool BurstMethodCommand(Application& app, std::string_view control) {
   return true;
 }
 
+// The conditions the trials of the loaded channels name, sorted.
+std::vector<std::string> ConditionNames(const Workspace& ws) {
+  std::vector<std::string> names;
+  for (int c = 1; c <= ws.channel_count; ++c)
+    for (const std::string& n : ws.channel(c).trial_conditions)
+      if (!n.empty() && std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+  return list;
+}
+
 bool PsthBandCommand(Application& app, std::string_view control) {
   Options& o = app.ws().options;
+  if (control == "m_psthoverlay") {
+    o.psth_overlay_conditions = !o.psth_overlay_conditions;
+    RecomputeAll(app);
+    return true;
+  }
+  if (control == "m_psthcondition") {
+    const std::vector<std::string> known = ConditionNames(app.ws());
+    const std::optional<std::string> text = app.view().AskText(
+        "Trial condition",
+        known.empty() ? "The trials name no condition"
+                      : "The PSTH averages the trials of one condition (" + Joined(known) +
+                            "); empty for every trial",
+        o.psth_condition);
+    if (!text) return true;
+    const std::string wanted(TrimBlanks(*text));
+    if (!wanted.empty() && std::find(known.begin(), known.end(), wanted) == known.end()) {
+      Refused(app, "No trial has the condition \"" + wanted + "\"" +
+                       (known.empty() ? "" : "; the trials have " + Joined(known)));
+      return true;
+    }
+    o.psth_condition = wanted;
+    RecomputeAll(app);
+    return true;
+  }
   if (control == "m_psthband") {
     o.psth_band = !o.psth_band;
     RecomputeAll(app);

@@ -14,8 +14,10 @@ class Application;
 // other controls.
 bool BurstMethodCommand(Application& app, std::string_view control);
 
-// "Jitter band" (on or off) and "Band parameters..." ("shuffles=N,jitter=J"),
-// each followed by Recompute all. False for other controls.
+// "Jitter band" (on or off), "Band parameters..." ("shuffles=N,jitter=J"),
+// "Overlay conditions" (on or off) and "Condition..." (the one condition
+// whose trials the PSTHs average, or every trial), each followed by
+// Recompute all. False for other controls.
 bool PsthBandCommand(Application& app, std::string_view control);
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // cli/batch_bursts.cpp - the --bursts report: the bursts of one channel by a chosen method.
 #include "cli/batch_bursts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -84,7 +85,34 @@ std::string BurstsReport(Workspace& ws, int c, const BurstMethodSettings& s, boo
   return out;
 }
 
-// The session's burst steps live beside the report they feed.
+// The session's burst and trial-condition steps live beside the burst report.
+
+StepOutcome BatchSession::SetCondition(const std::string& spec) {
+  Workspace& ws = app().ws();
+  const std::size_t eq = spec.find('=');
+  if (eq == std::string::npos) return {StepFailure::kRefused, "COLUMN=VALUE expected"};
+  const std::string column = spec.substr(0, eq), value = spec.substr(eq + 1);
+  std::string columns;
+  for (int c = 1; c <= ws.channel_count; ++c) {
+    const Channel& ch = ws.channel(c);
+    if (ch.condition_column.empty()) continue;
+    if (ch.condition_column == column) {
+      if (!value.empty() &&
+          std::find(ch.trial_conditions.begin(), ch.trial_conditions.end(), value) ==
+              ch.trial_conditions.end())
+        return {StepFailure::kRefused, "no trial of channel " + std::to_string(c) + " has " +
+                                           column + " " + value};
+      ws.options.psth_condition = value;
+      return {};
+    }
+    if (columns.find(ch.condition_column) == std::string::npos)
+      columns += (columns.empty() ? "" : ", ") + ch.condition_column;
+  }
+  return {StepFailure::kRefused, "the trials have no condition column \"" + column + "\"" +
+                                     (columns.empty() ? "" : " (they have " + columns + ")")};
+}
+
+// The bursts of a channel.
 
 StepOutcome BatchSession::SetBurstMethod(const std::string& spec) {
   Workspace& ws = app().ws();

@@ -192,7 +192,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     static const std::vector<std::string> kValued = {
         "--workdir", "--size", "--arrangement", "--param", "--option", "--panel", "--bins",
         "--zoom", "--stats", "--series", "--export", "--png", "--select", "--command", "--key",
-        "--drag", "--threads", "--units", "--align", "--bursts", "--channel", "--burst-method"};
+        "--drag", "--threads", "--units", "--align", "--bursts", "--channel", "--burst-method",
+        "--condition"};
     if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
       o.error = "unknown option " + arg;
       return o;
@@ -256,10 +257,14 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     } else if (name == "--burst-method") {
       if (value.empty()) return bad();
       o.burst_method = value;
+    } else if (name == "--condition") {
+      if (value.find('=') == std::string::npos) return bad();
+      o.condition = value;
     } else if (name == "--bursts") {
       if (value.empty()) return bad();
       o.bursts = value;
     } else if (name == "--channel") {
+      const auto n = Integer(value);
       if (!n) return bad();
       o.burst_channel = *n;
     } else if (name == "--export") {
@@ -310,7 +315,7 @@ std::string BatchUsage() {
          "                      --drag K:X0,Y0,X1,Y1]...\n"
          "                     [--stats N]... [--series N]... [--export N[=PATH]]...\n"
          "                     [--png N=PATH]... [--png window=PATH] [--json]\n"
-         "                     [--burst-method METHOD[:NAME=VALUE,...]]\n"
+         "                     [--burst-method METHOD[:NAME=VALUE,...]] [--condition COLUMN=VALUE]\n"
          "                     [--bursts METHOD[:NAME=VALUE,...] [--channel C]]\n"
          "                     [--units ID[,ID...]] [--align COLUMN:PRE:POST] [--cut-units] FILE\n"
          "       quorvex-batch --info [--json] [--units ...] [--align ...] [--cut-units] FILE\n"
@@ -361,6 +366,10 @@ std::string BatchUsage() {
          "                   data the PSTH peak, reliability (%) and precision (ms); a\n"
          "                   measure that cannot be computed is left empty\n"
          "  --threads N      channels computed at once by --summary (default: one per core)\n"
+         "  --condition COLUMN=VALUE\n"
+         "                   the PSTH panels average only the trials whose condition\n"
+         "                   column holds VALUE (an ASCII trial list's third field is the\n"
+         "                   column \"condition\"; an NWB trial table names its columns)\n"
          "  --burst-method METHOD[:NAME=VALUE,...]\n"
          "                   find the bursts of every burst panel by METHOD (as --bursts)\n"
          "  --bursts METHOD[:NAME=VALUE,...]\n"

@@ -86,6 +86,7 @@ struct BatchOptions {
   std::optional<std::string> burst_method;  // --burst-method METHOD[:NAME=VALUE,...]
   std::optional<std::string> bursts;        // --bursts METHOD[:NAME=VALUE,...]
   int burst_channel = 1;                    // --channel C
+  std::optional<std::string> condition;     // --condition COLUMN=VALUE
 };
 
 // Parses the arguments after the program name. "--" ends the options, so a

@@ -167,6 +167,27 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
       to += (as_json ? (i > 0 ? ", " : "") : " ") + std::to_string(band.above[i]);
     to += as_json ? "]" : "\n";
   };
+  // The PSTH of each trial condition, on the same samples.
+  const PsthConditionCurves& groups = ws.psth_conditions[static_cast<std::size_t>(p - 1)];
+  const auto condition_series = [&](std::string& to, bool as_json) {
+    if (!groups.valid) return;
+    if (as_json) to += ", \"conditions_first\": " + std::to_string(groups.first) + ", \"conditions\": [";
+    for (std::size_t g = 0; g < groups.names.size(); ++g) {
+      if (as_json) {
+        to += g > 0 ? ", {\"name\": " : "{\"name\": ";
+        AppendJsonString(to, groups.names[g]);
+        to += ", \"trials\": " + std::to_string(groups.trials[g]) + ", \"y\": [";
+      } else {
+        to += "condition " + groups.names[g] + " (" + std::to_string(groups.trials[g]) +
+              " trials, from sample " + std::to_string(groups.first) + "):";
+      }
+      const std::vector<double>& curve = groups.curves[g];
+      for (std::size_t i = 0; i < curve.size(); ++i)
+        to += (as_json ? (i > 0 ? ", " : "") : " ") + Number(curve[i]);
+      to += as_json ? "]}" : "\n";
+    }
+    if (as_json) to += "]";
+  };
 
   std::string out;
   if (json) {
@@ -191,6 +212,7 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
       out += "]";
     }
     band_series(out, true);
+    condition_series(out, true);
     out += "}\n";
     return out;
   }
@@ -214,6 +236,7 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
     out += "\n";
   }
   band_series(out, false);
+  condition_series(out, false);
   return out;
 }
 

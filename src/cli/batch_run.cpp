@@ -51,6 +51,9 @@ class Run {
 };
 
 int Run::Settings() {
+  if (o_.condition)
+    if (const StepOutcome s = session_.SetCondition(*o_.condition); !s.ok())
+      return Fail("--condition " + *o_.condition, s);
   if (o_.burst_method)
     if (const StepOutcome s = session_.SetBurstMethod(*o_.burst_method); !s.ok())
       return Fail("--burst-method " + *o_.burst_method, s);

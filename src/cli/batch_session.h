@@ -81,6 +81,9 @@ class BatchSession {
   // burst panel finds its bursts from now on (before Recompute all, or
   // followed by it).
   StepOutcome SetBurstMethod(const std::string& spec);
+  // "COLUMN=VALUE": the PSTH panels average only the trials whose condition
+  // column (of any channel) holds VALUE; an empty VALUE takes every trial.
+  StepOutcome SetCondition(const std::string& spec);
   // The bursts of channel c by the method of `spec`, as BurstsReport writes
   // them; the session's own method stays as it was.
   StepOutcome Bursts(const std::string& spec, int c, bool json, std::string& report);

@@ -48,7 +48,7 @@ struct NamedSetting {
 using O = Options;
 // The boxes and text fields of the options dialog with the ranges "OK"
 // accepts, then the check-mark items of the menus.
-const std::array<NamedSetting, 43> kSettings = {{
+const std::array<NamedSetting, 44> kSettings = {{
     {"zoomwinlinked", &O::zoom_windows_linked},
     {"drawdiagonal", &O::draw_diagonal},
     {"doublepixel", &O::double_pixel},
@@ -90,6 +90,7 @@ const std::array<NamedSetting, 43> kSettings = {{
     {"m_onebyone", InvertedBox{&O::stat_copy_set_range}},
     {"m_statlcolumn", &O::stat_copy_column},
     {"m_psthband", &O::psth_band},
+    {"m_psthoverlay", &O::psth_overlay_conditions},
     {"psthband_shuffles", IntegerField{&O::psth_band_shuffles, 10, 10000}},
     {"psthband_jitter", RealField{&O::psth_band_jitter, 0.0, 10.0}},
 }};

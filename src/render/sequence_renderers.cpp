@@ -103,6 +103,10 @@ void DrawSequence(Workspace& ws, int p, Canvas& canvas) {
                RowOf(y[k], s.y_low, s.y_scale, h));
     }
   }
+  if (g == gt::kPostStimulusDensity) {
+    DrawPsthConditions(ws, p, canvas, first, last, s, left, h, left + PlotWidth(ws, p));
+    canvas.SetPenStyle(PenStyle::kSolid);
+  }
   if (epochs.active() && epochs.epoch() < ws.epoch_label_count) {
     const std::string& label = ws.epoch_labels[static_cast<std::size_t>(epochs.epoch())];
     canvas.SetFontColour(ws.axis_colour);

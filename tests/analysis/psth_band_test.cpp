@@ -120,5 +120,59 @@ TEST_F(PsthBandTest, OptionOffLeavesNoBand) {
   EXPECT_FALSE(band().valid);
 }
 
+// Trials 1..20 alternate between "odour" (a locked spike at 0.5 s) and
+// "air" (none); every trial has background spikes.
+class PsthConditionTest : public TrialTest {
+ protected:
+  void SetUp() override {
+    Trials trials = LockedTrials(8);
+    trials.resize(20);
+    for (std::size_t k = 0; k < trials.size(); k += 2)
+      std::erase(trials[k + 1], 0.5);
+    Load(trials);
+    ws().channel(1).condition_column = "condition";
+    ws().channel(1).trial_conditions.assign(21, "");
+    for (int t = 1; t <= 20; ++t) ws().channel(1).trial_conditions[t] = t % 2 ? "odour" : "air";
+    ws().params.psdt = 0.005;
+    ws().params.pswd = 0.02;
+    panel(2).kernel = 1;
+  }
+  std::vector<double> PsthOf(const std::string& condition) {
+    ws().options.psth_condition = condition;
+    Psth(ws(), 2, FullStimulusRange(ws(), 2));
+    return std::vector<double>(&panel(2).y[0], &panel(2).y[0] + panel(2).y_count);
+  }
+};
+
+TEST_F(PsthConditionTest, OneConditionAveragesItsOwnTrialsOnly) {
+  const std::vector<double> all = PsthOf("");
+  const std::vector<double> odour = PsthOf("odour");
+  const std::vector<double> air = PsthOf("air");
+  ASSERT_EQ(all.size(), odour.size());
+  // Ten trials each: the mean of the two halves is the PSTH of all twenty.
+  for (std::size_t k = 0; k < all.size(); ++k)
+    EXPECT_NEAR((odour[k] + air[k]) / 2.0, all[k], 1e-9 * std::max(1.0, all[k])) << k;
+  const std::size_t peak = 100;  // 0.5 s
+  EXPECT_GT(odour[peak], 4.0 * air[peak]);
+  EXPECT_THROW(PsthOf("water"), ComputationError);
+}
+
+TEST_F(PsthConditionTest, OverlayHoldsEachConditionsPsth) {
+  const std::vector<double> odour = PsthOf("odour");
+  const std::vector<double> air = PsthOf("air");
+  ws().options.psth_overlay_conditions = true;
+  PsthOf("");
+  const PsthConditionCurves& c = ws().psth_conditions[1];
+  ASSERT_TRUE(c.valid);
+  ASSERT_EQ(c.names, (std::vector<std::string>{"air", "odour"}));
+  EXPECT_EQ(c.trials, (std::vector<int>{10, 10}));
+  // The panel counts one sample less than it computes.
+  ASSERT_EQ(c.curves[0].size(), air.size() + 1 - c.first);
+  for (std::size_t k = 0; k + c.first < air.size(); ++k) {
+    EXPECT_DOUBLE_EQ(c.curves[0][k], air[c.first + k]);
+    EXPECT_DOUBLE_EQ(c.curves[1][k], odour[c.first + k]);
+  }
+}
+
 }  // namespace
 }  // namespace qv

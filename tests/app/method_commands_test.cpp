@@ -73,5 +73,23 @@ TEST_F(MethodCommands, BandItemTogglesAndTakesItsParameters) {
   EXPECT_FALSE(ws().psth_bands[1].valid);
 }
 
+TEST_F(MethodCommands, ConditionItemTakesOnlyAConditionTheTrialsHave) {
+  Load({test_support::TrialTrain(10)});
+  ws().post_stimulus_mode = true;
+  ws().channel(1).condition_column = "condition";
+  ws().channel(1).trial_conditions = {"", "odour", "air", "odour", "air", "odour",
+                                      "air", "odour", "air", "odour", "air"};
+  view.text_answers = {"water"};
+  ASSERT_EQ(Run("m_psthcondition"), CommandOutcome::kDone);
+  EXPECT_EQ(ws().options.psth_condition, "");
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_NE(view.messages[0].find("the trials have air, odour"), std::string::npos);
+  view.text_answers = {" odour "};
+  ASSERT_EQ(Run("m_psthcondition"), CommandOutcome::kDone);
+  EXPECT_EQ(ws().options.psth_condition, "odour");
+  ASSERT_EQ(Run("m_psthoverlay"), CommandOutcome::kDone);
+  EXPECT_TRUE(Checked("m_psthoverlay"));
+}
+
 }  // namespace
 }  // namespace qv

@@ -135,6 +135,20 @@ TEST_F(AsciiImportTest, ASecondFieldThatIsNoNumberKeepsTheOldTrialNumber) {
   EXPECT_EQ(Trials(1), (std::vector<int>{9, 41, 42, 9, 44, 9}));
 }
 
+TEST_F(AsciiImportTest, AThirdFieldNamesTheTrialsCondition) {
+  ASSERT_TRUE(Import("cond.txt",
+                     "0.1;1;citral\n0.2;1;citral\n0.1;2;air;\n0.3;2;air\n0.1;3;\n0.2;3;\n"
+                     "0.1;4; citral \n"));
+  EXPECT_EQ(Trials(1), (std::vector<int>{1, 1, 2, 2, 3, 3, 4}));
+  const Channel& ch = ws->channel(1);
+  EXPECT_EQ(ch.condition_column, "condition");
+  EXPECT_EQ(ch.trial_conditions, (std::vector<std::string>{"", "citral", "air", "", "citral"}));
+  // A list without conditions leaves none, even after one that had them.
+  ASSERT_TRUE(Import("plain.txt", "0.1;1;\n0.2;1;\n0.1;2;\n0.2;2;\n0.3;2;\n0.4;2;\n"));
+  EXPECT_TRUE(ws->channel(1).trial_conditions.empty());
+  EXPECT_EQ(ws->channel(1).condition_column, "");
+}
+
 TEST_F(AsciiImportTest, FailedImportsChangeNothing) {
   ASSERT_TRUE(Import("rec_A.txt", "1\n2\n3\n4\n5\n6\n"));
   ws->channel(1).marker_count = 2;

@@ -72,8 +72,8 @@ void BM_PsthJitterBand(benchmark::State& state) {
   for (int k = 1; k <= trials.count(); ++k)
     spikes.emplace_back(trials.times(k).begin(), trials.times(k).end());
   Psth(*ws, 2, r);
-  const SampleGrid grid(r.first_time, ws->params.psdt, ws->panel(2).y_count);
-  const BinKernel kernel = BinKernel::Make(bin_kernel::kGauss, ws->params.pswd);
+  const SampleGrid grid(r.first_time, ws->params.psth_step, ws->panel(2).y_count);
+  const BinKernel kernel = BinKernel::Make(bin_kernel::kGauss, ws->params.psth_window);
   JitterBandSettings settings;
   settings.threads = static_cast<unsigned>(state.range(0));
   PsthBand band;

@@ -35,8 +35,8 @@ class PsthBandTest : public TrialTest {
     ws().options.psth_band = true;
     ws().options.psth_band_shuffles = shuffles;
     ws().options.psth_band_jitter = jitter;
-    ws().params.psdt = 0.005;
-    ws().params.pswd = 0.02;
+    ws().params.psth_step = 0.005;
+    ws().params.psth_window = 0.02;
     panel(2).kernel = 1;  // Gauss
     Psth(ws(), 2, FullStimulusRange(ws(), 2));
   }
@@ -133,8 +133,8 @@ class PsthConditionTest : public TrialTest {
     ws().channel(1).condition_column = "condition";
     ws().channel(1).trial_conditions.assign(21, "");
     for (int t = 1; t <= 20; ++t) ws().channel(1).trial_conditions[t] = t % 2 ? "odour" : "air";
-    ws().params.psdt = 0.005;
-    ws().params.pswd = 0.02;
+    ws().params.psth_step = 0.005;
+    ws().params.psth_window = 0.02;
     panel(2).kernel = 1;
   }
   std::vector<double> PsthOf(const std::string& condition) {

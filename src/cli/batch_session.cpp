@@ -3,6 +3,7 @@
 #include "cli/batch_session.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -38,7 +39,13 @@ class BatchSession::MessageView final : public View {
     messages.push_back(text);
   }
   void SetCaption(const std::string&) override {}
+  // "Save desktop as a GIF file" takes the panel area as the session draws it.
+  std::optional<ScreenPicture> GrabClientArea() override {
+    if (!client_area) return std::nullopt;
+    return client_area();
+  }
   std::vector<std::string> messages;
+  std::function<ScreenPicture()> client_area;
 };
 
 namespace {
@@ -56,7 +63,12 @@ BatchSession::BatchSession(int width, int height)
     : width_(width),
       height_(height),
       view_(std::make_unique<MessageView>()),
-      app_(std::make_unique<Application>(view_.get(), [] { return 0.5; })) {}
+      app_(std::make_unique<Application>(view_.get(), [] { return 0.5; })) {
+  view_->client_area = [this] {
+    const RasterCanvas canvas = WindowPicture(*app_, layout_, width_, height_);
+    return ScreenPicture{canvas.width(), canvas.height(), canvas.pixels()};
+  };
+}
 
 BatchSession::~BatchSession() = default;
 

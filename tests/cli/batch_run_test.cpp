@@ -13,6 +13,7 @@
 
 #include "cli/batch_options.h"
 #include "io/settings_files.h"
+#include "support/case_printing.h"
 #include "support/temp_folder.h"
 
 namespace qv {
@@ -283,6 +284,9 @@ struct Refusal {
   std::vector<std::string> args;
   const char* says;
 };
+void PrintTo(const Refusal& c, std::ostream* os) {
+  test_support::PrintFields(os, "args", c.args, "says", c.says);
+}
 
 class BatchRefusals : public BatchRun, public ::testing::WithParamInterface<Refusal> {};
 

@@ -7,6 +7,7 @@
 
 #include "render/scale.h"
 #include "render_fixture.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
@@ -15,6 +16,9 @@ struct LabelCase {
   double value;
   const char* text;
 };
+void PrintTo(const LabelCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "value", c.value, "text", c.text);
+}
 
 class AxisLabelTest : public ::testing::TestWithParam<LabelCase> {};
 

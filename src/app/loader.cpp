@@ -188,6 +188,7 @@ LoadResult LoadUnits(Workspace& ws, std::shared_ptr<const UnitSource> source,
     indexes.push_back(static_cast<std::size_t>(i));
   }
   std::vector<double> events;
+  std::vector<std::size_t> event_rows;  // the trial table's row of each event
   std::vector<std::string> notes;
   if (const auto& a = choice.alignment) {
     const TrialTable& table = source->trials();
@@ -204,8 +205,11 @@ LoadResult LoadUnits(Workspace& ws, std::shared_ptr<const UnitSource> source,
       result.error = file + ": a trial window needs PRE >= 0 and POST > 0 seconds";
       return result;
     }
-    for (double t : column->numbers)
-      if (std::isfinite(t)) events.push_back(t);
+    for (std::size_t row = 0; row < column->numbers.size(); ++row)
+      if (std::isfinite(column->numbers[row])) {
+        events.push_back(column->numbers[row]);
+        event_rows.push_back(row);
+      }
     if (events.empty()) {
       result.error = file + ": the trial column '" + a->column + "' holds no time";
       return result;
@@ -261,6 +265,25 @@ LoadResult LoadUnits(Workspace& ws, std::shared_ptr<const UnitSource> source,
     return result;
   }
   CommitUnits(ws, file, staged, choice.alignment.has_value());
+  // The first text column of the trial table gives each trial its stimulus
+  // condition ("odor"), which the PSTH panels can average or overlay.
+  const TrialColumn* condition = nullptr;
+  if (choice.alignment)
+    for (const TrialColumn& c : source->trials().columns)
+      if (!c.numeric && c.texts.size() == source->trials().rows) {
+        condition = &c;
+        break;
+      }
+  for (int c = 1; c <= ws.channel_count; ++c) {
+    Channel& ch = ws.channel(c);
+    ch.trial_conditions.clear();
+    ch.condition_column.clear();
+    if (condition == nullptr) continue;
+    ch.condition_column = condition->name;
+    ch.trial_conditions.assign(events.size() + 1, "");
+    for (std::size_t k = 0; k < events.size(); ++k)
+      ch.trial_conditions[k + 1] = condition->texts[event_rows[k]];
+  }
   result.preparation_note = PreparationNote(ws);
   result.loaded = true;
   result.unit_source = std::move(source);

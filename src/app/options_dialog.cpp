@@ -88,6 +88,8 @@ void FillAnimationFields(OptionsDialogControls& c, const Options& o) {
 
 void FillOptionsControls(OptionsDialogControls& c, const Options& o) {
   c.isi_to_ihwd = o.isi_max_to_ihwd;
+  // Stored with the desktop, so it may differ from what the box last showed.
+  c.axistitlesinpanels = o.axis_titles_in_panels;
 }
 
 OptionsOkResult AcceptOptionsControls(OptionsDialogControls& c, Options& o) {
@@ -101,6 +103,7 @@ OptionsOkResult AcceptOptionsControls(OptionsDialogControls& c, Options& o) {
   o.double_pixel = c.doublepixel;
   o.save_comment = c.savecomment;
   o.axis_title = c.axistitle;
+  o.axis_titles_in_panels = c.axistitlesinpanels;
   o.precision_weighted = c.precweight;
   o.skip_zero = c.skipzero;
   o.symbolic_mu_rule = c.isisymmap_mu_rule;

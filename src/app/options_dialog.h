@@ -38,6 +38,7 @@ struct OptionsDialogControls {
   bool skipzero = true;
   bool savecomment = false;
   bool axistitle = false;
+  bool axistitlesinpanels = true;  // filled from its setting when the dialog opens
   // "Interspike"
   bool isi_to_ihwd = false;    // ISItoIHWd
   bool histparequal = false;   // Histparequal

@@ -5,6 +5,7 @@
 #include "app/panel_select.h"
 #include "app/recompute.h"
 #include "app/statistics_readouts.h"
+#include "io/binary_io.h"
 #include "io/ddf_file.h"
 #include "model/code_tables.h"
 #include "model/errors.h"
@@ -31,6 +32,8 @@ StartupResult StartUp(Application& app, const std::string& work_folder) {
       app.set_parameters_read(ReadSettingsFile(ws.params, work_folder, &result.warnings));
     });
     read([&] { ReadRecentFiles(ws, work_folder, &result.warnings); });
+    // What a killed write of an earlier run left behind.
+    RemoveStaleTemporaryFiles(work_folder);
   }
   ClearStatistics(app);
   PanelSelect(app, 1);

@@ -192,8 +192,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     static const std::vector<std::string> kValued = {
         "--workdir", "--size", "--arrangement", "--param", "--option", "--panel", "--bins",
         "--zoom", "--stats", "--series", "--export", "--png", "--select", "--command", "--key",
-        "--drag", "--threads", "--units", "--align", "--bursts", "--channel", "--burst-method",
-        "--condition"};
+        "--drag", "--threads", "--units", "--align", "--svg", "--pdf", "--scale", "--csv",
+        "--bursts", "--channel", "--burst-method", "--condition"};
     if (std::find(kValued.begin(), kValued.end(), name) == kValued.end()) {
       o.error = "unknown option " + arg;
       return o;
@@ -271,10 +271,18 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       OutputRequest r;
       if (!ParseOutput(value, false, r) || r.panel == 0) return bad();
       o.exports.push_back(r);
+    } else if (name == "--csv") {
+      OutputRequest r;
+      if (!ParseOutput(value, false, r) || r.panel == 0) return bad();
+      o.csvs.push_back(r);
+    } else if (name == "--scale") {
+      const auto n = Integer(value);
+      if (!n || *n < 1 || *n > 8) return bad();
+      o.scale = *n;
     } else {
       OutputRequest r;
       if (!ParseOutput(value, true, r)) return bad();
-      o.pngs.push_back(r);
+      (name == "--png" ? o.pngs : name == "--svg" ? o.svgs : o.pdfs).push_back(r);
     }
   }
   if (help) return o;
@@ -314,7 +322,8 @@ std::string BatchUsage() {
          "                     [--select N | --command NAME | --key CHAR |\n"
          "                      --drag K:X0,Y0,X1,Y1]...\n"
          "                     [--stats N]... [--series N]... [--export N[=PATH]]...\n"
-         "                     [--png N=PATH]... [--png window=PATH] [--json]\n"
+         "                     [--png|--svg|--pdf N=PATH]... [--png|--svg|--pdf window=PATH]...\n"
+         "                     [--scale K] [--csv N[=PATH]]... [--json]\n"
          "                     [--burst-method METHOD[:NAME=VALUE,...]] [--condition COLUMN=VALUE]\n"
          "                     [--bursts METHOD[:NAME=VALUE,...] [--channel C]]\n"
          "                     [--units ID[,ID...]] [--align COLUMN:PRE:POST] [--cut-units] FILE\n"
@@ -348,7 +357,11 @@ std::string BatchUsage() {
          "  --export N       save the graph data of panel N in ASCII (to PATH when given)\n"
          "                   and print the files written\n"
          "  --png            write panel N, or the whole panel area, as a PNG picture\n"
-         "                   (without the texts of the axes)\n"
+         "  --svg, --pdf     the same as a vector picture: lines, points and texts as such\n"
+         "  --scale K        PNG pictures K times the panels' size, 1..8 (default 1)\n"
+         "  --csv N          the series of panel N as CSV with a header row of names and\n"
+         "                   units (time_s,isi_s; bin_start_s,count; x,y,value for maps),\n"
+         "                   to PATH when given, else printed\n"
          "  --units          the units of an NWB file, Phy folder or CSV/TSV table that\n"
          "                   become channels 1.. (by id; default the first eight good\n"
          "                   units, or the first eight)\n"

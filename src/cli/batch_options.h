@@ -77,7 +77,11 @@ struct BatchOptions {
   std::vector<int> series;
   std::vector<OutputRequest> exports;
   std::vector<OutputRequest> pngs;
-  int threads = 0;  // --threads N for --summary; 0: one per core
+  std::vector<OutputRequest> svgs;
+  std::vector<OutputRequest> pdfs;
+  int scale = 1;                    // pixels of a PNG file per panel pixel
+  std::vector<OutputRequest> csvs;  // no path: printed
+  int threads = 0;                  // --threads N for --summary; 0: one per core
   // Spike-sorted sessions: --units ID[,ID...], --align COLUMN:PRE:POST and
   // --cut-units (cut a unit too long for a channel instead of refusing it).
   std::optional<std::vector<std::string>> units;

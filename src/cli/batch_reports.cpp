@@ -12,16 +12,11 @@
 #include "model/workspace.h"
 
 namespace qv {
-namespace {
 
 bool HoldsMatrix(int plot_type) {
   return plot_type == pt::kColourMap || plot_type == pt::kRecurrenceMap ||
          plot_type == pt::kSpectrogram;
 }
-
-struct MatrixSize {
-  int rows = 0, columns = 0;
-};
 
 // Maps of s x s cells keep s^2 in the Y count. The spectrogram has a row
 // per window and a column per frequency, as its renderer counts them.
@@ -40,6 +35,8 @@ MatrixSize SizeOf(const Workspace& ws, const Panel& pn) {
                            kColourMapSize);
   return {s, s};
 }
+
+namespace {
 
 // The zoom window that belongs to panel p, if one is active.
 const ZoomWindow* WindowOf(const Workspace& ws, int p) {

@@ -10,6 +10,16 @@ namespace qv {
 class Application;
 struct Workspace;
 
+struct Panel;
+
+// Colour maps, recurrence maps and spectrograms keep cells, not a Y series.
+bool HoldsMatrix(int plot_type);
+struct MatrixSize {
+  int rows = 0, columns = 0;
+};
+// The rows and columns of the cells a map panel holds.
+MatrixSize SizeOf(const Workspace& ws, const Panel& pn);
+
 // The list as it shows after a selection: label and text of each row, and
 // the value behind it. Text: "label<TAB>text" per row under "Panel N".
 // JSON: {"panel": N, "rows": [{"label": "N", "text": "28023", "value": 28023}, ...]}.

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <ostream>
+#include <tuple>
 #include <vector>
 
 #include "app/application.h"
@@ -18,8 +19,10 @@ std::string OneLine(const std::string& text) { return TerminalText(text, true); 
 
 class Run {
  public:
-  Run(const BatchOptions& o, std::ostream& out, std::ostream& err)
-      : o_(o), out_(out), err_(err), session_(o.width, o.height) {}
+  Run(const BatchOptions& o, std::ostream& out, std::ostream& err, const PictureWriter& pictures)
+      : o_(o), out_(out), err_(err), session_(o.width, o.height) {
+    session_.SetPictureWriter(pictures);
+  }
 
   int Execute(const std::string& default_work_folder);
 
@@ -107,9 +110,18 @@ int Run::Outputs() {
     // The files are named after the data file, whatever bytes its name holds.
     out_ << TerminalText(ExportReport(r.panel, files, o_.json), false);
   }
-  for (const OutputRequest& r : o_.pngs)
-    if (const StepOutcome s = session_.Png(r); !s.ok())
-      return Fail("--png " + std::to_string(r.panel), s);
+  for (const auto& [option, format, requests] : {std::tuple{"--png", "png", &o_.pngs},
+                                                 {"--svg", "svg", &o_.svgs},
+                                                 {"--pdf", "pdf", &o_.pdfs}})
+    for (const OutputRequest& r : *requests)
+      if (const StepOutcome s = session_.Picture(r, format, o_.scale); !s.ok())
+        return Fail(std::string(option) + " " + std::to_string(r.panel), s);
+  for (const OutputRequest& r : o_.csvs) {
+    std::string text;
+    if (const StepOutcome s = session_.Csv(r, text); !s.ok())
+      return Fail("--csv " + std::to_string(r.panel), s);
+    out_ << text;
+  }
   if (o_.bursts) {
     std::string report;
     const std::string what = "--bursts " + *o_.bursts;
@@ -153,9 +165,9 @@ int Run::Execute(const std::string& default_work_folder) {
 }  // namespace
 
 int RunBatch(const BatchOptions& options, const std::string& default_work_folder, std::ostream& out,
-             std::ostream& err) {
+             std::ostream& err, const PictureWriter& pictures) {
   // The workspace takes some 90 MB; it lives on the heap with the application.
-  auto run = std::make_unique<Run>(options, out, err);
+  auto run = std::make_unique<Run>(options, out, err, pictures);
   return run->Execute(default_work_folder);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/batch_options.h"
+#include "cli/batch_session.h"
 
 namespace qv {
 
@@ -16,8 +17,9 @@ namespace qv {
 // cannot be read or failed computation ends the run with one line on `err`
 // and kExitFileError. The status texts draw no random jokes, so that runs
 // repeat exactly.
+// Pictures go through `pictures` when it is given (see BatchSession).
 int RunBatch(const BatchOptions& options, const std::string& default_work_folder, std::ostream& out,
-             std::ostream& err);
+             std::ostream& err, const PictureWriter& pictures = {});
 
 }  // namespace qv
 

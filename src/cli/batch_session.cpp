@@ -3,6 +3,7 @@
 #include "cli/batch_session.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "app/startup.h"
 #include "app/view.h"
 #include "app/zoom_window.h"
+#include "cli/batch_csv.h"
 #include "cli/batch_pictures.h"
 #include "cli/batch_settings.h"
 #include "io/binary_io.h"
@@ -37,7 +39,13 @@ class BatchSession::MessageView final : public View {
     messages.push_back(text);
   }
   void SetCaption(const std::string&) override {}
+  // "Save desktop as a GIF file" takes the panel area as the session draws it.
+  std::optional<ScreenPicture> GrabClientArea() override {
+    if (!client_area) return std::nullopt;
+    return client_area();
+  }
   std::vector<std::string> messages;
+  std::function<ScreenPicture()> client_area;
 };
 
 namespace {
@@ -55,7 +63,12 @@ BatchSession::BatchSession(int width, int height)
     : width_(width),
       height_(height),
       view_(std::make_unique<MessageView>()),
-      app_(std::make_unique<Application>(view_.get(), [] { return 0.5; })) {}
+      app_(std::make_unique<Application>(view_.get(), [] { return 0.5; })) {
+  view_->client_area = [this] {
+    const RasterCanvas canvas = WindowPicture(*app_, layout_, width_, height_);
+    return ScreenPicture{canvas.width(), canvas.height(), canvas.pixels()};
+  };
+}
 
 BatchSession::~BatchSession() = default;
 
@@ -242,21 +255,43 @@ StepOutcome BatchSession::Export(const OutputRequest& r, std::vector<std::string
   return Done();
 }
 
-StepOutcome BatchSession::Png(const OutputRequest& r) {
+StepOutcome BatchSession::Png(const OutputRequest& r) { return Picture(r, "png", 1); }
+
+StepOutcome BatchSession::Picture(const OutputRequest& r, const std::string& format, int scale) {
   try {
-    if (r.panel == 0) {
-      WritePngFile(WindowPicture(*app_, layout_, width_, height_), r.path);
+    if (r.panel != 0) {
+      if (!ValidPanel(r.panel)) return Refused(PanelExpected());
+      if (!layout_.panel(r.panel).visible)
+        return Refused("the panel is hidden in arrangement " +
+                       std::to_string(app_->ws().panel_arrangement));
+    }
+    if (picture_writer_) {
+      picture_writer_(*app_, layout_, {r.panel, format, r.path, scale});
       return Done();
     }
-    if (!ValidPanel(r.panel)) return Refused(PanelExpected());
-    if (!layout_.panel(r.panel).visible)
-      return Refused("the panel is hidden in arrangement " +
-                     std::to_string(app_->ws().panel_arrangement));
-    WritePngFile(PanelPicture(*app_, r.panel), r.path);
+    if (format != "png" || scale != 1)
+      return Refused(format + " pictures need the toolkit's fonts");
+    WritePngFile(r.panel == 0 ? WindowPicture(*app_, layout_, width_, height_)
+                              : PanelPicture(*app_, r.panel),
+                 r.path);
   } catch (const IoError& e) {
     return FileFailure(e.what());
   } catch (const std::runtime_error& e) {
     return {StepFailure::kComputation, e.what()};
+  }
+  return Done();
+}
+
+StepOutcome BatchSession::Csv(const OutputRequest& r, std::string& text) {
+  if (!ValidPanel(r.panel)) return Refused(PanelExpected());
+  try {
+    text = SeriesCsv(app_->ws(), r.panel);
+    if (!r.path.empty()) {
+      WriteFileAtomically(r.path, text);
+      text.clear();
+    }
+  } catch (const IoError& e) {
+    return FileFailure(e.what());
   }
   return Done();
 }

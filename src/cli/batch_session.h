@@ -15,6 +15,18 @@ namespace qv {
 
 class Application;
 
+// A picture of panel `panel` (0: the whole panel area) as a file.
+struct PictureOutput {
+  int panel = 0;
+  std::string format;  // "png", "svg" or "pdf"
+  std::string path;
+  int scale = 1;  // PNG: pixels of the file per panel pixel
+};
+// Writes a picture with the fonts of a toolkit; front ends that have one
+// hand it to the session. Throws IoError when the file cannot be written.
+using PictureWriter =
+    std::function<void(Application& app, const WindowLayout& layout, const PictureOutput& out)>;
+
 // Why a step did not happen, so that each front end can say it its own way
 // (an exit status, a Python exception).
 enum class StepFailure {
@@ -76,6 +88,12 @@ class BatchSession {
   StepOutcome Export(const OutputRequest& r, std::vector<std::string>& files);
   // Panel r.panel (0: the whole panel area) as a PNG file at r.path.
   StepOutcome Png(const OutputRequest& r);
+  // The same in a format ("png", "svg", "pdf") through the picture writer;
+  // without one a PNG is drawn without its texts and SVG and PDF are refused.
+  StepOutcome Picture(const OutputRequest& r, const std::string& format, int scale);
+  void SetPictureWriter(PictureWriter writer) { picture_writer_ = std::move(writer); }
+  // The series of panel p as CSV, written to r.path or, without one, into `text`.
+  StepOutcome Csv(const OutputRequest& r, std::string& text);
 
   // "METHOD[:NAME=VALUE,...]" as quorvex-batch --help lists it: how every
   // burst panel finds its bursts from now on (before Recompute all, or
@@ -99,6 +117,7 @@ class BatchSession {
   std::unique_ptr<MessageView> view_;
   std::unique_ptr<Application> app_;
   WindowLayout layout_;
+  PictureWriter picture_writer_;
 };
 
 // The caption bars of the batch tool's panels; the window takes its font's.

@@ -48,13 +48,14 @@ struct NamedSetting {
 using O = Options;
 // The boxes and text fields of the options dialog with the ranges "OK"
 // accepts, then the check-mark items of the menus.
-const std::array<NamedSetting, 44> kSettings = {{
+const std::array<NamedSetting, 45> kSettings = {{
     {"zoomwinlinked", &O::zoom_windows_linked},
     {"drawdiagonal", &O::draw_diagonal},
     {"doublepixel", &O::double_pixel},
     {"skipzero", &O::skip_zero},
     {"savecomment", &O::save_comment},
     {"axistitle", &O::axis_title},
+    {"axistitlesinpanels", &O::axis_titles_in_panels},
     {"ISItoIHWd", &O::isi_max_to_ihwd},
     {"isimaxsetbut", &O::isi_max_to_ihwd},
     {"Histparequal", &O::hist_par_equal},

@@ -1,8 +1,10 @@
 // cli/main.cpp - quorvex-batch: headless runs of the application logic.
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "cli/batch_options.h"
 #include "cli/batch_run.h"
 #include "cli/session_summary.h"
+#include "picture/panel_pictures.h"
 
 namespace {
 
@@ -27,6 +30,24 @@ int Print(const std::string& text) {
   if (std::cout) return qv::kExitSuccess;
   std::cerr << "quorvex-batch: the output could not be written\n";
   return qv::kExitFileError;
+}
+
+// Pictures are drawn with the fonts of Qt's offscreen platform, so that a
+// run needs no display.
+std::unique_ptr<QGuiApplication> PictureToolkit(const qv::BatchOptions& o, char* program) {
+  if (o.pngs.empty() && o.svgs.empty() && o.pdfs.empty()) return nullptr;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char* argv[] = {program, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+void WritePicture(qv::Application& app, const qv::WindowLayout& layout,
+                  const qv::PictureOutput& out) {
+  const std::optional<qv::PictureFormat> format = qv::PictureFormatOf("." + out.format);
+  qv::WritePicture(app, layout,
+                   {out.panel, format.value_or(qv::PictureFormat::kPng), out.path, out.scale},
+                   qv::PicturePanelFont());
 }
 
 }  // namespace
@@ -49,9 +70,12 @@ int main(int argc, char** argv) {
     case qv::BatchAction::kSummary:
       return qv::RunSummary(options, options.work_folder ? "" : DefaultWorkFolder(), std::cout,
                             std::cerr);
-    case qv::BatchAction::kRun:
+    case qv::BatchAction::kRun: {
+      const std::unique_ptr<QGuiApplication> toolkit = PictureToolkit(options, argv[0]);
       return qv::RunBatch(options, options.work_folder ? "" : DefaultWorkFolder(), std::cout,
-                          std::cerr);
+                          std::cerr,
+                          toolkit ? qv::PictureWriter(WritePicture) : qv::PictureWriter());
+    }
   }
   return qv::kExitUsage;
 }

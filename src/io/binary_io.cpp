@@ -2,13 +2,18 @@
 #include "io/binary_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <system_error>
 
 #include "model/errors.h"
 
@@ -171,6 +176,48 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   if (closed != 0) fail("cannot write: ");
   if (::rename(temporary.c_str(), path.c_str()) != 0) fail("cannot replace it: ");
   SyncFolderOf(path);
+}
+
+namespace {
+
+// The process id of a name TemporaryPathBeside makes; 0 for any other name.
+pid_t WriterOfTemporaryName(std::string_view name) {
+  constexpr std::string_view kPrefix = ".quorvex-", kSuffix = ".tmp";
+  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return 0;
+  name = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+  long long pid = 0;
+  int fields = 0;
+  for (std::size_t start = 0; start <= name.size(); ++fields) {
+    const std::size_t dash = std::min(name.find('-', start), name.size());
+    const std::string_view digits = name.substr(start, dash - start);
+    if (digits.empty() || digits.size() > 18 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      return 0;
+    if (fields == 0) pid = std::stoll(std::string(digits));
+    start = dash + 1;
+  }
+  return fields == 3 && pid > 0 && pid <= std::numeric_limits<pid_t>::max()
+             ? static_cast<pid_t>(pid)
+             : 0;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaryFiles(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec);
+  if (ec) return 0;
+  int removed = 0;
+  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const pid_t writer = WriterOfTemporaryName(it->path().filename().string());
+    if (writer == 0 || writer == ::getpid()) continue;
+    // A writer that still runs may be about to rename its file.
+    if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    std::error_code kept;
+    if (it->is_regular_file(kept) && std::filesystem::remove(it->path(), kept)) ++removed;
+  }
+  return removed;
 }
 
 void MoveFileReplacing(const std::string& from, const std::string& to) {

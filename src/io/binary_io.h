@@ -79,6 +79,12 @@ class FileReader {
 // its permission bits. Throws IoError on failure.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Removes the temporary files that WriteFileAtomically left in `folder` when
+// the program writing them was killed: only names of its own pattern
+// (".quorvex-PID-N-N.tmp") whose process no longer runs. Returns how many
+// were removed; a folder that cannot be read removes none.
+int RemoveStaleTemporaryFiles(const std::string& folder);
+
 // Moves the file `from` to `to`, replacing a file there. A rename where it
 // can; onto another file system the bytes go through WriteFileAtomically, so
 // that a full disk or a kill never leaves a partial file in place of the old

@@ -22,7 +22,9 @@ constexpr int kEDimId = 13;
 constexpr int kPanelValues = 3;  // graph type, plot type, line style
 constexpr std::size_t kHeadValues = 5 + kPanelValues * kPanelCount;  // window, arrangement, panels
 constexpr std::size_t kColourValues = kGraphColourRows * kGraphColourColumns;
-constexpr std::size_t kDesktopValues = kHeadValues + kColourValues + 2;
+// The two panel colours, then whether the panels write their axis titles:
+// readers that stop after the axis colour take the file as before.
+constexpr std::size_t kDesktopValues = kHeadValues + kColourValues + 3;
 
 constexpr std::size_t kMaxRecentFiles = kRecentFileCount;
 
@@ -151,6 +153,7 @@ void WriteDesktopFile(const Workspace& ws, const WindowGeometry& window,
     for (Colour c : row) put(Signed(c));
   put(Signed(ws.background_colour));
   put(Signed(ws.axis_colour));
+  put(ws.options.axis_titles_in_panels ? 1 : 0);
   WriteFileAtomically(InFolder(folder, kDesktopFileName), bytes);
 }
 
@@ -200,6 +203,8 @@ WindowGeometry ReadDesktopFile(Workspace& ws, const std::string& folder,
     ws.background_colour = static_cast<Colour>(value(kHeadValues + kColourValues));
   if (count > kHeadValues + kColourValues + 1)
     ws.axis_colour = static_cast<Colour>(value(kHeadValues + kColourValues + 1));
+  if (count > kHeadValues + kColourValues + 2)
+    ws.options.axis_titles_in_panels = value(kHeadValues + kColourValues + 2) != 0;
   return window;
 }
 

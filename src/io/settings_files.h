@@ -41,9 +41,11 @@ struct WindowGeometry {
   int height = 0;
 };
 
-// "QV4.DS": 1231 little-endian 32-bit integers: the window, the panel
+// "QV4.DS": 1232 little-endian 32-bit integers: the window, the panel
 // arrangement, graph type, plot type and line style of panels 1..8, the
-// 80 x 15 graph colours row by row, the background and the axis colour.
+// 80 x 15 graph colours row by row, the background and the axis colour, and
+// 1 or 0 for "Axis titles in panels" (a file of 1231 values, written before
+// the option was stored, leaves it as it is).
 void WriteDesktopFile(const Workspace& ws, const WindowGeometry& window, const std::string& folder);
 
 // Reads "QV4.DS" into the workspace and returns the window it names (all 0

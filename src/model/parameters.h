@@ -97,6 +97,7 @@ struct Options {
   bool skip_zero = true;                  // skipzero
   bool save_comment = false;              // savecomment
   bool axis_title = false;                // axistitle
+  bool axis_titles_in_panels = true;      // axistitlesinpanels
   bool isi_max_to_ihwd = false;           // ISItoIHWd, isimaxsetbut
   bool hist_par_equal = false;            // Histparequal
   bool hist_normalized = true;            // Histnormalized

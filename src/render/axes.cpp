@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/text_format.h"
+#include "render/axis_title.h"
 #include "render/scale.h"
 
 namespace qv {
@@ -117,7 +118,7 @@ std::vector<AxisTick> LayOutTicks(const Workspace& ws, int p, const Canvas& canv
       tick.label_height = line;
       if (vertical) {
         tick.pixel = RowOf(t, low, scale, h);
-        tick.label_x = std::max(0, left - 7 - tick.label_width);
+        tick.label_x = std::max(AxisTitleRoom(ws), left - 7 - tick.label_width);
         // The lowest label stays above the row of x labels it would run into.
         const int centred = std::min(tick.pixel - line / 2, h + 5 - line);
         tick.label_y = std::clamp(centred, 0, std::max(0, pn.height - line));
@@ -187,6 +188,47 @@ void DrawAxes(const Workspace& ws, int p, Canvas& canvas, double x_low, double x
     if ((y_low < 0.0 && std::fabs(t.value) < 1e-4) ||
         (ratio_panel && std::fabs(t.value - 1.0) < 0.005))
       DottedLine(canvas, left, t.pixel, left + w, t.pixel);
+  }
+  DrawAxisTitles(ws, p, canvas);
+}
+
+std::string ElideText(const Canvas& canvas, std::string_view text, int width) {
+  if (canvas.TextWidth(text) <= width) return std::string(text);
+  static constexpr std::string_view kEllipsis = "\u2026";
+  std::string s(text);
+  while (!s.empty()) {
+    // Whole characters only: continuation bytes of UTF-8 go with their lead.
+    while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+    if (!s.empty()) s.pop_back();
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    const std::string candidate = s + std::string(kEllipsis);
+    if (canvas.TextWidth(candidate) <= width) return candidate;
+  }
+  return "";
+}
+
+void DrawAxisTitles(const Workspace& ws, int p, Canvas& canvas) {
+  if (!ws.options.show_axes || AxisTitleRoom(ws) == 0) return;
+  const std::optional<std::string> title = AxisTitle(ws, p);
+  if (!title) return;
+  const AxisTitles words = SplitAxisTitle(*title);
+  const Panel& pn = ws.panel(p);
+  const int left = LeftMargin(ws);
+  const int plot_height = pn.height - BottomMargin(ws);
+  const int plot_width = pn.width - left;
+  canvas.SetFontColour(ws.axis_colour);
+  canvas.SetBrushColour(ws.background_colour);
+  canvas.SetBrushStyle(BrushStyle::kSolid);
+  if (!words.y.empty() && plot_height > 0) {
+    const std::string y = ElideText(canvas, words.y, plot_height);
+    const int extent = canvas.TextWidth(y);
+    canvas.TextOutUpward(0, std::max(0, (plot_height - extent) / 2), y);
+  }
+  if (!words.x.empty() && plot_width > 0) {
+    const std::string x = ElideText(canvas, words.x, plot_width);
+    const int extent = canvas.TextWidth(x);
+    canvas.TextOut(left + std::max(0, (plot_width - extent) / 2),
+                   pn.height - canvas.TextHeight() - 1, x);
   }
 }
 

@@ -3,6 +3,7 @@
 #define QUORVEX_RENDER_AXES_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/workspace.h"
@@ -58,6 +59,15 @@ std::vector<AxisTick> LayOutTicks(const Workspace& ws, int p, const Canvas& canv
 // axes are hidden.
 void DrawAxes(const Workspace& ws, int p, Canvas& canvas, double x_low, double x_high, double y_low,
               double y_high);
+
+// The panel's axis titles and units, the same words the status bar shows:
+// the y title turned up beside the labels of the y axis, the x title under
+// the labels of the x axis, each centred on its axis and shortened with "…"
+// where it is longer. Drawn by DrawAxes while "Axis titles in panels" is on.
+void DrawAxisTitles(const Workspace& ws, int p, Canvas& canvas);
+
+// The text shortened at its end with "…" until it fits `width` pixels.
+std::string ElideText(const Canvas& canvas, std::string_view text, int width);
 
 // The dotted diagonal of return maps and colour maps, in the axis colour, from
 // the lower left corner of the plot to the upper right corner of the panel.

@@ -44,6 +44,14 @@ class Canvas {
     return 0;
   }
   virtual int TextHeight() const { return 0; }
+  // Text turned a quarter to the left, read from bottom to top, as a y axis
+  // title is written: its box is TextHeight() wide and TextWidth(text) high,
+  // with the top-left corner at the position.
+  virtual void TextOutUpward(int x, int y, std::string_view text) {
+    (void)x;
+    (void)y;
+    (void)text;
+  }
 };
 
 }  // namespace qv

@@ -280,15 +280,23 @@ void RasterCanvas::SetPixel(int x, int y, Colour c) {
 
 void RasterCanvas::TextOut(int x, int y, std::string_view text) {
   if (text_ == nullptr || text.empty()) return;
-  if (brush_style_ != BrushStyle::kClear) {
-    // The text box is filled whatever the pen's mix mode, as the text itself is.
-    const PenMode mode = pen_mode_;
-    pen_mode_ = PenMode::kCopy;
-    const int w = text_->TextWidth(text), h = text_->TextHeight(text);
-    for (int row = y; row < y + h; ++row) Span(row, x, x + w - 1, brush_, false);
-    pen_mode_ = mode;
-  }
+  FillTextBox(x, y, text_->TextWidth(text), text_->TextHeight(text));
   text_->DrawText(buffer(), x, y, text, font_);
+}
+
+void RasterCanvas::TextOutUpward(int x, int y, std::string_view text) {
+  if (text_ == nullptr || text.empty()) return;
+  FillTextBox(x, y, text_->TextHeight(text), text_->TextWidth(text));
+  text_->DrawTextUpward(buffer(), x, y, text, font_);
+}
+
+void RasterCanvas::FillTextBox(int x, int y, int w, int h) {
+  if (brush_style_ == BrushStyle::kClear) return;
+  // The text box is filled whatever the pen's mix mode, as the text itself is.
+  const PenMode mode = pen_mode_;
+  pen_mode_ = PenMode::kCopy;
+  for (int row = y; row < y + h; ++row) Span(row, x, x + w - 1, brush_, false);
+  pen_mode_ = mode;
 }
 
 int RasterCanvas::TextWidth(std::string_view text) const {

@@ -44,11 +44,13 @@ class RasterCanvas final : public Canvas {
   void TextOut(int x, int y, std::string_view text) override;
   int TextWidth(std::string_view text) const override;
   int TextHeight() const override;
+  void TextOutUpward(int x, int y, std::string_view text) override;
 
  private:
   void Plot(int x, int y, Colour c);                       // in the pen's mix mode, clipped
   void Span(int y, int x0, int x1, Colour c, bool brush);  // x0..x1 inclusive
   void Line(int x0, int y0, int x1, int y1);
+  void FillTextBox(int x, int y, int w, int h);  // in the brush unless it is clear
 
   int width_;
   int height_;

@@ -9,6 +9,12 @@
 
 namespace qv {
 
+// Room for an axis title beside the y axis or under the x axis: one line of
+// the panel font, none while titles are off or no text is written.
+inline int AxisTitleRoom(const Workspace& ws) {
+  if (!ws.options.axis_titles_in_panels || ws.panel_text.line_height <= 0) return 0;
+  return ws.panel_text.line_height + 2;
+}
 // Margins of every panel: room for tick labels while axes are shown. The
 // left margin holds a six-character label ("250000", "-1.125") right-aligned
 // 7 pixels off the axis, the bottom one a line of labels under the 5-pixel
@@ -16,12 +22,12 @@ namespace qv {
 inline int LeftMargin(const Workspace& ws) {
   if (!ws.options.show_axes) return 1;
   const int labels = 7 + 6 * ws.panel_text.digit_width;
-  return (labels > 30 ? labels : 30);
+  return (labels > 30 ? labels : 30) + AxisTitleRoom(ws);
 }
 inline int BottomMargin(const Workspace& ws) {
   if (!ws.options.show_axes) return 1;
   const int labels = 6 + ws.panel_text.line_height;
-  return (labels > 20 ? labels : 20);
+  return (labels > 20 ? labels : 20) + AxisTitleRoom(ws);
 }
 inline int PlotWidth(const Workspace& ws, int p) { return ws.panel(p).width - LeftMargin(ws); }
 inline int PlotHeight(const Workspace& ws, int p) { return ws.panel(p).height - BottomMargin(ws); }

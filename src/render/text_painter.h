@@ -32,6 +32,16 @@ class TextPainter {
   // the text box with the background when the text is opaque.
   virtual void DrawText(const PixelBuffer& buffer, int x, int y, std::string_view text,
                         Colour colour) = 0;
+  // The same text turned a quarter to the left, (x, y) the top-left corner
+  // of its turned box. A painter that cannot turn text leaves it out.
+  virtual void DrawTextUpward(const PixelBuffer& buffer, int x, int y, std::string_view text,
+                              Colour colour) {
+    (void)buffer;
+    (void)x;
+    (void)y;
+    (void)text;
+    (void)colour;
+  }
 };
 
 }  // namespace qv

@@ -33,6 +33,28 @@ int QtTextPainter::TextWidth(std::string_view text) const {
   return metrics_.horizontalAdvance(Text(text));
 }
 
+void QtTextPainter::DrawTextUpward(const PixelBuffer& buffer, int x, int y, std::string_view text,
+                                   Colour colour) {
+  Paint(buffer, colour, [&](QPainter& painter) {
+    // The baseline runs up the box's right side less the descent.
+    painter.translate(x + metrics_.ascent(), y + metrics_.horizontalAdvance(Text(text)));
+    painter.rotate(-90.0);
+    painter.drawText(0, 0, Text(text));
+  });
+}
+
+void QtTextPainter::Paint(const PixelBuffer& buffer, Colour colour,
+                          const std::function<void(QPainter&)>& draw) const {
+  if (buffer.pixels == nullptr || buffer.width <= 0 || buffer.height <= 0) return;
+  // The buffer's bytes are R, G, B, 0xFF: Qt's RGBX layout, so Qt paints in place.
+  QImage image(reinterpret_cast<uchar*>(buffer.pixels), buffer.width, buffer.height,
+               static_cast<qsizetype>(buffer.stride) * 4, QImage::Format_RGBX8888);
+  QPainter painter(&image);
+  painter.setFont(font_);
+  painter.setPen(ToQColor(colour));
+  draw(painter);
+}
+
 PanelTextMetrics QtTextPainter::Metrics() const {
   return {metrics_.horizontalAdvance(QLatin1Char('0')), metrics_.height()};
 }
@@ -41,14 +63,8 @@ int QtTextPainter::TextHeight(std::string_view) const { return metrics_.height()
 
 void QtTextPainter::DrawText(const PixelBuffer& buffer, int x, int y, std::string_view text,
                              Colour colour) {
-  if (buffer.pixels == nullptr || buffer.width <= 0 || buffer.height <= 0) return;
-  // The buffer's bytes are R, G, B, 0xFF: Qt's RGBX layout, so Qt paints in place.
-  QImage image(reinterpret_cast<uchar*>(buffer.pixels), buffer.width, buffer.height,
-               static_cast<qsizetype>(buffer.stride) * 4, QImage::Format_RGBX8888);
-  QPainter painter(&image);
-  painter.setFont(font_);
-  painter.setPen(ToQColor(colour));
-  painter.drawText(x, y + metrics_.ascent(), Text(text));
+  Paint(buffer, colour,
+        [&](QPainter& painter) { painter.drawText(x, y + metrics_.ascent(), Text(text)); });
 }
 
 }  // namespace qv

@@ -4,6 +4,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <functional>
+
+class QPainter;
 
 #include "model/workspace.h"
 #include "render/text_painter.h"
@@ -27,8 +30,14 @@ class QtTextPainter final : public TextPainter {
   int TextHeight(std::string_view text) const override;
   void DrawText(const PixelBuffer& buffer, int x, int y, std::string_view text,
                 Colour colour) override;
+  void DrawTextUpward(const PixelBuffer& buffer, int x, int y, std::string_view text,
+                      Colour colour) override;
 
  private:
+  // Hands `draw` a painter on the buffer with the font and the colour set.
+  void Paint(const PixelBuffer& buffer, Colour colour,
+             const std::function<void(QPainter&)>& draw) const;
+
   QFont font_;
   QFontMetrics metrics_;
 };

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "support/case_printing.h"
+
 namespace qv {
 namespace {
 
@@ -49,6 +51,10 @@ struct AverageCase {
   std::vector<double> window;
   std::vector<double> means, spreads;
 };
+void PrintTo(const AverageCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "frequency", c.frequency, "window", c.window, "means", c.means,
+                            "spreads", c.spreads);
+}
 
 class SequenceAverageTest : public BurstAverageTest,
                             public ::testing::WithParamInterface<AverageCase> {};

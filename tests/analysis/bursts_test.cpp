@@ -9,6 +9,7 @@
 #include "analysis/density.h"
 #include "analysis/interval_fixture.h"
 #include "analysis/spike_train.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
@@ -33,6 +34,9 @@ struct MeasureCase {
   int graph_type;
   std::vector<double> values;
 };
+void PrintTo(const MeasureCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "graph_type", c.graph_type, "values", c.values);
+}
 
 class BurstMeasureTest : public IntervalTest, public ::testing::WithParamInterface<MeasureCase> {};
 
@@ -111,6 +115,9 @@ struct PhaseCase {
   bool negative_allowed;
   double phase;
 };
+void PrintTo(const PhaseCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "negative_allowed", c.negative_allowed, "phase", c.phase);
+}
 
 class RelativePhaseTest : public TwoChannelBurstTest,
                           public ::testing::WithParamInterface<PhaseCase> {};
@@ -290,6 +297,9 @@ struct ResponseCase {
   std::int32_t reference_cycles;
   std::vector<double> values;
 };
+void PrintTo(const ResponseCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "reference_cycles", c.reference_cycles, "values", c.values);
+}
 
 class PhaseResponseTest : public IntervalTest,
                           public ::testing::WithParamInterface<ResponseCase> {};
@@ -343,6 +353,10 @@ struct PeakCase {
   bool negative_allowed;
   double value;
 };
+void PrintTo(const PeakCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "graph_type", c.graph_type, "negative_allowed", c.negative_allowed,
+                            "value", c.value);
+}
 
 class TwoChannelPeakTest : public DensityPeakTest,
                            public ::testing::WithParamInterface<PeakCase> {};

@@ -9,6 +9,7 @@
 
 #include "analysis/interval_fixture.h"
 #include "model/errors.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
@@ -62,6 +63,11 @@ struct LeadCase {
   double density_window, sample_step, lead;
   std::int32_t first_sample;
 };
+void PrintTo(const LeadCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "kernel", c.kernel, "density_window", c.density_window,
+                            "sample_step", c.sample_step, "lead", c.lead, "first_sample",
+                            c.first_sample);
+}
 
 class DensityLeadTest : public IntervalTest, public ::testing::WithParamInterface<LeadCase> {};
 
@@ -103,6 +109,9 @@ struct EdgeCase {
   int kernel;
   double edge_weight;  // the kernel's weight at distance h
 };
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "kernel", c.kernel, "edge_weight", c.edge_weight);
+}
 
 class DensityEdgeTest : public IntervalTest, public ::testing::WithParamInterface<EdgeCase> {};
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/code_tables.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
@@ -79,6 +80,10 @@ struct AreaCase {
   double recurrence_level;
   double area;
 };
+void PrintTo(const AreaCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "graph_type", c.graph_type, "standard", c.standard,
+                            "recurrence_level", c.recurrence_level, "area", c.area);
+}
 
 class HistogramAreaTest : public EntropyTest, public ::testing::WithParamInterface<AreaCase> {};
 

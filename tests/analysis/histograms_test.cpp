@@ -14,9 +14,12 @@
 #include "interval_fixture.h"
 #include "model/code_tables.h"
 #include "model/errors.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
+
+using test_support::PrintTo;
 
 using testing::ExpectSeries;
 using testing::IntervalTest;
@@ -32,6 +35,9 @@ struct CountCase {
   bool standard;
   std::int32_t bins;
 };
+void PrintTo(const CountCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "wd", c.wd, "step", c.step, "standard", c.standard, "bins", c.bins);
+}
 
 class BinCountTest : public HistogramTest, public ::testing::WithParamInterface<CountCase> {};
 

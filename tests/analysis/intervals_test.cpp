@@ -11,9 +11,12 @@
 #include "interval_fixture.h"
 #include "model/code_tables.h"
 #include "model/errors.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
+
+using test_support::PrintTo;
 
 using testing::ExpectSeries;
 using testing::IntervalTest;
@@ -142,6 +145,9 @@ TEST_F(IntervalTest, TimeWindowRestrictsTheRange) {
 struct ShortCase {
   std::vector<double> train;
 };
+void PrintTo(const ShortCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "train", c.train);
+}
 
 class ShortRangeTest : public IntervalTest, public ::testing::WithParamInterface<ShortCase> {};
 

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "interval_fixture.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
+
+using test_support::PrintTo;
 
 using testing::IntervalTest;
 

@@ -13,6 +13,7 @@
 #include "model/code_tables.h"
 #include "model/errors.h"
 #include "progress_recorder.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
@@ -44,6 +45,10 @@ struct SideCase {
   double wd, bi, dt;
   std::int32_t side;
 };
+void PrintTo(const SideCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "standard", c.standard, "wd", c.wd, "bi", c.bi, "dt", c.dt, "side",
+                            c.side);
+}
 
 class MapSideTest : public MapTest, public ::testing::WithParamInterface<SideCase> {};
 
@@ -178,6 +183,10 @@ struct JointCase {
   double cumulative_histogram_min;
   double triples;
 };
+void PrintTo(const JointCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "cumulative_histogram_min", c.cumulative_histogram_min, "triples",
+                            c.triples);
+}
 
 class JointMapTest : public MapTest, public ::testing::WithParamInterface<JointCase> {};
 

@@ -8,6 +8,7 @@
 #include "analysis/bursts.h"
 #include "analysis/density.h"
 #include "analysis/interval_fixture.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
@@ -60,6 +61,10 @@ struct BurstRangeCase {
   bool negative_allowed;
   double first, last;
 };
+void PrintTo(const BurstRangeCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "graph_type", c.graph_type, "negative_allowed", c.negative_allowed,
+                            "first", c.first, "last", c.last);
+}
 
 class BurstHistogramTest : public testing::IntervalTest,
                            public ::testing::WithParamInterface<BurstRangeCase> {};

@@ -10,6 +10,7 @@
 #include "interval_fixture.h"
 #include "model/code_tables.h"
 #include "model/errors.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
@@ -29,6 +30,9 @@ struct MomentCase {
   std::vector<double> intervals;
   std::vector<double> y;
 };
+void PrintTo(const MomentCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "graph_type", c.graph_type, "intervals", c.intervals, "y", c.y);
+}
 
 class MovingMomentTest : public IntervalTest, public ::testing::WithParamInterface<MomentCase> {};
 

@@ -18,6 +18,7 @@
 #include "model/code_tables.h"
 #include "model/errors.h"
 #include "progress_recorder.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
@@ -53,6 +54,10 @@ struct PeakCase {
   bool hanning;
   std::int32_t bins, peak;
 };
+void PrintTo(const PeakCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "spectrum_min_frequency", c.spectrum_min_frequency, "spectrum_step",
+                            c.spectrum_step, "hanning", c.hanning, "bins", c.bins, "peak", c.peak);
+}
 
 class SinePeakTest : public SpectrumTest, public ::testing::WithParamInterface<PeakCase> {};
 
@@ -257,6 +262,9 @@ struct IsiCase {
   int mode;
   double top;  // Y[a] of the 1, 2, 1, 2 ... sequence
 };
+void PrintTo(const IsiCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "mode", c.mode, "top", c.top);
+}
 
 class IsiSpectrumTest : public SpectrumTest, public ::testing::WithParamInterface<IsiCase> {};
 
@@ -500,6 +508,10 @@ TEST_F(SpectrogramTest, EachRowIsTheSpectrumOfItsWindow) {
 struct RefusedCase {
   double duration, spectrogram_window, spectrum_width;
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "duration", c.duration, "spectrogram_window", c.spectrogram_window,
+                            "spectrum_width", c.spectrum_width);
+}
 
 class SpectrogramLimitTest : public SpectrogramTest,
                              public ::testing::WithParamInterface<RefusedCase> {};

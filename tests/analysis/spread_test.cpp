@@ -17,6 +17,7 @@
 #include "analysis/interval_fixture.h"
 #include "analysis/post_stimulus.h"
 #include "analysis/trial_fixture.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
@@ -30,6 +31,10 @@ struct GridCase {
   std::int32_t n;
   double before, after;
 };
+void PrintTo(const GridCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "start", c.start, "step", c.step, "n", c.n, "before", c.before,
+                            "after", c.after);
+}
 
 class ReachedTest : public ::testing::TestWithParam<GridCase> {};
 
@@ -122,6 +127,10 @@ struct PsthCase {
   StimulusRange range;
   double tolerance;  // relative; 0: the same bits
 };
+void PrintTo(const PsthCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "kernel", c.kernel, "bin_code", c.bin_code, "full", c.full,
+                            "tolerance", c.tolerance);
+}
 
 class SpreadPsthTest : public TrialTest, public ::testing::WithParamInterface<PsthCase> {};
 
@@ -187,6 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct SteppedCase {
   double start, step;
 };
+void PrintTo(const SteppedCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "start", c.start, "step", c.step);
+}
 
 class SteppedGaussTest : public ::testing::TestWithParam<SteppedCase> {};
 

@@ -8,6 +8,14 @@
 #include "support/temp_folder.h"
 
 namespace qv {
+
+// Beside AnimationKind, where GoogleTest looks for it.
+void PrintTo(AnimationKind kind, std::ostream* os) {
+  *os << (kind == AnimationKind::kSweep       ? "sweep"
+          : kind == AnimationKind::kFineSweep ? "fine sweep"
+                                              : "triggered bursts");
+}
+
 namespace {
 
 class SweepSelection : public test_support::AppTest,

@@ -10,6 +10,7 @@
 #include "app/statistics_readouts.h"
 #include "model/code_tables.h"
 #include "model/errors.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
@@ -21,6 +22,9 @@ struct BusyCase {
   bool busy;
   const char* text;
 };
+void PrintTo(const BusyCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "random", c.random, "busy", c.busy, "text", c.text);
+}
 
 class BusyTexts : public AppTest, public ::testing::WithParamInterface<BusyCase> {};
 

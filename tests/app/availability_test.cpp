@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "support/case_printing.h"
+
 namespace qv {
 namespace {
 
@@ -137,6 +139,9 @@ struct OverrideCase {
   const char* control;
   bool enabled;
 };
+void PrintTo(const OverrideCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "g", c.g, "control", c.control, "enabled", c.enabled);
+}
 
 class PlotRuleOrder : public Availability, public ::testing::WithParamInterface<OverrideCase> {};
 

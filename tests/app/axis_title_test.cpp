@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "support/case_printing.h"
+
 namespace qv {
 namespace {
 
@@ -12,6 +14,10 @@ struct TitleCase {
   int g, plot, line_style;
   const char* title;  // nullptr: none
 };
+void PrintTo(const TitleCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "g", c.g, "plot", c.plot, "line_style", c.line_style, "title",
+                            c.title);
+}
 
 class AxisTitles : public ::testing::TestWithParam<TitleCase> {};
 

@@ -1,5 +1,4 @@
 // tests/app/commands_test.cpp - commands, keys, channel buttons and file commands through the view.
-#include "app/channel_buttons.h"
 #include "app/commands.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "app/channel_buttons.h"
 #include "app/file_commands.h"
 #include "app/keys.h"
 #include "app/options_commands.h"
@@ -16,6 +16,7 @@
 #include "app/panel_select.h"
 #include "app/time_scale.h"
 #include "model/code_tables.h"
+#include "support/case_printing.h"
 #include "support/sample_data.h"
 #include "support/temp_folder.h"
 
@@ -44,6 +45,10 @@ struct NextCase {
   int arrangement;
   std::vector<int> visits;
 };
+void PrintTo(const NextCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "arrangement", c.arrangement, "visits", c.visits);
+}
+
 class NextPanelKey : public Commands, public ::testing::WithParamInterface<NextCase> {};
 
 TEST_P(NextPanelKey, SkipsTheHiddenPanels) {
@@ -435,6 +440,10 @@ struct AsciiCase {
   bool read;
   bool listed_and_named;
 };
+void PrintTo(const AsciiCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "command", c.command, "file", c.file, "read", c.read,
+                            "listed_and_named", c.listed_and_named);
+}
 
 class AsciiFiles : public FileCommands, public ::testing::WithParamInterface<AsciiCase> {};
 

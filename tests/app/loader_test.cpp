@@ -10,11 +10,14 @@
 
 #include "app/program.h"
 #include "app/view.h"
+#include "support/case_printing.h"
 #include "support/sample_data.h"
 #include "support/temp_folder.h"
 
 namespace qv {
 namespace {
+
+using test_support::PrintTo;
 
 using test_support::TempFolder;
 using test_support::WriteSampleFile;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "support/case_printing.h"
+
 namespace qv {
 namespace {
 
@@ -15,6 +17,10 @@ struct FieldCase {
   const char* shown_after;  // the field's text afterwards
   const char* focus;        // the refused field's control, "" when accepted
 };
+void PrintTo(const FieldCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "typed", c.typed, "accepted", c.accepted, "shown_after",
+                            c.shown_after, "focus", c.focus);
+}
 
 class OptionsOk : public ::testing::TestWithParam<FieldCase> {};
 

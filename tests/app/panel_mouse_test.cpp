@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/overlays.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
@@ -117,6 +118,10 @@ TEST_F(Mouse, NewWindowIsAnchoredWhereTheMouseFirstMoves) {
 struct NarrowCase {
   int x1, y1;
 };
+void PrintTo(const NarrowCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "x1", c.x1, "y1", c.y1);
+}
+
 class NarrowWindow : public Mouse, public ::testing::WithParamInterface<NarrowCase> {};
 
 // A window under two pixels wide, or with no height, is closed, not computed.
@@ -255,6 +260,10 @@ struct GrabCase {
   int x, y;
   int kind;
 };
+void PrintTo(const GrabCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "x", c.x, "y", c.y, "kind", c.kind);
+}
+
 class CursorGrab : public ::testing::TestWithParam<GrabCase> {};
 
 TEST_P(CursorGrab, TakesTheExpectedCursor) {

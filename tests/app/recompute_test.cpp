@@ -1,9 +1,11 @@
 // tests/app/recompute_test.cpp - Recompute all, Clear zoom and the panel layout around them.
+#include "app/recompute.h"
+
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
-#include "app/recompute.h"
 #include "model/code_tables.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
@@ -93,6 +95,10 @@ struct PostStimulusCase {
   int graph_after;
   int plot_after;
 };
+void PrintTo(const PostStimulusCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "panel", c.panel, "graph_before", c.graph_before, "graph_after",
+                            c.graph_after, "plot_after", c.plot_after);
+}
 
 class PostStimulusLayout : public AppTest,
                            public ::testing::WithParamInterface<PostStimulusCase> {};

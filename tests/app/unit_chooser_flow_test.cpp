@@ -61,6 +61,22 @@ TEST_F(UnitChooserFlow, ChooseUnitsStartsFromTheLastChoiceAndSwitchesToTrials) {
       << view.status[0];
 }
 
+TEST_F(UnitChooserFlow, AlignedTrialsTakeTheirConditionFromTheTrialTable) {
+  view.unit_answers.push_back(
+      UnitChoice{{"102"}, TrialAlignment{"stim_on_time", 0.5, 1.5}, false});
+  ASSERT_TRUE(OpenFile(app, kSession));
+  const Channel& ch = ws().channel(1);
+  EXPECT_EQ(ch.condition_column, "odor");
+  ASSERT_EQ(ch.trial_conditions.size(), 31u);
+  int named = 0;
+  for (int t = 1; t <= 30; ++t) named += !ch.trial_conditions[t].empty();
+  EXPECT_EQ(named, 30);
+  // The whole recording has no trials and so no conditions.
+  view.unit_answers.push_back(UnitChoice{{"102"}, std::nullopt, false});
+  ASSERT_TRUE(OnFileCommand(app, "m_chooseunits"));
+  EXPECT_TRUE(ws().channel(1).trial_conditions.empty());
+}
+
 TEST_F(UnitChooserFlow, ABadFileSaysWhatIsWrongAndKeepsTheData) {
   LoadTwoCells();
   EXPECT_FALSE(OpenFile(app, std::string(QV_SOURCE_DIR) + "/examples/stim_trials.txt.nwb"));

@@ -195,6 +195,20 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"HugeRecentFiles", kRecentFilesName, Stand::kHuge}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A settings file whose write was killed leaves its temporary file beside it;
+// the next start removes it, and keeps the files it does not own.
+TEST(StaleTemporaryFiles, AreRemovedAtStartUp) {
+  TempFolder folder;
+  // Far above any process id the system hands out.
+  const std::string stale = folder.File(".quorvex-2147483646-0-0.tmp");
+  std::ofstream(stale) << "** QV4.INI **\r\nISIord:     ";
+  std::ofstream(folder.File("notes.tmp")) << "the user's";
+  Application app;
+  StartUp(app, folder.path().string());
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(folder.File("notes.tmp")));
+}
+
 // Six trial spikes, one of them at 1e13 s: the default layout's densities
 // would walk that time range sample by sample.
 TEST(FarSpikeTimes, RecomputeAllReturnsWithoutTheDensities) {

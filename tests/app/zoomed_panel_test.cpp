@@ -9,6 +9,7 @@
 #include "app/zoom_window.h"
 #include "model/code_tables.h"
 #include "render/scale.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
@@ -25,7 +26,9 @@ struct ZoomCase {
 };
 
 void PrintTo(const ZoomCase& c, std::ostream* os) {
-  *os << "source G" << c.gk << " P" << c.pk << ", zoomed G" << c.gz << " P" << c.pz;
+  *os << "source G" << c.gk << " P" << c.pk << " K" << c.kernel_k
+      << (c.source_two_channels ? " two channels" : "") << ", zoomed G" << c.gz << " P" << c.pz
+      << " K" << c.kernel_z;
 }
 
 class ZoomSteps : public AppTest, public ::testing::WithParamInterface<ZoomCase> {
@@ -103,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZoomSteps,
 struct MovingCase {
   int gk, gz, pz;
 };
+void PrintTo(const MovingCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "gk", c.gk, "gz", c.gz, "pz", c.pz);
+}
 
 class WhileMoving : public AppTest, public ::testing::WithParamInterface<MovingCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_printing.h"
+
 namespace qv {
 namespace {
 
@@ -13,6 +15,9 @@ struct OptionCase {
   std::string file;
   bool bad;
 };
+void PrintTo(const OptionCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "args", c.args, "json", c.json, "file", c.file, "bad", c.bad);
+}
 
 class Options : public ::testing::TestWithParam<OptionCase> {};
 

@@ -13,6 +13,7 @@
 
 #include "cli/batch_options.h"
 #include "io/settings_files.h"
+#include "support/case_printing.h"
 #include "support/temp_folder.h"
 
 namespace qv {
@@ -183,6 +184,25 @@ TEST_F(BatchRun, PairSeriesIsReportedWhole) {
   EXPECT_NE(r.out.find("y_count: 30\n"), std::string::npos);
 }
 
+// "Save desktop as a GIF file" writes the panel area at the window size into
+// the work folder, as the window writes its client area.
+TEST_F(BatchRun, SaveDesktopWritesTheWindowAsAGif) {
+  const BatchResult r =
+      Run({"--size", "900x700", "--command", "m_savedesktop", data.File("tonic.qvd")});
+  ASSERT_EQ(r.status, kExitSuccess) << r.err;
+  std::vector<std::filesystem::path> gifs;
+  for (const auto& entry : std::filesystem::directory_iterator(work.path()))
+    if (entry.path().extension() == ".gif" || entry.path().extension() == ".GIF")
+      gifs.push_back(entry.path());
+  ASSERT_EQ(gifs.size(), 1u);
+  std::ifstream in(gifs.front(), std::ios::binary);
+  unsigned char head[10] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(head), 3), "GIF");
+  EXPECT_EQ(head[6] | (head[7] << 8), 900);
+  EXPECT_EQ(head[8] | (head[9] << 8), 700);
+}
+
 // A window dragged over full panel 1 zooms panel 5 and, linked, panel 6.
 TEST_F(BatchRun, ZoomWindowActsAsTheMouse) {
   const BatchResult r = Run({"--zoom", "1:600,80,200,5", "--series", "5", "--series", "2", "--json",
@@ -264,6 +284,9 @@ struct Refusal {
   std::vector<std::string> args;
   const char* says;
 };
+void PrintTo(const Refusal& c, std::ostream* os) {
+  test_support::PrintFields(os, "args", c.args, "says", c.says);
+}
 
 class BatchRefusals : public BatchRun, public ::testing::WithParamInterface<Refusal> {};
 

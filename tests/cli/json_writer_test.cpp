@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "support/case_printing.h"
+
 namespace qv {
 namespace {
 
@@ -14,6 +16,9 @@ struct StringCase {
   std::string text;
   std::string json;
 };
+void PrintTo(const StringCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "text", c.text, "json", c.json);
+}
 
 class JsonString : public ::testing::TestWithParam<StringCase> {};
 
@@ -44,6 +49,9 @@ struct NumberCase {
   double value;
   const char* json;
 };
+void PrintTo(const NumberCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "value", c.value, "json", c.json);
+}
 
 class JsonNumber : public ::testing::TestWithParam<NumberCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -74,6 +75,35 @@ TEST(MoveFileReplacing, AFolderThatCannotTakeTheFileLeavesTheSource) {
   std::ofstream(from) << "new export";
   EXPECT_THROW(MoveFileReplacing(from, folder.File("missing/out.txt")), IoError);
   EXPECT_EQ(ReadText(from), "new export");
+}
+
+// A process id that no process has: a child that has ended and been reaped.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(RemoveStaleTemporaryFiles, RemovesOnlyItsOwnNamesOfEndedWriters) {
+  TempFolder folder;
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string stale[] = {".quorvex-" + ended + "-0-0.tmp", ".quorvex-" + ended + "-17-3.tmp"};
+  const std::string kept[] = {
+      ".quorvex-" + std::to_string(::getpid()) + "-0-0.tmp",   // this run's own write
+      ".quorvex-" + std::to_string(::getppid()) + "-1-0.tmp",  // a writer that still runs
+      ".quorvex-" + ended + "-0.tmp",                          // not our pattern
+      ".quorvex-" + ended + "-x-0.tmp",
+      "quorvex-" + ended + "-0-0.tmp",
+      ".quorvex-" + ended + "-0-0.tmp.old",
+      "QV4.INI"};
+  for (const std::string& name : stale) std::ofstream(folder.File(name)) << "partial";
+  for (const std::string& name : kept) std::ofstream(folder.File(name)) << "keep";
+  EXPECT_EQ(RemoveStaleTemporaryFiles(folder.path().string()), 2);
+  for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(folder.File(name)));
+  for (const std::string& name : kept)
+    EXPECT_TRUE(std::filesystem::exists(folder.File(name))) << name;
+  EXPECT_EQ(RemoveStaleTemporaryFiles(folder.File("missing")), 0);
 }
 
 }  // namespace

@@ -177,6 +177,7 @@ std::string DesktopBytes(std::size_t count) {
   for (std::uint32_t i = 0; i < 1200; ++i) v.push_back(1000 + i);
   v.push_back(0x00C0C0C0);
   v.push_back(0x00FF0000);
+  v.push_back(0);  // no axis titles in the panels
   std::string bytes;
   for (std::size_t i = 0; i < count; ++i) test_support::AppendLittleEndian32(bytes, v.at(i));
   return bytes;
@@ -189,7 +190,8 @@ void SetValue(std::string& bytes, std::size_t i, std::int32_t v) {
 }
 
 TEST_F(SettingsFilesTest, DesktopFileRoundTrip) {
-  const std::string bytes = DesktopBytes(1231);
+  const std::string bytes = DesktopBytes(1232);
+  ws->options.axis_titles_in_panels = true;
   test_support::WriteBytes(folder.File("QV4.DS"), bytes);
   const WindowGeometry window = ReadDesktopFile(*ws, Folder(), &warnings);
   EXPECT_TRUE(warnings.empty());
@@ -205,10 +207,22 @@ TEST_F(SettingsFilesTest, DesktopFileRoundTrip) {
   EXPECT_EQ(ws->graph_colours[79][14], 2199u);
   EXPECT_EQ(ws->background_colour, 0x00C0C0C0u);
   EXPECT_EQ(ws->axis_colour, 0x00FF0000u);
+  EXPECT_FALSE(ws->options.axis_titles_in_panels);
 
   std::filesystem::remove(folder.File("QV4.DS"));
   WriteDesktopFile(*ws, window, Folder());
   EXPECT_TRUE(ReadText(folder.File("QV4.DS")) == bytes);
+}
+
+TEST_F(SettingsFilesTest, ADesktopFileFromBeforeAxisTitlesKeepsThemOn) {
+  ws->options.axis_titles_in_panels = true;
+  test_support::WriteBytes(folder.File("QV4.DS"), DesktopBytes(1231));
+  EXPECT_EQ(ReadDesktopFile(*ws, Folder(), &warnings).width, 1024);
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(ws->axis_colour, 0x00FF0000u);
+  EXPECT_TRUE(ws->options.axis_titles_in_panels);
+  WriteDesktopFile(*ws, {100, 50, 1024, 768}, Folder());
+  EXPECT_EQ(std::filesystem::file_size(folder.File("QV4.DS")), 4u * 1232u);
 }
 
 TEST_F(SettingsFilesTest, ADesktopFileCutInTheColourTableKeepsTheRest) {

@@ -7,6 +7,7 @@
 
 #include "render/scale.h"
 #include "render_fixture.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
@@ -15,6 +16,9 @@ struct LabelCase {
   double value;
   const char* text;
 };
+void PrintTo(const LabelCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "value", c.value, "text", c.text);
+}
 
 class AxisLabelTest : public ::testing::TestWithParam<LabelCase> {};
 
@@ -91,6 +95,65 @@ TEST_F(DrawAxesTest, RatioPanelsMarkTheValueOne) {
   EXPECT_EQ(canvas_.Pixel(128, 40), kBlack);
   // No zero line without negative values.
   EXPECT_EQ(canvas_.Pixel(31, 80 - 1), kWhite);
+}
+
+class AxisTitlesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ws_.panel_text = {6, 12};
+    ws_.panel(1).graph_type = 1;  // ISI
+    ws_.panel(1).plot_type = 1;   // Y/n: "ISI [s] vs. Spike number [-]"
+    canvas_.SetTextPainter(&font_);
+  }
+  void TearDown() override { ws_.panel_text = {}; }
+  void Draw(int width, int height) {
+    ws_.panel(1).width = width;
+    ws_.panel(1).height = height;
+    canvas_ = RasterCanvas(width, height, ws_.background_colour);
+    canvas_.SetTextPainter(&font_);
+    ws_.drawing_scale.plot_width = PlotWidth(ws_, 1);
+    ws_.drawing_scale.plot_height = PlotHeight(ws_, 1);
+    DrawAxes(ws_, 1, canvas_, 0.0, 100.0, 0.0, 1.0);
+  }
+  Workspace& ws_ = test::LoadedWorkspace();
+  test::MonospaceTextPainter font_{6, 12};
+  RasterCanvas canvas_{1, 1};
+};
+
+TEST_F(AxisTitlesTest, TitlesAndUnitsStandBesideAndUnderTheAxes) {
+  ws_.options.axis_titles_in_panels = true;
+  Draw(300, 150);
+  // The margins hold a six-digit label and one line of title.
+  EXPECT_EQ(LeftMargin(ws_), 7 + 36 + 14);
+  EXPECT_EQ(BottomMargin(ws_), 20 + 14);
+  const int area = font_.GlyphArea();
+  // "ISI [s]" turned up in the first 12 columns, centred on the plot's height.
+  EXPECT_EQ(test::CountColour(canvas_, kBlack, 0, 0, 11, 149), 7 * area);
+  const int plot_height = 150 - 34;
+  EXPECT_EQ(test::CountColour(canvas_, kBlack, 0, 0, 11, (plot_height - 42) / 2 - 1), 0);
+  // "Spike number [-]" in the bottom line, centred under the plot.
+  EXPECT_EQ(test::CountColour(canvas_, kBlack, 0, 150 - 13, 299, 149), 16 * area);
+  const int first = 57 + (243 - 96) / 2;
+  EXPECT_EQ(canvas_.Pixel(first, 150 - 13), kBlack);
+  EXPECT_NE(canvas_.Pixel(first - 1, 150 - 13), kBlack);
+}
+
+TEST_F(AxisTitlesTest, ALongTitleIsShortenedWithAnEllipsis) {
+  ws_.options.axis_titles_in_panels = true;
+  Draw(120, 150);  // a plot 63 pixels wide: "Spike number [-]" takes 96
+  const std::string shortened = ElideText(canvas_, "Spike number [-]", 63);
+  EXPECT_EQ(shortened, "Spike n\u2026");
+  EXPECT_LE(canvas_.TextWidth(shortened), 63);
+  // Nothing of it reaches outside the plot's columns.
+  EXPECT_EQ(test::CountColour(canvas_, kBlack, 0, 150 - 13, 56, 149), 0);
+}
+
+TEST_F(AxisTitlesTest, OffNoTitleIsWrittenAndNoRoomKept) {
+  ws_.options.axis_titles_in_panels = false;
+  Draw(300, 150);
+  EXPECT_EQ(LeftMargin(ws_), 7 + 36);
+  EXPECT_EQ(BottomMargin(ws_), 20);
+  EXPECT_EQ(test::CountColour(canvas_, kBlack, 0, 0, 11, 149), 0);
 }
 
 }  // namespace

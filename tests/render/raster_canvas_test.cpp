@@ -9,6 +9,7 @@
 #include "model/errors.h"
 #include "model/limits.h"
 #include "render_fixture.h"
+#include "support/case_printing.h"
 
 namespace qv {
 namespace {
@@ -18,6 +19,9 @@ constexpr Colour kBack = 0xF0F0F0;
 struct LineCase {
   int x0, y0, x1, y1;
 };
+void PrintTo(const LineCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "x0", c.x0, "y0", c.y0, "x1", c.x1, "y1", c.y1);
+}
 
 class LineEndTest : public ::testing::TestWithParam<LineCase> {};
 

@@ -68,6 +68,14 @@ class MonospaceTextPainter final : public TextPainter {
         for (int col = 0; col < advance_ - 1; ++col)
           Put(b, x + advance_ * static_cast<int>(i) + col, y + row, colour);
   }
+  void DrawTextUpward(const PixelBuffer& b, int x, int y, std::string_view text,
+                      Colour colour) override {
+    const int n = static_cast<int>(text.size());
+    for (int i = 0; i < n; ++i)
+      for (int row = 0; row < advance_ - 1; ++row)
+        for (int col = 0; col < line_ - 1; ++col)
+          Put(b, x + col, y + advance_ * (n - 1 - i) + 1 + row, colour);
+  }
   // Pixels one whole character sets.
   int GlyphArea() const { return (advance_ - 1) * (line_ - 1); }
 

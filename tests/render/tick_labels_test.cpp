@@ -64,6 +64,7 @@ class TickLabelTest : public ::testing::TestWithParam<TickCase> {
  protected:
   void SetUp() override {
     const TickCase& c = GetParam();
+    ws_.options.axis_titles_in_panels = false;
     ws_.panel_text = {c.advance, c.line};
     ws_.panel(1).graph_type = 3;
     ws_.panel(1).width = c.width;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_printing.h"
+
 namespace qv {
 namespace {
 
@@ -13,6 +15,10 @@ struct ArgumentCase {
   bool bad = false;
   bool help = false;
 };
+// The arguments as typed, which tell the cases apart.
+void PrintTo(const ArgumentCase& c, std::ostream* os) {
+  *os << "args=" << (c.args.isEmpty() ? QString("none") : c.args.join(' ')).toStdString();
+}
 
 class Arguments : public ::testing::TestWithParam<ArgumentCase> {};
 

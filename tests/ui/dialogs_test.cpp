@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/case_printing.h"
 #include "support/temp_folder.h"
 #include "ui/about_box.h"
 #include "ui/options_dialog.h"
@@ -147,6 +148,10 @@ struct SplashCase {
   bool shown;
   const char* caption_while_shown;
 };
+void PrintTo(const SplashCase& c, std::ostream* os) {
+  test_support::PrintFields(os, "random", c.random, "data_loaded", c.data_loaded, "shown", c.shown,
+                            "caption_while_shown", c.caption_while_shown);
+}
 
 class Splash : public ::testing::TestWithParam<SplashCase> {};
 

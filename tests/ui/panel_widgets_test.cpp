@@ -61,6 +61,7 @@ TEST(QtTextPainter, TickLabelsFitWithTheRealFonts) {
   QFont screen12("DejaVu Sans Mono");
   screen12.setPointSize(12);
   static Workspace* ws = new Workspace;
+  ws->options.axis_titles_in_panels = false;
   for (const QFont& font : {DefaultPanelFont(), screen12}) {
     QtTextPainter text(font);
     ws->panel_text = text.Metrics();

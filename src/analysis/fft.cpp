@@ -13,6 +13,8 @@
 #include <new>
 #include <utility>
 
+#include "analysis/parallel.h"
+
 namespace qv {
 namespace {
 
@@ -121,16 +123,20 @@ ChirpZ::ChirpZ(std::int64_t n, std::int64_t count, double first_turns, double st
   const std::int64_t reach = std::max(n, count);
   std::vector<double> chirp_turns(static_cast<std::size_t>(reach));
   std::vector<std::complex<double>> chirp(static_cast<std::size_t>(reach));
-  for (std::int64_t j = 0; j < reach; ++j) {
-    const auto at = static_cast<std::size_t>(j);
-    chirp_turns[at] = ReducedTurns(half_step, static_cast<double>(j) * static_cast<double>(j));
-    chirp[at] = OfTurns(chirp_turns[at]);
-  }
   weights_.resize(static_cast<std::size_t>(n));
-  for (std::int64_t j = 0; j < n; ++j) {
-    const auto at = static_cast<std::size_t>(j);
-    weights_[at] = OfTurns(ReducedTurns(first_turns, static_cast<double>(j)) + chirp_turns[at]);
-  }
+  // The cosines and sines are most of the work; each is its sample's own, so
+  // blocks of them go to all cores with the same values as on one.
+  constexpr std::int64_t kBlock = 16384;
+  ParallelFor((reach + kBlock - 1) / kBlock, [&](std::int64_t block) {
+    const std::int64_t end = std::min(reach, (block + 1) * kBlock);
+    for (std::int64_t j = block * kBlock; j < end; ++j) {
+      const auto at = static_cast<std::size_t>(j);
+      chirp_turns[at] = ReducedTurns(half_step, static_cast<double>(j) * static_cast<double>(j));
+      chirp[at] = OfTurns(chirp_turns[at]);
+      if (j < n)
+        weights_[at] = OfTurns(ReducedTurns(first_turns, static_cast<double>(j)) + chirp_turns[at]);
+    }
+  });
   outputs_.resize(static_cast<std::size_t>(count));
   const double scale = 1.0 / static_cast<double>(m_);
   for (std::int64_t k = 0; k < count; ++k)

@@ -15,6 +15,7 @@
 // gives; --quick measures each case once.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -148,7 +149,22 @@ void WriteTrials(const std::string& path) {
 
 // ---------------------------------------------------------------- timing
 
+// The time on one core is the thread's CPU time, which other processes on a
+// busy machine do not lengthen; on all cores it is the time the user waits.
+bool wall_clock = false;
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 double Milliseconds(const std::function<void()>& f) {
+  if (!wall_clock) {
+    const double start = ThreadCpuMs();
+    f();
+    return ThreadCpuMs() - start;
+  }
   const auto start = std::chrono::steady_clock::now();
   f();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -162,6 +178,7 @@ cpu_set_t all_cores;
 int one_core = 0;
 
 void OnOneCore() {
+  wall_clock = false;
   cpu_set_t one;
   CPU_ZERO(&one);
   CPU_SET(one_core, &one);
@@ -170,6 +187,7 @@ void OnOneCore() {
 }
 
 void OnAllCores() {
+  wall_clock = true;
   sched_setaffinity(0, sizeof all_cores, &all_cores);
   SetComputeThreads(CPU_COUNT(&all_cores));
 }
@@ -355,12 +373,12 @@ void PrintTable(std::vector<Row>& rows, const Workspace& layout) {
   std::printf("Panel sizes at %d x %d: full panel 1 %d x %d, zoomed panel 5 %d x %d\n",
               kWindowWidth, kClientHeight + 22, layout.panel(1).width, layout.panel(1).height,
               layout.panel(5).width, layout.panel(5).height);
-  std::printf("One thread on CPU %d (computations over 30 ms again on %d cores); load average "
-              "%.2f on %ld CPUs\n\n",
+  std::printf("Compute and repaint: CPU time of one thread on CPU %d; computations over 30 ms "
+              "again on %d cores (wall time); load average %.2f on %ld CPUs\n\n",
               one_core, CPU_COUNT(&all_cores), load[0], sysconf(_SC_NPROCESSORS_ONLN));
   std::printf("%-4s %-10s %-7s %-38s %-44s %11s %10s %-8s %-13s %s\n", "rank", "file", "panel",
               "command (base > command)", "shows", "compute", "repaint", "goals",
-              "bar/Esc polls", "all cores");
+              "bar/Esc polls", "all cores (wall)");
   int rank = 0, compute_missed = 0, repaint_missed = 0;
   for (const Row& r : rows) {
     const bool c_ok = r.compute_ms <= kComputeGoalMs, r_ok = r.repaint_ms <= kRepaintGoalMs;

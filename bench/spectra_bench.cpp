@@ -186,7 +186,7 @@ void BM_SpectrogramLongThreads(benchmark::State& state) {
     ws->channel_count = 1;
     ws->data_loaded = true;
     PrepareSpikeData(*ws);
-    ws->params.wdsp = 120.0;
+    ws->params.spectrogram_window = 120.0;
   }
   const int saved = ComputeThreads();
   if (state.range(0) > 0) SetComputeThreads(static_cast<int>(state.range(0)));

@@ -43,14 +43,25 @@ struct Plans {
 };
 
 // Making a plan is not thread-safe in FFTW, executing one is; the plans of
-// each length are made once and kept for the program's life (a zoom window
+// each length are made once and kept until the program ends (a zoom window
 // dragged across a panel asks for the same few lengths again and again).
+struct PlanCache {
+  std::mutex guard;
+  std::map<std::pair<std::int64_t, bool>, Plans> plans;
+  ~PlanCache() {
+    for (const auto& entry : plans) {
+      fftw_destroy_plan(entry.second.forward);
+      fftw_destroy_plan(entry.second.backward);
+    }
+    fftw_cleanup();
+  }
+};
+
 Plans PlansFor(std::int64_t n, bool complex) {
-  static std::mutex guard;
-  static std::map<std::pair<std::int64_t, bool>, Plans> plans;
-  const std::lock_guard<std::mutex> lock(guard);
-  auto found = plans.find({n, complex});
-  if (found != plans.end()) return found->second;
+  static PlanCache cache;
+  const std::lock_guard<std::mutex> lock(cache.guard);
+  auto found = cache.plans.find({n, complex});
+  if (found != cache.plans.end()) return found->second;
   FftwBuffer<fftw_complex> a = Allocate<fftw_complex>(n);
   FftwBuffer<fftw_complex> b = Allocate<fftw_complex>(n);
   const int size = static_cast<int>(n);
@@ -64,7 +75,7 @@ Plans PlansFor(std::int64_t n, bool complex) {
     made.backward = fftw_plan_dft_c2r_1d(size, b.get(), real, FFTW_ESTIMATE);
   }
   if (made.forward == nullptr || made.backward == nullptr) throw std::bad_alloc();
-  return plans.emplace(std::make_pair(n, complex), made).first->second;
+  return cache.plans.emplace(std::make_pair(n, complex), made).first->second;
 }
 
 fftw_complex* AsFftw(std::complex<double>* p) { return reinterpret_cast<fftw_complex*>(p); }

@@ -83,7 +83,7 @@ void SettleEdit(Application& app) {
   ShowEditState(app);
 }
 
-bool Editpr(Application& app, std::string_view control) {
+bool OnEditCommand(Application& app, std::string_view control) {
   if (!IsUndo(control) && !IsRedo(control)) return false;
   EndPlacing(app);
   const bool moved = IsUndo(control) ? app.edit_history().Undo(app.edit_target())

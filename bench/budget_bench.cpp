@@ -9,10 +9,13 @@
 // the computation's time, with the goals (computation <= 100 ms, repaint <= 30 ms) and, for the
 // computations that miss, whether they move the progress bar and poll Escape.
 //
-// Run it on one core: taskset -c 3 build-release/bench/budget_bench [--quick]
-// (--quick measures each case once).
+// build-release/bench/budget_bench [--cpu N] [--quick]
+// Every computation is timed on one thread pinned to core N (the last core the process may use
+// unless told), and those over 30 ms once more on all the process's cores, the figure the window
+// gives; --quick measures each case once.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,7 @@
 #include <tuple>
 #include <vector>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include "app/application.h"
@@ -41,6 +45,7 @@
 #include "app/view.h"
 #include "app/zoom_window.h"
 #include "app/zoomed_panel.h"
+#include "analysis/parallel.h"
 #include "model/code_tables.h"
 #include "model/limits.h"
 #include "model/workspace.h"
@@ -144,7 +149,22 @@ void WriteTrials(const std::string& path) {
 
 // ---------------------------------------------------------------- timing
 
+// The time on one core is the thread's CPU time, which other processes on a
+// busy machine do not lengthen; on all cores it is the time the user waits.
+bool wall_clock = false;
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 double Milliseconds(const std::function<void()>& f) {
+  if (!wall_clock) {
+    const double start = ThreadCpuMs();
+    f();
+    return ThreadCpuMs() - start;
+  }
   const auto start = std::chrono::steady_clock::now();
   f();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -152,6 +172,25 @@ double Milliseconds(const std::function<void()>& f) {
 }
 
 bool quick = false;
+
+// One core for the budget, all of them for the computations that split.
+cpu_set_t all_cores;
+int one_core = 0;
+
+void OnOneCore() {
+  wall_clock = false;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(one_core, &one);
+  sched_setaffinity(0, sizeof one, &one);
+  SetComputeThreads(1);
+}
+
+void OnAllCores() {
+  wall_clock = true;
+  sched_setaffinity(0, sizeof all_cores, &all_cores);
+  SetComputeThreads(CPU_COUNT(&all_cores));
+}
 
 // The median of a few runs; a run of more than half a second is measured once.
 double MedianMs(const std::function<void()>& f) {
@@ -169,7 +208,7 @@ double MedianMs(const std::function<void()>& f) {
 
 struct Row {
   std::string file, panel, command, shows;
-  double compute_ms = 0.0, repaint_ms = 0.0;
+  double compute_ms = 0.0, repaint_ms = 0.0, all_cores_ms = -1.0;
   int progress_moves = 0, escape_polls = 0;
 };
 
@@ -304,6 +343,11 @@ class Budget {
     row.progress_moves = view_.progress_moves;
     row.escape_polls = view_.escape_polls;
     row.compute_ms = MedianMs(compute);
+    if (row.compute_ms > 30.0) {
+      OnAllCores();
+      row.all_cores_ms = MedianMs(compute);
+      OnOneCore();
+    }
     const Panel& pn = ws().panel(p);
     row.shows = std::string(GraphTypeName(pn.graph_type)) + " /" +
                 std::string(PlotTypeName(pn.plot_type));
@@ -324,21 +368,30 @@ class Budget {
 void PrintTable(std::vector<Row>& rows, const Workspace& layout) {
   std::sort(rows.begin(), rows.end(),
             [](const Row& a, const Row& b) { return a.compute_ms > b.compute_ms; });
-  std::printf("Panel sizes at %d x %d: full panel 1 %d x %d, zoomed panel 5 %d x %d\n\n",
+  double load[3] = {0, 0, 0};
+  getloadavg(load, 3);
+  std::printf("Panel sizes at %d x %d: full panel 1 %d x %d, zoomed panel 5 %d x %d\n",
               kWindowWidth, kClientHeight + 22, layout.panel(1).width, layout.panel(1).height,
               layout.panel(5).width, layout.panel(5).height);
-  std::printf("%-4s %-10s %-7s %-38s %-44s %11s %10s %-8s %s\n", "rank", "file", "panel",
+  std::printf("Compute and repaint: CPU time of one thread on CPU %d; computations over 30 ms "
+              "again on %d cores (wall time); load average %.2f on %ld CPUs\n\n",
+              one_core, CPU_COUNT(&all_cores), load[0], sysconf(_SC_NPROCESSORS_ONLN));
+  std::printf("%-4s %-10s %-7s %-38s %-44s %11s %10s %-8s %-13s %s\n", "rank", "file", "panel",
               "command (base > command)", "shows", "compute", "repaint", "goals",
-              "bar/Esc polls");
+              "bar/Esc polls", "all cores (wall)");
   int rank = 0, compute_missed = 0, repaint_missed = 0;
   for (const Row& r : rows) {
     const bool c_ok = r.compute_ms <= kComputeGoalMs, r_ok = r.repaint_ms <= kRepaintGoalMs;
     compute_missed += c_ok ? 0 : 1;
     repaint_missed += r_ok ? 0 : 1;
     std::string goals = std::string(c_ok ? "ok" : "MISS") + "/" + (r_ok ? "ok" : "MISS");
-    std::printf("%-4d %-10s %-7s %-38s %-44s %8.2f ms %7.2f ms %-8s %d/%d\n", ++rank,
+    char all[32] = "-";
+    if (r.all_cores_ms >= 0.0) std::snprintf(all, sizeof all, "%.2f ms", r.all_cores_ms);
+    char polls[32];
+    std::snprintf(polls, sizeof polls, "%d/%d", r.progress_moves, r.escape_polls);
+    std::printf("%-4d %-10s %-7s %-38s %-44s %8.2f ms %7.2f ms %-8s %-13s %s\n", ++rank,
                 r.file.c_str(), r.panel.c_str(), r.command.c_str(), r.shows.c_str(), r.compute_ms,
-                r.repaint_ms, goals.c_str(), r.progress_moves, r.escape_polls);
+                r.repaint_ms, goals.c_str(), polls, all);
   }
   std::printf("\n%zu cases; computations over %.0f ms: %d; repaints over %.0f ms: %d\n",
               rows.size(), kComputeGoalMs, compute_missed, kRepaintGoalMs, repaint_missed);
@@ -349,8 +402,15 @@ void PrintTable(std::vector<Row>& rows, const Workspace& layout) {
 
 int main(int argc, char** argv) {
   using namespace qv;
-  for (int i = 1; i < argc; ++i)
+  CPU_ZERO(&all_cores);
+  sched_getaffinity(0, sizeof all_cores, &all_cores);
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &all_cores)) one_core = c;
+  for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--quick") quick = true;
+    if (std::string_view(argv[i]) == "--cpu" && i + 1 < argc) one_core = std::atoi(argv[++i]);
+  }
+  OnOneCore();
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("quorvex-budget-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);

@@ -11,6 +11,7 @@
 #include "analysis/bin_kernels.h"
 #include "analysis/density.h"
 #include "analysis/maps.h"
+#include "analysis/parallel.h"
 #include "analysis/spectra.h"
 #include "analysis/spike_train.h"
 #include "model/workspace.h"
@@ -169,6 +170,35 @@ void BM_Spectrogram400s(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Spectrogram400s)->Unit(benchmark::kMillisecond);
+
+// The spectrogram of 6000 s in windows of 120 s (245 of them, 700
+// frequencies), on one thread (argument 1) or on all the process's cores
+// (0); wall time, as the user waits for it.
+void BM_SpectrogramLongThreads(benchmark::State& state) {
+  static std::unique_ptr<Workspace> ws;
+  if (!ws) {
+    ws = std::make_unique<Workspace>();
+    std::mt19937_64 rng(31);
+    std::exponential_distribution<double> gap(20.0);
+    SpikeTrain& s = ws->channel(1).spikes;
+    for (double t = 0.05; t < 5999.0 && s.count < 131070; t += gap(rng) + 0.001) s.Append(t);
+    s.Append(6000.0);
+    ws->channel_count = 1;
+    ws->data_loaded = true;
+    PrepareSpikeData(*ws);
+    ws->params.spectrogram_window = 120.0;
+  }
+  const int saved = ComputeThreads();
+  if (state.range(0) > 0) SetComputeThreads(static_cast<int>(state.range(0)));
+  NoProgress quiet;
+  for (auto _ : state) {
+    SdfSpectrogram(*ws, 1, quiet);
+    benchmark::DoNotOptimize(ws->panel(1).y[0]);
+  }
+  state.counters["threads"] = ComputeThreads();
+  SetComputeThreads(saved);
+}
+BENCHMARK(BM_SpectrogramLongThreads)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The density spectrum of the same recording in one window.
 void BM_WholeRecordingSpectrum400s(benchmark::State& state) {

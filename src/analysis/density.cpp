@@ -27,6 +27,9 @@ const double kEdgeExponent = -std::log(0.005);
 constexpr std::int32_t kClearMargin = 100;
 constexpr std::int32_t kNarrowClearLimit = 32750;
 constexpr std::int32_t kClearLimit = 393215;
+// A wide window over many spikes takes seconds: Escape is polled once every
+// 1024 spikes or samples, too seldom to slow the sweep.
+constexpr std::size_t kPollMask = 1023;
 
 void CheckWidth(double w) {
   if (!(w > 0.0) || !std::isfinite(w))
@@ -225,7 +228,7 @@ class WeightBatch {
 template <class K>
 std::int32_t SampleSweep(K& kernel, std::span<const double> times, double origin, double end,
                          double dt, FixedArray<double>& out, FixedArray<double>* copy,
-                         const FixedArray<double>* widths) {
+                         const FixedArray<double>* widths, Progress* progress) {
   const double lead = kernel.lead;
   const std::int32_t i0 = FirstSample(lead, dt);
   std::int32_t first = 0;
@@ -235,6 +238,7 @@ std::int32_t SampleSweep(K& kernel, std::span<const double> times, double origin
   for (;; ++i) {
     const double s = origin + lead + static_cast<double>(i - i0) * dt;
     if (K::kStrictEnd ? !(s < end) : !(s <= end)) break;
+    if (progress != nullptr && (i & kPollMask) == 0 && progress->Cancelled()) break;
     if constexpr (K::kTakesWidths) {
       if (widths != nullptr) {
         const double w = (*widths)[i];
@@ -274,7 +278,8 @@ std::int32_t SampleSweep(K& kernel, std::span<const double> times, double origin
 // samples are divided by the normaliser last.
 template <class K>
 std::int32_t SpreadSweep(const K& kernel, std::span<const double> times, double origin, double end,
-                         double dt, FixedArray<double>& out, FixedArray<double>* copy) {
+                         double dt, FixedArray<double>& out, FixedArray<double>* copy,
+                         Progress* progress) {
   const std::int32_t i0 = FirstSample(kernel.lead, dt);
   const double start = origin + kernel.lead;
   SampleGrid grid(start, dt, 0);
@@ -292,7 +297,9 @@ std::int32_t SpreadSweep(const K& kernel, std::span<const double> times, double 
   std::fill(y.begin(), y.end(), 0.0);
 
   SpreadBatch batch(y);
-  for (const double t : times) {
+  for (std::size_t k = 0; k < times.size(); ++k) {
+    if (progress != nullptr && (k & kPollMask) == 0 && progress->Cancelled()) break;
+    const double t = times[k];
     std::int32_t a = 0, b = -1;
     grid.Reached(t, kernel.before, kernel.after, a, b);
     if constexpr (K::kCountOnly) {
@@ -335,15 +342,16 @@ std::int32_t SpreadSweep(const K& kernel, std::span<const double> times, double 
 template <class K>
 std::int32_t Sweep(K& kernel, std::span<const double> times, double origin, double end, double dt,
                    FixedArray<double>& out, FixedArray<double>* copy,
-                   const FixedArray<double>* widths) {
-  if (widths != nullptr) return SampleSweep(kernel, times, origin, end, dt, out, copy, widths);
-  return SpreadSweep(kernel, times, origin, end, dt, out, copy);
+                   const FixedArray<double>* widths, Progress* progress) {
+  if (widths != nullptr)
+    return SampleSweep(kernel, times, origin, end, dt, out, copy, widths, progress);
+  return SpreadSweep(kernel, times, origin, end, dt, out, copy, progress);
 }
 
 std::int32_t CountFrom(std::int32_t stop) { return stop > 0 ? stop - 1 : 0; }
 
 template <class K>
-void DensityPass(Workspace& ws, int p) {
+void DensityPass(Workspace& ws, int p, Progress* progress) {
   Panel& pn = ws.panel(p);
   constexpr bool kNarrow = K::kCode == dk::kRect || K::kCode == dk::kTriang;
   if constexpr (kNarrow) {
@@ -364,7 +372,7 @@ void DensityPass(Workspace& ws, int p) {
   const SpikeTrain& spikes = ws.channel(pn.c0).spikes;
   const bool adaptive = K::kTakesWidths && ws.adaptive_widths_armed;
   const std::int32_t stop = Sweep(kernel, spikes.view(), ws.t0, ws.t1, dt, pn.y,
-                                  single ? &pn.x : nullptr, adaptive ? &pn.x : nullptr);
+                                  single ? &pn.x : nullptr, adaptive ? &pn.x : nullptr, progress);
   pn.y_count = pn.x_count = CountFrom(stop);
 
   // With two channels the X series carries C1's density over the whole
@@ -380,8 +388,9 @@ void DensityPass(Workspace& ws, int p) {
       second.SetWidth(ws.params.density_window);
       ClearLead(pn.x, i0, limit);
       const std::span<const double> c1 = ws.channel(pn.c1).spikes.view();
-      const std::int32_t x_stop = Sweep(second, c1.empty() ? c1 : c1.subspan(1), 0.0,
-                                        ws.recording_duration, dt, pn.x, nullptr, nullptr);
+      const std::int32_t x_stop =
+          Sweep(second, c1.empty() ? c1 : c1.subspan(1), 0.0, ws.recording_duration, dt, pn.x,
+                nullptr, nullptr, progress);
       pn.x_count = CountFrom(x_stop);
     }
   }
@@ -431,22 +440,22 @@ double AlphaIntegral(double tau) {
   return sum * s;
 }
 
-void SpikeDensity(Workspace& ws, int p, int code) {
+void SpikeDensity(Workspace& ws, int p, int code, Progress* progress) {
   switch (code) {
     case dk::kGauss:
-      return DensityPass<GaussKernel>(ws, p);
+      return DensityPass<GaussKernel>(ws, p, progress);
     case dk::kRect:
-      return DensityPass<RectKernel>(ws, p);
+      return DensityPass<RectKernel>(ws, p, progress);
     case dk::kSinc:
-      return DensityPass<SincKernel>(ws, p);
+      return DensityPass<SincKernel>(ws, p, progress);
     case dk::kHanning:
-      return DensityPass<HanningKernel>(ws, p);
+      return DensityPass<HanningKernel>(ws, p, progress);
     case dk::kAlpha:
-      return DensityPass<AlphaKernel>(ws, p);
+      return DensityPass<AlphaKernel>(ws, p, progress);
     case dk::kTriang:
-      return DensityPass<TriangKernel>(ws, p);
+      return DensityPass<TriangKernel>(ws, p, progress);
     case dk::kExp3:
-      return DensityPass<Exp3Kernel>(ws, p);
+      return DensityPass<Exp3Kernel>(ws, p, progress);
     default:
       throw ComputationError("no spike density for kernel " + std::to_string(code));
   }
@@ -458,7 +467,7 @@ double AdaptiveWidth(double rate) {
   return 4.0 / d + 0.02;
 }
 
-void AdaptiveDensity(Workspace& ws, int p) {
+void AdaptiveDensity(Workspace& ws, int p, Progress* progress) {
   Panel& pn = ws.panel(p);
   const int code = pn.kernel;
   const double floor_rate = pn.y_max / 20.0;
@@ -470,19 +479,19 @@ void AdaptiveDensity(Workspace& ws, int p) {
   ws.adaptive_widths_armed = true;
   switch (code) {
     case dk::kGaussAdaptive:
-      return SpikeDensity(ws, p, dk::kGauss);
+      return SpikeDensity(ws, p, dk::kGauss, progress);
     case dk::kRectAdaptive:
-      return SpikeDensity(ws, p, dk::kRect);
+      return SpikeDensity(ws, p, dk::kRect, progress);
     case dk::kHanningAdaptive:
-      return SpikeDensity(ws, p, dk::kHanning);
+      return SpikeDensity(ws, p, dk::kHanning, progress);
     case dk::kAlphaAdaptive:
-      return SpikeDensity(ws, p, dk::kAlpha);
+      return SpikeDensity(ws, p, dk::kAlpha, progress);
     default:
       return;  // Triang-ad.: the widths stay armed, no density
   }
 }
 
-bool ComputeDensity(Workspace& ws, int p) {
+bool ComputeDensity(Workspace& ws, int p, Progress* progress) {
   switch (const int code = ws.panel(p).kernel) {
     case dk::kGauss:
     case dk::kRect:
@@ -491,16 +500,16 @@ bool ComputeDensity(Workspace& ws, int p) {
     case dk::kAlpha:
     case dk::kTriang:
     case dk::kExp3:
-      SpikeDensity(ws, p, code);
+      SpikeDensity(ws, p, code, progress);
       return true;
     case dk::kGaussAdaptive:
     case dk::kRectAdaptive:
     case dk::kHanningAdaptive:
     case dk::kAlphaAdaptive:
-      AdaptiveDensity(ws, p);
+      AdaptiveDensity(ws, p, progress);
       return true;
     case dk::kTriangAdaptive:
-      AdaptiveDensity(ws, p);
+      AdaptiveDensity(ws, p, progress);
       return false;
     default:
       return false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "analysis/progress.h"
 #include "model/workspace.h"
 
 namespace qv {
@@ -63,19 +64,21 @@ double AlphaIntegral(double tau);
 // gets the unmasked copy (one channel) or the density of C1 over 0..T (two
 // channels, Gauss and Exp3). Ends with graph type 30 and the plain kernel code.
 // Adaptive widths armed in the workspace are used and disarmed (not by Sinc).
-void SpikeDensity(Workspace& ws, int p, int code);
+// With a progress the sweeps poll it for Escape; a cancelled density stops
+// with the samples summed so far.
+void SpikeDensity(Workspace& ws, int p, int code, Progress* progress = nullptr);
 
 // The adaptive ("Reciprocal") density for codes 2, 4, 8, 10 and 12: window
 // widths from the density the panel shows, then the plain kernel's pass
 // (none for 12, whose plain kernel takes no widths from here).
-void AdaptiveDensity(Workspace& ws, int p);
+void AdaptiveDensity(Workspace& ws, int p, Progress* progress = nullptr);
 
 // Width of the adaptive window for the rate r (1/s): 4 / (r + 0.2) + 0.02 s.
 double AdaptiveWidth(double rate);
 
 // The density of the panel's kernel code as the SDF panel computes it; codes
 // 0, 6 and 14 compute nothing. Returns whether a density was computed.
-bool ComputeDensity(Workspace& ws, int p);
+bool ComputeDensity(Workspace& ws, int p, Progress* progress = nullptr);
 
 // Derivative of the density in the panel (graph type 40), from the unmasked
 // copy in X; the samples beside a silent stretch are 0.

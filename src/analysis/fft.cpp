@@ -13,6 +13,8 @@
 #include <new>
 #include <utility>
 
+#include "analysis/parallel.h"
+
 namespace qv {
 namespace {
 
@@ -41,14 +43,25 @@ struct Plans {
 };
 
 // Making a plan is not thread-safe in FFTW, executing one is; the plans of
-// each length are made once and kept for the program's life (a zoom window
+// each length are made once and kept until the program ends (a zoom window
 // dragged across a panel asks for the same few lengths again and again).
+struct PlanCache {
+  std::mutex guard;
+  std::map<std::pair<std::int64_t, bool>, Plans> plans;
+  ~PlanCache() {
+    for (const auto& entry : plans) {
+      fftw_destroy_plan(entry.second.forward);
+      fftw_destroy_plan(entry.second.backward);
+    }
+    fftw_cleanup();
+  }
+};
+
 Plans PlansFor(std::int64_t n, bool complex) {
-  static std::mutex guard;
-  static std::map<std::pair<std::int64_t, bool>, Plans> plans;
-  const std::lock_guard<std::mutex> lock(guard);
-  auto found = plans.find({n, complex});
-  if (found != plans.end()) return found->second;
+  static PlanCache cache;
+  const std::lock_guard<std::mutex> lock(cache.guard);
+  auto found = cache.plans.find({n, complex});
+  if (found != cache.plans.end()) return found->second;
   FftwBuffer<fftw_complex> a = Allocate<fftw_complex>(n);
   FftwBuffer<fftw_complex> b = Allocate<fftw_complex>(n);
   const int size = static_cast<int>(n);
@@ -62,7 +75,7 @@ Plans PlansFor(std::int64_t n, bool complex) {
     made.backward = fftw_plan_dft_c2r_1d(size, b.get(), real, FFTW_ESTIMATE);
   }
   if (made.forward == nullptr || made.backward == nullptr) throw std::bad_alloc();
-  return plans.emplace(std::make_pair(n, complex), made).first->second;
+  return cache.plans.emplace(std::make_pair(n, complex), made).first->second;
 }
 
 fftw_complex* AsFftw(std::complex<double>* p) { return reinterpret_cast<fftw_complex*>(p); }
@@ -121,16 +134,20 @@ ChirpZ::ChirpZ(std::int64_t n, std::int64_t count, double first_turns, double st
   const std::int64_t reach = std::max(n, count);
   std::vector<double> chirp_turns(static_cast<std::size_t>(reach));
   std::vector<std::complex<double>> chirp(static_cast<std::size_t>(reach));
-  for (std::int64_t j = 0; j < reach; ++j) {
-    const auto at = static_cast<std::size_t>(j);
-    chirp_turns[at] = ReducedTurns(half_step, static_cast<double>(j) * static_cast<double>(j));
-    chirp[at] = OfTurns(chirp_turns[at]);
-  }
   weights_.resize(static_cast<std::size_t>(n));
-  for (std::int64_t j = 0; j < n; ++j) {
-    const auto at = static_cast<std::size_t>(j);
-    weights_[at] = OfTurns(ReducedTurns(first_turns, static_cast<double>(j)) + chirp_turns[at]);
-  }
+  // The cosines and sines are most of the work; each is its sample's own, so
+  // blocks of them go to all cores with the same values as on one.
+  constexpr std::int64_t kBlock = 16384;
+  ParallelFor((reach + kBlock - 1) / kBlock, [&](std::int64_t block) {
+    const std::int64_t end = std::min(reach, (block + 1) * kBlock);
+    for (std::int64_t j = block * kBlock; j < end; ++j) {
+      const auto at = static_cast<std::size_t>(j);
+      chirp_turns[at] = ReducedTurns(half_step, static_cast<double>(j) * static_cast<double>(j));
+      chirp[at] = OfTurns(chirp_turns[at]);
+      if (j < n)
+        weights_[at] = OfTurns(ReducedTurns(first_turns, static_cast<double>(j)) + chirp_turns[at]);
+    }
+  });
   outputs_.resize(static_cast<std::size_t>(count));
   const double scale = 1.0 / static_cast<double>(m_);
   for (std::int64_t k = 0; k < count; ++k)

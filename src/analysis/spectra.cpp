@@ -15,6 +15,7 @@
 #include "analysis/density.h"
 #include "analysis/fft.h"
 #include "analysis/loop_progress.h"
+#include "analysis/parallel.h"
 #include "analysis/spike_train.h"
 #include "model/code_tables.h"
 #include "model/errors.h"
@@ -100,19 +101,18 @@ std::int32_t FrequencyCount(const Parameters& q) {
 }
 
 // Samples first .. first + n - 1 of `density`, less their mean with
-// "Subtract mean" and weighted by the Hanning window, into the scratch list.
+// "Subtract mean" and weighted by the Hanning window, into `out` (n values).
 // The weights do not depend on the frequency, so they are applied once.
-std::span<const double> ShapeSamples(Workspace& ws, const FixedArray<double>& density,
-                                     std::int32_t first, std::int32_t n) {
+void ShapeSamplesInto(const Options& options, const FixedArray<double>& density,
+                      std::int32_t first, std::int32_t n, std::span<double> out) {
   const std::span<const double> d = density.span(first, n);
-  const std::span<double> out = ws.scratch.span(0, n);
   double mean = 0.0;
-  if (ws.options.subtract_mean && n > 0) {
+  if (options.subtract_mean && n > 0) {
     double sum = 0.0;
     for (const double v : d) sum += v;
     mean = sum / n;
   }
-  if (ws.options.hanning_window) {
+  if (options.hanning_window) {
     const double centre = first + n / 2;
     for (std::int32_t j = 0; j < n; ++j) {
       const double c = std::cos((first + j - centre) * std::numbers::pi / n);
@@ -121,6 +121,13 @@ std::span<const double> ShapeSamples(Workspace& ws, const FixedArray<double>& de
   } else {
     for (std::int32_t j = 0; j < n; ++j) out[j] = d[j] - mean;
   }
+}
+
+// The same into the scratch list.
+std::span<const double> ShapeSamples(Workspace& ws, const FixedArray<double>& density,
+                                     std::int32_t first, std::int32_t n) {
+  const std::span<double> out = ws.scratch.span(0, n);
+  ShapeSamplesInto(ws.options, density, first, n, out);
   return out;
 }
 
@@ -491,37 +498,57 @@ bool SdfSpectrogram(Workspace& ws, int p, Progress& progress) {
   pn.graph_type = gt::kSdfSpectrogram;
   pn.plot_type = pt::kSpectrogram;
 
-  bool completed = true;
-  std::map<std::int64_t, ChirpZ> chirps;
+  // The windows, their starts advanced by repeated steps as the time axis
+  // reads them, and one chirp for each of their lengths (they differ by a
+  // sample at most).
+  struct Window {
+    double start;
+    std::int32_t first, length;
+  };
+  std::vector<Window> spans;
   double s = 0.0;
   double e = q.spectrogram_window;
-  for (int i = 0; i < w_count && e <= duration && completed; ++i) {
-    const int percent = 100 * i / w_count;
-    progress.Report(percent - percent % 5, SpectrogramProgressText(s));
+  for (int i = 0; i < w_count && e <= duration; ++i) {
     const auto first = static_cast<std::int32_t>(std::floor(s / q.sample_step));
     const auto last = std::min(static_cast<std::int32_t>(std::floor(e / q.sample_step)), computed);
-    const std::span<const double> shaped =
-        ShapeSamples(ws, pn.x, first, std::max<std::int32_t>(0, last - first));
-    const auto samples = static_cast<std::int64_t>(shaped.size());
-    const ChirpZ* chirp = nullptr;
-    if (ByChirp(samples, f_count)) {
-      // The windows differ in length by a sample at most: a few chirps serve all.
-      auto found = chirps.find(samples);
-      if (found == chirps.end())
-        found = chirps.emplace(samples, DensityChirp(q, samples, f_count)).first;
-      chirp = &found->second;
-    }
-    const std::vector<FourierTerms> terms = DensitySums(q, chirp, shaped, first, f_count);
+    spans.push_back({s, first, std::max<std::int32_t>(0, last - first)});
+    s += step;
+    e += step;
+  }
+  std::map<std::int64_t, ChirpZ> chirps;
+  for (const Window& w : spans)
+    if (ByChirp(w.length, f_count) && !chirps.contains(w.length))
+      chirps.emplace(w.length, DensityChirp(q, w.length, f_count));
+
+  // The windows' spectra on all cores, each into its own row of amplitudes;
+  // every row is computed as on one core, so the matrix is the same to the bit.
+  const auto columns = static_cast<std::size_t>(f_count);
+  std::vector<float> amplitudes(spans.size() * columns);
+  ParallelFor(static_cast<std::int64_t>(spans.size()), [&](std::int64_t i) {
+    const Window& w = spans[static_cast<std::size_t>(i)];
+    std::vector<double> shaped(static_cast<std::size_t>(w.length));
+    ShapeSamplesInto(ws.options, pn.x, w.first, w.length, shaped);
+    const auto found = chirps.find(w.length);
+    const ChirpZ* chirp = found == chirps.end() ? nullptr : &found->second;
+    const std::vector<FourierTerms> terms = DensitySums(q, chirp, shaped, w.first, f_count);
+    float* row = amplitudes.data() + static_cast<std::size_t>(i) * columns;
+    for (std::size_t k = 0; k < columns; ++k)
+      row[k] = static_cast<float>(std::sqrt(PowerOf(terms[k])));
+  });
+
+  // The rows enter the matrix window by window, with the progress bar and the
+  // Escape poll before every frequency as while they are computed.
+  bool completed = true;
+  for (std::size_t i = 0; i < spans.size() && completed; ++i) {
+    const int percent = static_cast<int>(100 * static_cast<std::int64_t>(i) / w_count);
+    progress.Report(percent - percent % 5, SpectrogramProgressText(spans[i].start));
     for (int k = 0; k < f_count; ++k) {
       if (progress.Cancelled()) {
         completed = false;
         break;
       }
-      const FourierTerms t = terms[static_cast<std::size_t>(k)];
-      cells.set(i, k, static_cast<float>(std::sqrt(PowerOf(t))));
+      cells.set(static_cast<int>(i), k, amplitudes[i * columns + static_cast<std::size_t>(k)]);
     }
-    s += step;
-    e += step;
   }
   return completed;
 }

@@ -22,6 +22,8 @@ constexpr CommandRow kCommands[] = {
     {"m_saveascii", "S&ave graph data in ASCII", "", "", G::kFile, W::kMenu, "mm_file", false,
      true},
     {"m_copygraph", "&Copy graph", "Ctrl+C", "", G::kOptions, W::kMenu, "mm_file", false, true},
+    {"m_savegraphas", "Save graph as...", "", "", G::kOptions, W::kMenu, "mm_file", false, true},
+    {"m_savepanelsas", "Save panels as...", "", "", G::kOptions, W::kMenu, "mm_file", false, true},
     {"m_savedesktop", "Save desktop as a &GIF file  ", "G", "", G::kOptions, W::kMenu, "mm_file",
      false, true},
     {"m_lookforddf", "&Use DDF if available", "", "", G::kFile, W::kMenu, "mm_file", true, true},

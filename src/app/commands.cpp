@@ -33,7 +33,7 @@ bool RunGroup(Application& app, CommandGroup group, std::string_view control) {
     case CommandGroup::kHelp:
       return OnHelpCommand(app, control);
     case CommandGroup::kEdit:
-      return Editpr(app, control);
+      return OnEditCommand(app, control);
   }
   return false;
 }

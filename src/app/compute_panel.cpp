@@ -199,7 +199,8 @@ void DensityPlotTransforms(Job& job) {
 
 void SdfGraph(Job& job) {
   Panel& pn = job.panel();
-  if (!ComputeDensity(job.ws, job.p)) return;
+  ViewProgress progress(job.app);
+  if (!ComputeDensity(job.ws, job.p, &progress)) return;
   if (pn.plot_type == pt::kReturnMap2D || pn.plot_type == pt::kReturnMap3D) {
     if (!job.single()) pn.plot_type = pt::kY1Y0;
     // The source panel draws its zoom window over the same samples.

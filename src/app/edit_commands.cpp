@@ -4,9 +4,9 @@
 
 #include "app/application.h"
 #include "app/control_states.h"
+#include "app/panel_select.h"
 #include "app/program.h"
 #include "app/recompute.h"
-#include "app/panel_select.h"
 #include "model/limits.h"
 
 namespace qv {
@@ -77,12 +77,13 @@ void BeginEdit(Application& app, std::string_view name) {
 
 void SettleEdit(Application& app) {
   EditHistory& h = app.edit_history();
-  if (!h.pending() || app.interaction().mouse.placing()) return;
-  h.Commit(app.edit_target());
+  // While the inserted marker or section follows the mouse the edit stays
+  // open; Undo takes it back from there as well.
+  if (h.pending() && !app.interaction().mouse.placing()) h.Commit(app.edit_target());
   ShowEditState(app);
 }
 
-bool Editpr(Application& app, std::string_view control) {
+bool OnEditCommand(Application& app, std::string_view control) {
   if (!IsUndo(control) && !IsRedo(control)) return false;
   EndPlacing(app);
   const bool moved = IsUndo(control) ? app.edit_history().Undo(app.edit_target())
@@ -105,14 +106,17 @@ bool EditCommandAvailable(const Application& app, std::string_view control) {
 void ShowEditState(Application& app) {
   const EditHistory& h = app.edit_history();
   ControlStates states;
-  const std::string undo = h.CanUndo() ? "&Undo " + std::string(h.UndoName()) : "&Undo";
+  const bool can_undo = EditCommandAvailable(app, "m_undo");
+  const std::string undo = h.pending()   ? "&Undo " + h.pending_name()
+                           : h.CanUndo() ? "&Undo " + std::string(h.UndoName())
+                                         : "&Undo";
   const std::string redo = h.CanRedo() ? "&Redo " + std::string(h.RedoName()) : "&Redo";
   states["m_undo"].text = undo;
   states["m_redo"].text = redo;
   // A button's text is its tool tip, without the mnemonic.
   states["undobut"].text = undo.substr(1);
   states["redobut"].text = redo.substr(1);
-  for (const char* name : {"m_undo", "undobut"}) states[name].enabled = h.CanUndo();
+  for (const char* name : {"m_undo", "undobut"}) states[name].enabled = can_undo;
   for (const char* name : {"m_redo", "redobut"}) states[name].enabled = h.CanRedo();
   app.view().ApplyControlStates(states);
   const Workspace& ws = app.ws();

@@ -27,7 +27,7 @@ void SettleEdit(Application& app);
 
 // "Undo ..." and "Redo ...": the data go back to before, or again to after,
 // the step, and every panel is recomputed. Returns false for other controls.
-bool Editpr(Application& app, std::string_view control);
+bool OnEditCommand(Application& app, std::string_view control);
 // Whether Undo or Redo has a step to take.
 bool EditCommandAvailable(const Application& app, std::string_view control);
 

@@ -47,6 +47,7 @@ class EditHistory {
   // spikes"). An edit still open is committed first.
   void Begin(EditTarget target, std::string name);
   bool pending() const { return pending_; }
+  const std::string& pending_name() const { return pending_name_; }
   // Ends the open edit: a step when anything changed (the steps that were
   // undone are dropped then), nothing otherwise. Returns whether a step was
   // recorded.

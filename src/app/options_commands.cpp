@@ -394,6 +394,10 @@ bool OnOptionsCommand(Application& app, std::string_view control) {
     ShowFileWritten(app, InWorkFolder(app, kSettingsFileName));
   } else if (control == "m_copygraph") {
     app.view().CopyPanelPicture(p);
+  } else if (control == "m_savegraphas") {
+    app.view().SavePicture(p);
+  } else if (control == "m_savepanelsas") {
+    app.view().SavePicture(0);
   } else if (control == "m_gifoutput") {
     Toggle(app, o.gif_output);
   } else if (control == "m_twopanelsgif") {

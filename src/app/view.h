@@ -126,6 +126,9 @@ class View {
   virtual void SetClipboardText(const std::string& /*text*/) {}
   // The picture of panel p on the clipboard, at its size.
   virtual void CopyPanelPicture(int /*panel*/) {}
+  // Asks for a file and writes panel p (0: every panel shown) into it as an
+  // SVG, PDF or PNG picture.
+  virtual void SavePicture(int /*panel*/) {}
   // Left, top, width and height of the main window.
   virtual std::array<int, 4> MainWindowBounds() { return {0, 0, 0, 0}; }
   // The main window closes; the program's shutdown follows.

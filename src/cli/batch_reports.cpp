@@ -101,8 +101,8 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
   const int x_count = std::clamp<int>(pn.x_count, 0, static_cast<int>(pn.x.capacity()));
   // A pair series holds two values per point.
   const bool pairs = !matrix && SeriesHoldsPairs(pn.graph_type);
-  const int y_values = std::clamp<int>(pairs ? 2 * pn.y_count : pn.y_count, 0,
-                                       static_cast<int>(pn.y.capacity()));
+  const int y_values =
+      std::clamp<int>(pairs ? 2 * pn.y_count : pn.y_count, 0, static_cast<int>(pn.y.capacity()));
   const ZoomWindow* zoom = WindowOf(ws, p);
 
   std::vector<std::pair<std::string, std::string>> fields = {
@@ -199,9 +199,8 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
       out += "]";
     } else if (pairs) {
       out += "[";
-      Join(out, y_values / 2, ", ", [&](int k) {
-        out += "[" + Number(pn.y[2 * k]) + ", " + Number(pn.y[2 * k + 1]) + "]";
-      });
+      Join(out, y_values / 2, ", ",
+           [&](int k) { out += "[" + Number(pn.y[2 * k]) + ", " + Number(pn.y[2 * k + 1]) + "]"; });
       out += "]";
     } else {
       out += "[";

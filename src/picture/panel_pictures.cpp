@@ -152,6 +152,8 @@ void WritePicture(Application& app, const WindowLayout& layout, const PictureReq
       svg.setOutputDevice(&buffer);
       svg.setSize(QSize(area.width, area.height));
       svg.setViewBox(QRect(0, 0, area.width, area.height));
+      // A pixel of the panel is a CSS pixel, as SVG viewers take it.
+      svg.setResolution(96);
       svg.setTitle(Q(title));
       svg.setDescription("Drawn by Quorvex");
       QPainter painter(&svg);

@@ -2,6 +2,7 @@
 #include "render/map_renderers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -197,7 +198,28 @@ void DrawSymbolicMap(Workspace& ws, int p, Canvas& canvas) {
     return y[k] > y[k + static_cast<std::size_t>(tau)] ? 1 : (mu ? -1 : 0);
   };
   PointRun run(canvas, 0, h, ws.options.double_pixel, GraphColour(ws, pn));
-  for (long long hh = std::max(r.first, 0); hh <= last; ++hh) {
+  const long long start = std::max(r.first, 0);
+  if (!mu) {
+    // Without the mu-rule both sums are 16-bit binary fractions, the symbols
+    // their bits (the newest the highest): they slide along as two bit
+    // windows, and the exact fractions times the plot's size floor as the
+    // integer products shifted by 16 bits.
+    const auto fall = [&](long long j) -> std::uint32_t { return symbol(j) == 1 ? 1u : 0u; };
+    std::uint32_t past = 0;
+    for (long long j = std::max(start - 15, 0LL); j < start; ++j) past = (past >> 1) | (fall(j) << 15);
+    std::uint32_t future = 0;
+    for (long long j = start + 1; j <= start + 16; ++j)
+      future |= (j <= last ? fall(j) : 0u) << static_cast<unsigned>(16 - (j - start));
+    const auto uw = static_cast<std::uint64_t>(w), uh = static_cast<std::uint64_t>(h);
+    for (long long hh = start; hh <= last; ++hh) {
+      past = (past >> 1) | (fall(hh) << 15);
+      run.Dot(static_cast<int>((future * uw) >> 16) + left, h - static_cast<int>((past * uh) >> 16));
+      future = (future << 1) & 0xFFFFu;
+      if (hh + 17 <= last) future |= fall(hh + 17);
+    }
+    return;
+  }
+  for (long long hh = start; hh <= last; ++hh) {
     double past = 0.0, future = 0.0, weight = 0.5;
     int product = 1;
     for (long long j = hh; j >= std::max(hh - 15, 0LL); --j, weight /= 2.0) {

@@ -78,7 +78,9 @@ void Draw3DReturnMap(Workspace& ws, int p, int tau, Canvas& canvas) {
   const double range_d = static_cast<double>(range), r_d = r, up_d = up;
   const double da3_d = static_cast<double>(da3), da9_d = static_cast<double>(da9);
   const double db3_d = static_cast<double>(db3), db9_d = static_cast<double>(db9);
+  // A value at the low end (silence in a density) gives exactly 0 in both.
   const auto floor_of = [](double value, auto extended) {
+    if (value == 0.0) return 0;
     if (std::fabs(value) < 1048576.0) {
       int t = static_cast<int>(value);
       t -= value < t ? 1 : 0;

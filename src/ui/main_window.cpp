@@ -68,6 +68,7 @@
 #include "io/settings_files.h"
 #include "io/unit_source.h"
 #include "model/code_tables.h"
+#include "picture/panel_pictures.h"
 #include "ui/about_box.h"
 #include "ui/help_window.h"
 #include "ui/icons.h"
@@ -997,7 +998,7 @@ void MainWindow::SetTimeScale(const TimeScaleControls& controls) {
 void MainWindow::SetPanelArrangement(int) { LayOut(); }
 
 std::optional<UnitChoice> MainWindow::AskUnitChoice(const UnitSource& source,
-                                                  const UnitChoice& preset) {
+                                                    const UnitChoice& preset) {
   UnitChooserDialog dialog(source, preset, this);
   if (RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
   return dialog.choice();
@@ -1097,6 +1098,44 @@ void MainWindow::SetClipboardText(const std::string& text) {
 
 void MainWindow::CopyPanelPicture(int panel) {
   QGuiApplication::clipboard()->setImage(panel_box(panel)->Picture());
+}
+
+void MainWindow::SavePicture(int panel) {
+  struct Choice {
+    const char* filter;
+    PictureFormat format;
+    int scale;
+    const char* extension;
+  };
+  static constexpr Choice kChoices[] = {
+      {"SVG picture (*.svg)", PictureFormat::kSvg, 1, ".svg"},
+      {"PDF document (*.pdf)", PictureFormat::kPdf, 1, ".pdf"},
+      {"PNG picture, 1x (*.png)", PictureFormat::kPng, 1, ".png"},
+      {"PNG picture, 2x (*.png)", PictureFormat::kPng, 2, ".png"},
+      {"PNG picture, 4x (*.png)", PictureFormat::kPng, 4, ".png"},
+  };
+  QFileDialog dialog(this, panel > 0 ? "Save graph as" : "Save panels as");
+  dialog.setObjectName("savepicturedialog");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  QStringList filters;
+  for (const Choice& c : kChoices) filters << c.filter;
+  dialog.setNameFilters(filters);
+  if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const Choice& choice =
+      kChoices[std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()))];
+  std::string path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+  // A name typed without an extension takes the chosen format's.
+  const std::optional<PictureFormat> typed = PictureFormatOf(path);
+  if (!typed) path += choice.extension;
+  PictureRequest request{panel, typed.value_or(choice.format), path,
+                         typed && *typed != choice.format ? 1 : choice.scale};
+  Run([&] {
+    const WindowLayout layout =
+        LayOutPanels(app_, client_->width(), client_->height() + kStatusBarHeight, CaptionHeight());
+    WritePicture(app_, layout, request, text_painter_->font());
+    SetStatusText(0, "Saved " + path);
+  });
 }
 
 std::array<int, 4> MainWindow::MainWindowBounds() { return {x(), y(), width(), height()}; }

@@ -130,6 +130,7 @@ class MainWindow : public QMainWindow, public View {
   void ShowAboutBox() override;
   void SetClipboardText(const std::string& text) override;
   void CopyPanelPicture(int panel) override;
+  void SavePicture(int panel) override;
   std::array<int, 4> MainWindowBounds() override;
   void CloseWindow() override;
   std::optional<ScreenPicture> GrabPanels(int first, int last) override;

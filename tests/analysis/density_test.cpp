@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/interval_fixture.h"
+#include "analysis/progress_recorder.h"
 #include "model/errors.h"
 #include "support/case_printing.h"
 
@@ -54,6 +55,33 @@ TEST_F(DensityTest, RectCountsSpikesOverTheWindowWidth) {
   EXPECT_DOUBLE_EQ(panel().y[30], 0.0);
   EXPECT_EQ(panel().graph_type, 30);
   EXPECT_EQ(panel().kernel, dk::kRect);
+}
+
+// A wide window over many spikes polls for Escape as it goes, for the fixed
+// and the adaptive sweeps alike; Escape stops it with what it has summed.
+TEST_F(DensityTest, WideWindowsPollForEscapeAndStopOnIt) {
+  std::vector<double> times;
+  for (int i = 0; i < 5000; ++i) times.push_back(0.5 + 0.001 * i);
+  for (int kernel : {dk::kGauss, dk::kRect, dk::kAlpha, dk::kGaussAdaptive}) {
+    Load({times});
+    ws().params.density_window = 2.0;
+    ws().params.sample_step = 0.001;
+    panel().kernel = kernel;
+    testing::ProgressRecorder running;
+    ASSERT_TRUE(ComputeDensity(ws(), 1, &running));
+    EXPECT_GE(running.polls, 4) << kernel;
+    double full = 0.0;
+    for (std::int32_t i = 0; i < panel().y_count; ++i) full += panel().y[i];
+
+    testing::ProgressRecorder escape(0);
+    Load({times});
+    panel().kernel = kernel;
+    ComputeDensity(ws(), 1, &escape);
+    EXPECT_GE(escape.polls, 1) << kernel;
+    double stopped = 0.0;
+    for (std::int32_t i = 0; i < panel().y_count; ++i) stopped += panel().y[i];
+    EXPECT_LT(stopped, 0.5 * full) << kernel;
+  }
 }
 
 // The first computed sample lies one lead L after the window start; the

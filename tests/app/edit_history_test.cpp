@@ -277,6 +277,8 @@ TEST_F(EditHistoryTest, UndoWhilePlacingAMarkerEndsThePlacingAndTakesTheMarkerBa
   Run("m_insertmarker");
   ASSERT_TRUE(app.interaction().mouse.marker_placing);
   EXPECT_TRUE(CommandAvailable(app, "m_undo"));
+  EXPECT_EQ(view.controls.Enabled("m_undo"), true);
+  EXPECT_EQ(view.controls.Text("m_undo"), "&Undo Insert marker");
   Run("m_undo");
   EXPECT_FALSE(app.interaction().mouse.placing());
   EXPECT_EQ(ws().channel(1).marker_count, 0);

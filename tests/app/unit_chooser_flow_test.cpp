@@ -1,12 +1,14 @@
 // tests/app/unit_chooser_flow_test.cpp - opening a spike-sorted session goes through the chooser.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "app/app_fixture.h"
 #include "app/command_table.h"
 #include "app/file_commands.h"
 #include "model/code_tables.h"
+#include "support/temp_folder.h"
 
 namespace qv {
 namespace {
@@ -92,6 +94,32 @@ TEST_F(UnitChooserFlow, OpeningAnotherFileEndsTheChoiceOfUnits) {
   ASSERT_TRUE(OpenFile(app, std::string(QV_SOURCE_DIR) + "/examples/tonic.qvd"));
   EXPECT_EQ(view.controls.Enabled("m_chooseunits"), false);
   EXPECT_FALSE(ChooseUnits(app));
+}
+
+TEST_F(UnitChooserFlow, AUnitTooLongForAChannelIsCutOnlyWhenTheUserAgrees) {
+  test_support::TempFolder folder;
+  const std::string path = folder.File("long.csv");
+  {
+    std::ofstream out(path);
+    out << "unit,time\n";
+    for (int i = 0; i < 131080; ++i) out << "7," << i << ".5\n";
+  }
+  LoadTwoCells();
+  view.unit_answers.push_back(UnitChoice{{"7"}, std::nullopt, false});
+  view.yes_no_answers.push_back(false);
+  EXPECT_FALSE(OpenFile(app, path));
+  EXPECT_TRUE(view.Called("AskYesNo Quorvex 4.3 | " + path +
+                          ": unit 7 (131080 spikes) holds more spikes than a channel holds "
+                          "(131071).\nCut them at the limit?"));
+  EXPECT_EQ(ws().channel_count, 3);
+  view.unit_answers.push_back(UnitChoice{{"7"}, std::nullopt, false});
+  view.yes_no_answers.push_back(true);
+  ASSERT_TRUE(OpenFile(app, path));
+  EXPECT_EQ(ws().channel_count, 1);
+  EXPECT_EQ(ws().channel(1).spikes.count, 131071);
+  EXPECT_EQ(ws().channel(1).spikes.times[131070], 131070.5);
+  EXPECT_NE(view.status[0].find("unit 7 cut at 131071 of 131080 spikes"), std::string::npos)
+      << view.status[0];
 }
 
 TEST(UnitChooserCommand, IsAFileMenuItem) {

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +23,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "app/application.h"
@@ -172,6 +176,46 @@ TEST_F(WindowCommands, WindowHasTheKeysAgainAfterADialog) {
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), window.get()) << name;
   }
+}
+
+// "Save graph as..." and "Save panels as..." write the format the dialog's
+// filter names; a name typed without an extension takes the filter's.
+TEST_F(WindowCommands, SavesTheGraphAndThePanelsAsPictures) {
+  Load();
+  struct Case {
+    const char* item;
+    int filter;
+    const char* typed;
+    const char* written;
+    const char* magic;
+  };
+  const Case cases[] = {{"m_savegraphas", 0, "graph", "graph.svg", "<?xml"},
+                        {"m_savegraphas", 1, "graph.pdf", "graph.pdf", "%PDF"},
+                        {"m_savegraphas", 3, "graph2x", "graph2x.png", "\x89PNG"},
+                        {"m_savepanelsas", 0, "panels.svg", "panels.svg", "<?xml"}};
+  for (const Case& c : cases) {
+    const std::string path = folder.File(c.typed);
+    window->SetDialogRunner([&](QDialog& d) {
+      auto& files = static_cast<QFileDialog&>(d);
+      files.selectNameFilter(files.nameFilters().at(c.filter));
+      files.selectFile(QString::fromStdString(path));
+      return int(QDialog::Accepted);
+    });
+    Action(c.item)->trigger();
+    std::ifstream in(folder.File(c.written), std::ios::binary);
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    ASSERT_TRUE(in.good()) << c.written;
+    EXPECT_EQ(head.substr(0, std::strlen(c.magic)), c.magic) << c.written;
+  }
+  // The 2x bitmap has twice the panel's pixels.
+  QImage twice(QString::fromStdString(folder.File("graph2x.png")));
+  EXPECT_EQ(twice.width(), 2 * P(1).width);
+  EXPECT_EQ(twice.height(), 2 * P(1).height);
+  // The vector picture keeps its axis texts as text.
+  std::ifstream svg(folder.File("graph.svg"));
+  const std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(">Spike number [-]<"), std::string::npos);
 }
 
 TEST_F(WindowCommands, FontDialogClosedWithOkAloneKeepsThePanelFont) {

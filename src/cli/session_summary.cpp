@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -130,10 +131,8 @@ UnitSummary SummariseUnit(BatchSession& s, int u) {
   r.unit = u;
   r.name = ch.name;
   r.spikes = ch.spikes.count;
-  // T, as the file's information gives it: the last end time of all
-  // channels. Trial data have their own below.
-  double end = 0.0;
-  for (int c = 1; c <= ws.channel_count; ++c) end = std::max(end, ws.channel(c).end_time);
+  // T, as the file's information gives it. Trial data have their own below.
+  const double end = ws.recording_duration;
   r.duration = end;
   r.mean_rate = end > 0.0 ? r.spikes / end : kMissing;
   r.isi_mean = r.isi_cv = r.isi_median = kMissing;
@@ -158,23 +157,33 @@ SessionSummary SummariseSession(const SessionPreparer& prepare, int threads) {
 
   std::atomic<int> next{1};
   std::mutex failure_lock;
+  auto fail = [&](StepOutcome o) {
+    const std::lock_guard<std::mutex> lock(failure_lock);
+    if (summary.outcome.ok()) summary.outcome = std::move(o);
+  };
+  // What the command boundary does not catch (memory running out) ends the
+  // summary, not the program.
   auto work = [&](BatchSession& s) {
-    for (int u = next++; u <= units; u = next++)
-      summary.units[static_cast<std::size_t>(u - 1)] = SummariseUnit(s, u);
+    try {
+      for (int u = next++; u <= units; u = next++)
+        summary.units[static_cast<std::size_t>(u - 1)] = SummariseUnit(s, u);
+    } catch (const std::exception& e) {
+      fail({StepFailure::kComputation, e.what()});
+      next = units + 1;
+    }
   };
   std::vector<std::thread> workers;
   for (int w = 1; w < threads; ++w)
     workers.emplace_back([&] {
       // The workspace is large: a worker makes its own only when units are left.
       if (next.load() > units) return;
-      BatchSession s;
-      const StepOutcome o = prepare(s);
-      if (!o.ok()) {
-        const std::lock_guard<std::mutex> lock(failure_lock);
-        if (summary.outcome.ok()) summary.outcome = o;
-        return;
+      try {
+        BatchSession s;
+        if (StepOutcome o = prepare(s); !o.ok()) return fail(std::move(o));
+        work(s);
+      } catch (const std::exception& e) {
+        fail({StepFailure::kComputation, e.what()});
       }
-      work(s);
     });
   work(*first);
   for (std::thread& t : workers) t.join();

@@ -11,8 +11,10 @@
 
 #include "app/application.h"
 #include "app/statistics_readouts.h"
+#include "app/unit_choice.h"
 #include "cli/batch_info.h"
 #include "cli/batch_reports.h"
+#include "io/unit_source.h"
 #include "model/code_tables.h"
 #include "model/errors.h"
 #include "model/workspace.h"
@@ -176,6 +178,7 @@ py::list SummaryRows(const std::vector<UnitSummary>& units) {
   for (const UnitSummary& s : units) {
     py::dict d;
     d["unit"] = s.unit;
+    d["id"] = s.id;
     d["name"] = py::bytes(s.name).attr("decode")("utf-8", "replace");
     d["spikes"] = s.spikes;
     d["duration"] = Measure(s.duration);
@@ -242,6 +245,43 @@ std::optional<std::string> OptionalPath(const py::object& path) {
 
 std::string PathText(const py::object& path) { return *OptionalPath(path); }
 
+// units: ids (texts or numbers) of a spike-sorted session; align: "COLUMN:PRE:POST" or
+// (column, pre, post). Both only for the files that hold units.
+LoadRequest UnitRequest(const std::string& file, const py::object& units, const py::object& align,
+                        bool cut_units) {
+  LoadRequest request;
+  request.cut_units_at_limit = cut_units;
+  if (units.is_none() && align.is_none()) return request;
+  if (!IsUnitSourcePath(file))
+    throw StepError(StepFailure::kRefused,
+                    file + ": units and align choose among the units of an NWB file, a Phy "
+                           "folder or a unit table; this file has none to choose");
+  if (!units.is_none()) {
+    std::vector<std::string> ids;
+    for (const py::handle id : py::iter(units)) ids.push_back(py::str(id).cast<std::string>());
+    if (ids.empty()) throw StepError(StepFailure::kRefused, "units: at least one unit expected");
+    request.units = std::move(ids);
+  }
+  if (!align.is_none()) {
+    std::optional<TrialAlignment> a;
+    if (py::isinstance<py::str>(align)) {
+      a = ParseAlignment(align.cast<std::string>());
+    } else {
+      const py::sequence fields(align);
+      if (py::len(fields) == 3)
+        a = TrialAlignment{fields[0].cast<std::string>(), fields[1].cast<double>(),
+                           fields[2].cast<double>()};
+      if (a && !(a->before >= 0.0 && a->after > 0.0)) a.reset();
+    }
+    if (!a)
+      throw StepError(StepFailure::kRefused,
+                      "align: COLUMN:PRE:POST or (column, pre, post) expected, PRE >= 0 and "
+                      "POST > 0 seconds");
+    request.alignment = *a;
+  }
+  return request;
+}
+
 }  // namespace
 }  // namespace qv
 
@@ -268,18 +308,15 @@ PYBIND11_MODULE(_quorvex, m) {
 
   py::class_<PythonSession>(m, "Session")
       .def(py::init([](const py::object& path, const py::object& units, const py::object& align,
-                       const py::object& workdir) {
+                       const py::object& workdir, bool cut_units) {
              const std::string file = PathText(path);
-             if (!units.is_none() || !align.is_none())
-               throw StepError(StepFailure::kRefused,
-                               file + ": units and align choose among the units of a "
-                                      "spike-sorted session; this file has none to choose");
+             const LoadRequest request = UnitRequest(file, units, align, cut_units);
              const std::optional<std::string> folder = OptionalPath(workdir);
              py::gil_scoped_release release;
-             return PythonSession::Open(file, folder);
+             return PythonSession::Open(file, folder, request);
            }),
            py::arg("path"), py::arg("units") = py::none(), py::arg("align") = py::none(),
-           py::arg("workdir") = py::none())
+           py::arg("workdir") = py::none(), py::arg("cut_units") = false)
       .def_static(
           "from_arrays",
           [](const py::sequence& times, const py::object& names, const py::object& trials,
@@ -421,16 +458,23 @@ PYBIND11_MODULE(_quorvex, m) {
   m.def(
       "summary",
       [](const py::object& path, int threads, const py::object& workdir,
-         const std::vector<std::string>& params, const std::vector<std::string>& options) {
-        const std::string file = PathText(path);
-        const std::optional<std::string> folder = OptionalPath(workdir);
-        std::vector<UnitSummary> rows;
+         const std::vector<std::string>& params, const std::vector<std::string>& options,
+         const py::object& units, const py::object& align, bool cut_units) {
+        SummarySource source;
+        source.file = PathText(path);
+        source.work_folder = OptionalPath(workdir).value_or("");
+        source.request = UnitRequest(source.file, units, align, cut_units);
+        source.parameters = params;
+        source.options = options;
+        SessionSummary summary;
         {
           py::gil_scoped_release release;
-          rows = SummariseFile(file, folder, params, options, threads);
+          summary = SummariseFile(source, threads);
         }
-        return SummaryRows(rows);
+        Check(summary.outcome);
+        return SummaryRows(summary.units);
       },
       py::arg("path"), py::arg("threads") = 1, py::arg("workdir") = py::none(),
-      py::arg("params") = std::vector<std::string>{}, py::arg("options") = std::vector<std::string>{});
+      py::arg("params") = std::vector<std::string>{}, py::arg("options") = std::vector<std::string>{},
+      py::arg("units") = py::none(), py::arg("align") = py::none(), py::arg("cut_units") = false);
 }

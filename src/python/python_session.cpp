@@ -8,6 +8,8 @@
 
 #include "app/application.h"
 #include "io/native_file.h"
+#include "io/unit_source.h"
+#include "model/errors.h"
 
 namespace qv {
 
@@ -43,11 +45,23 @@ PythonSession::PythonSession(std::optional<std::string> work_folder)
 void PythonSession::Start() { Check(session_->StartUp(work_folder_, &warnings_)); }
 
 std::unique_ptr<PythonSession> PythonSession::Open(const std::string& path,
-                                                   const std::optional<std::string>& work_folder) {
+                                                   const std::optional<std::string>& work_folder,
+                                                   const LoadRequest& request) {
   std::unique_ptr<PythonSession> s(new PythonSession(work_folder));
   s->Start();
-  Check(s->session_->Load(path, &s->warnings_));
+  StepOutcome loaded = s->session_->Load(path, &s->warnings_, request);
+  // A session that opens but cannot give the units or trials asked for
+  // refused the choice, not the file.
+  if (!loaded.ok() && (request.units || request.alignment)) {
+    try {
+      OpenUnitSource(path);
+      loaded.failure = StepFailure::kRefused;
+    } catch (const IoError&) {
+    }
+  }
+  Check(loaded);
   s->file_ = path;
+  s->request_ = request;
   return s;
 }
 
@@ -187,7 +201,7 @@ std::vector<UnitSummary> PythonSession::Summary(int threads) {
         StepOutcome o = s.StartUp(folder, nullptr);
         if (!o.ok()) return o;
         if (lists_.empty()) {
-          o = s.Load(file_, nullptr);
+          o = s.Load(file_, nullptr, request_);
         } else {
           // Each worker reads the lists from a folder of its own.
           try {
@@ -198,20 +212,6 @@ std::vector<UnitSummary> PythonSession::Summary(int threads) {
           }
         }
         return o.ok() ? ApplySettings(s, parameters_, options_) : o;
-      },
-      threads);
-}
-
-std::vector<UnitSummary> SummariseFile(const std::string& path,
-                                       const std::optional<std::string>& work_folder,
-                                       const std::vector<std::string>& parameters,
-                                       const std::vector<std::string>& options, int threads) {
-  const std::string folder = work_folder.value_or("");
-  return Summarise(
-      [&](BatchSession& s) {
-        StepOutcome o = s.StartUp(folder, nullptr);
-        if (o.ok()) o = s.Load(path, nullptr);
-        return o.ok() ? ApplySettings(s, parameters, options) : o;
       },
       threads);
 }

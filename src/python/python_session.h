@@ -55,8 +55,10 @@ class PythonSession {
   // The settings files of `work_folder` (none given: a fresh, empty folder of
   // the session's own, so that no setting of the user is read or written),
   // then the data file.
+  // `request` chooses the units of a spike-sorted session and their trials.
   static std::unique_ptr<PythonSession> Open(const std::string& path,
-                                             const std::optional<std::string>& work_folder);
+                                             const std::optional<std::string>& work_folder,
+                                             const LoadRequest& request = {});
   static std::unique_ptr<PythonSession> FromLists(std::vector<SpikeList> lists,
                                                   const std::optional<std::string>& work_folder);
 
@@ -102,18 +104,11 @@ class PythonSession {
   // What brings a fresh session to this one's data and settings, for the
   // workers of a summary.
   std::string file_;
+  LoadRequest request_;
   std::vector<SpikeList> lists_;
   std::vector<std::string> parameters_, options_;
   std::mutex lock_;
 };
-
-// --summary of one file without a session of the caller's: the settings of
-// `work_folder` (none given: none at all), the file, then the parameters and
-// options as CODE=VALUE and NAME=VALUE.
-std::vector<UnitSummary> SummariseFile(const std::string& path,
-                                       const std::optional<std::string>& work_folder,
-                                       const std::vector<std::string>& parameters,
-                                       const std::vector<std::string>& options, int threads);
 
 }  // namespace qv
 

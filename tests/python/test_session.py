@@ -133,6 +133,42 @@ class Summaries(unittest.TestCase):
                             self.assertEqual(row[key], value, key)
 
 
+class SortedSessions(unittest.TestCase):
+    NWB = example("odour_session.nwb")
+
+    def test_units_and_trials_of_an_nwb_file_as_the_batch_tool_loads_them(self):
+        with Folder() as work:
+            args = ["--units", "104,102", "--align", "start_time:0.5:2"]
+            expected = batch_series(self.NWB, work, args, 2)
+            s = quorvex.Session(self.NWB, units=[104, "102"], align=("start_time", 0.5, 2),
+                                workdir=work)
+            info = s.info()
+            self.assertTrue(info["post_stimulus"])
+            self.assertEqual([c["name"].split()[1] for c in info["channels"]], ["104", "102"])
+            got = s.series(2)
+            for key, value in expected.items():
+                self.assertTrue(same(got[key], value), key)
+
+    def test_summary_of_every_unit_is_the_batch_tools(self):
+        with Folder() as work:
+            out = subprocess.run([BATCH, "--summary", "--json", "--workdir", work, "--align",
+                                  "stim_on_time:1:2", self.NWB], check=True,
+                                 capture_output=True, text=True).stdout
+            expected = [json.loads(line) for line in out.splitlines()]
+            rows = quorvex.summary(self.NWB, threads=3, workdir=work, align="stim_on_time:1:2")
+            self.assertGreater(len(rows), 8)
+            self.assertEqual(len(rows), len(expected))
+            for row, want in zip(rows, expected):
+                for key, value in want.items():
+                    self.assertTrue(np.isnan(row[key]) if value is None else row[key] == value,
+                                    key)
+
+    def test_a_choice_that_cannot_be_loaded_is_refused(self):
+        for units, align in [(["999"], None), (None, "no_such_column:0:1"), (None, "start_time:1")]:
+            with self.subTest(units=units, align=align), self.assertRaises(ValueError):
+                quorvex.Session(self.NWB, units=units, align=align)
+
+
 def regular_train(seed, n=400):
     rng = np.random.default_rng(seed)
     return np.cumsum(rng.uniform(0.01, 0.2, n)) + 0.05

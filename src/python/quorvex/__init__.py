@@ -22,6 +22,6 @@ __all__ = ["Session", "summary", "SUMMARY_COLUMNS"]
 
 # The columns of summary() and quorvex-batch --summary, in their order.
 SUMMARY_COLUMNS = (
-    "unit", "name", "spikes", "duration", "mean_rate", "isi_mean", "isi_cv", "isi_median",
+    "unit", "id", "name", "spikes", "duration", "mean_rate", "isi_mean", "isi_cv", "isi_median",
     "bursts", "burst_length_mean", "spectrum_peak", "psth_peak", "reliability", "precision",
 )

@@ -431,11 +431,25 @@ PYBIND11_MODULE(_quorvex, m) {
             return s.Export(n, target);
           },
           py::arg("n"), py::arg("path") = py::none())
-      .def("png",
+      .def(
+          "png",
+          [](PythonSession& s, int n, const py::object& path, int scale) {
+            const std::string target = PathText(path);
+            const Working w(s);
+            s.Picture(n, "png", target, scale);
+          },
+          py::arg("n"), py::arg("path"), py::arg("scale") = 1)
+      .def("svg",
            [](PythonSession& s, int n, const py::object& path) {
              const std::string target = PathText(path);
              const Working w(s);
-             s.Png(n, target);
+             s.Picture(n, "svg", target, 1);
+           })
+      .def("pdf",
+           [](PythonSession& s, int n, const py::object& path) {
+             const std::string target = PathText(path);
+             const Working w(s);
+             s.Picture(n, "pdf", target, 1);
            })
       .def("save",
            [](PythonSession& s, const py::object& path) {

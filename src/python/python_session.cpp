@@ -10,6 +10,7 @@
 #include "io/native_file.h"
 #include "io/unit_source.h"
 #include "model/errors.h"
+#include "python/picture_writer.h"
 
 namespace qv {
 
@@ -34,6 +35,7 @@ OwnedFolder::~OwnedFolder() {
 
 PythonSession::PythonSession(std::optional<std::string> work_folder)
     : session_(std::make_unique<BatchSession>()) {
+  session_->SetPictureWriter(ToolkitPictureWriter());
   if (work_folder) {
     work_folder_ = *work_folder;
   } else {
@@ -155,9 +157,10 @@ std::vector<std::string> PythonSession::Export(int p, const std::string& path) {
   return files;
 }
 
-void PythonSession::Png(int p, const std::string& path) {
+void PythonSession::Picture(int p, const std::string& format, const std::string& path,
+                            int scale) {
   Bring();
-  Check(session_->Png({p, path}), "png " + std::to_string(p));
+  Check(session_->Picture({p, path}, format, scale), format + " " + std::to_string(p));
 }
 
 void PythonSession::Save(const std::string& path) {

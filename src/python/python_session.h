@@ -82,7 +82,9 @@ class PythonSession {
   void Select(int p);
   void Drag(int p, int x0, int y0, int x1, int y1);
   std::vector<std::string> Export(int p, const std::string& path);
-  void Png(int p, const std::string& path);
+  // Panel p (0: the panel area) as "png" (`scale` file pixels a panel
+  // pixel), "svg" or "pdf", with the texts of the axes.
+  void Picture(int p, const std::string& format, const std::string& path, int scale);
   // "Save spike train": every channel as a native file at `path`.
   void Save(const std::string& path);
 

@@ -114,6 +114,26 @@ class SameNumbersAsTheBatchTool(unittest.TestCase):
         self.assertTrue(first["y"].flags.writeable)
 
 
+class Pictures(unittest.TestCase):
+    def test_pictures_are_the_batch_tools(self):
+        with Folder() as work, Folder() as out:
+            subprocess.run([BATCH, "--workdir", work, "--png", f"1={out}/b1.png", "--svg",
+                            f"3={out}/b3.svg", "--png", f"window={out}/bw.png",
+                            example("bursting.qvf")], check=True, capture_output=True)
+            s = quorvex.Session(example("bursting.qvf"), workdir=work)
+            s.png(1, f"{out}/p1.png")
+            s.svg(3, f"{out}/p3.svg")
+            s.png(0, f"{out}/pw.png")
+            s.pdf(2, f"{out}/p2.pdf")
+            for mine, theirs in [("p1.png", "b1.png"), ("p3.svg", "b3.svg"), ("pw.png", "bw.png")]:
+                with open(f"{out}/{mine}", "rb") as a, open(f"{out}/{theirs}", "rb") as b:
+                    self.assertEqual(a.read(), b.read(), mine)
+            with open(f"{out}/p2.pdf", "rb") as f:
+                self.assertEqual(f.read(5), b"%PDF-")
+            with self.assertRaises(OSError):
+                s.svg(1, "/nonexistent-folder/p.svg")
+
+
 class Summaries(unittest.TestCase):
     def test_summary_is_the_batch_tools(self):
         with Folder() as work:

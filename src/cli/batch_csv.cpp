@@ -9,6 +9,7 @@
 #include "model/code_tables.h"
 #include "model/workspace.h"
 #include "render/axis_title.h"
+#include "render/draw_panel.h"
 
 namespace qv {
 namespace {
@@ -89,6 +90,28 @@ std::string SeriesCsv(const Workspace& ws, int p) {
   }
   out = x + "," + y + "\r\n";
   const int n = std::clamp<int>(pn.y_count, 0, static_cast<int>(pn.y.capacity()));
+  if (pn.plot_type == pt::kReturnMap2D) {
+    // Each point pairs a value with the one `lag` later, as the map draws it.
+    const int lag = ReturnMapDelay(ws, pn.graph_type);
+    for (int i = 0; i + lag < n; ++i) {
+      AppendNumber(out, pn.y[i]);
+      out += ',';
+      AppendNumber(out, pn.y[i + lag]);
+      out += "\r\n";
+    }
+    return out;
+  }
+  if (pn.plot_type == pt::kHistogram) {
+    // Bins side by side over the displayed range, as the histogram draws them.
+    const double width = n > 1 ? (pn.display_last - pn.display_first) / (n - 1) : 0.0;
+    for (int i = 0; i < n; ++i) {
+      AppendNumber(out, pn.display_first + i * width);
+      out += ',';
+      AppendNumber(out, pn.y[i]);
+      out += "\r\n";
+    }
+    return out;
+  }
   // Sequences against their index keep no X series: the index stands for
   // it; densities drawn against time are sampled every SDDt from t0.
   const bool has_x = pn.x_count >= n && pn.plot_type != pt::kYn;

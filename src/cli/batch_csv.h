@@ -14,8 +14,9 @@ std::string CsvColumnName(const std::string& words);
 
 // The series of panel p, one point a line after a header row that names
 // each column with its unit: "time_s,isi_s" for a sequence against time,
-// "bin_start_s,count" for a histogram, "x,y,value" (cell column, cell row,
-// value) for the cells of a map. Numbers in the shortest form that reads
+// "bin_start_s,count" for a histogram, "isi_i_s,isi_i_1_s" for a return
+// map (each value and the one a lag later), "x,y,value" (cell column, cell
+// row, value) for the cells of a map. Numbers in the shortest form that reads
 // back exactly, "." as decimal point whatever the locale; lines end in CR LF.
 std::string SeriesCsv(const Workspace& ws, int p);
 

@@ -58,8 +58,7 @@ void Join(std::string& out, int n, const char* separator, Each&& each) {
   }
 }
 
-void AppendMatrix(std::string& out, const Workspace& ws, Panel& pn, bool json) {
-  const MatrixSize size = SizeOf(ws, pn);
+void AppendMatrix(std::string& out, const SeriesExtent& size, Panel& pn, bool json) {
   const FloatMatrixView m = pn.plot_type == pt::kSpectrogram ? pn.Spectrogram() : pn.ColourMap();
   Join(out, size.rows, json ? ", " : "\n", [&](int r) {
     if (json) out += "[";
@@ -70,6 +69,24 @@ void AppendMatrix(std::string& out, const Workspace& ws, Panel& pn, bool json) {
 }
 
 }  // namespace
+
+SeriesExtent SeriesExtentOf(const Workspace& ws, int p) {
+  const Panel& pn = ws.panel(p);
+  SeriesExtent e;
+  e.matrix = HoldsMatrix(pn.plot_type);
+  e.x_count = std::clamp<int>(pn.x_count, 0, static_cast<int>(pn.x.capacity()));
+  // A pair series holds two values per point.
+  e.pairs = !e.matrix && SeriesHoldsPairs(pn.graph_type);
+  const long long values = e.pairs ? 2LL * pn.y_count : pn.y_count;
+  e.y_count = static_cast<int>(std::clamp<long long>(values, 0, pn.y.capacity()));
+  if (e.matrix) {
+    const MatrixSize size = SizeOf(ws, pn);
+    e.rows = size.rows;
+    e.columns = size.columns;
+  }
+  e.zoom = WindowOf(ws, p);
+  return e;
+}
 
 std::string StatisticsReport(const Application& app, int p, bool json) {
   const StatisticsList& list = app.statistics_list();
@@ -97,13 +114,12 @@ std::string StatisticsReport(const Application& app, int p, bool json) {
 std::string SeriesReport(const Workspace& ws, int p, bool json) {
   // The matrix views are not const; the report only reads through them.
   Panel& pn = const_cast<Workspace&>(ws).panel(p);
-  const bool matrix = HoldsMatrix(pn.plot_type);
-  const int x_count = std::clamp<int>(pn.x_count, 0, static_cast<int>(pn.x.capacity()));
-  // A pair series holds two values per point.
-  const bool pairs = !matrix && SeriesHoldsPairs(pn.graph_type);
-  const int y_values =
-      std::clamp<int>(pairs ? 2 * pn.y_count : pn.y_count, 0, static_cast<int>(pn.y.capacity()));
-  const ZoomWindow* zoom = WindowOf(ws, p);
+  const SeriesExtent extent = SeriesExtentOf(ws, p);
+  const bool matrix = extent.matrix;
+  const bool pairs = extent.pairs;
+  const int x_count = extent.x_count;
+  const int y_values = extent.y_count;
+  const ZoomWindow* zoom = extent.zoom;
 
   std::vector<std::pair<std::string, std::string>> fields = {
       {"graph_type", std::to_string(pn.graph_type)},
@@ -195,7 +211,7 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
     out += "], \"y\": ";
     if (matrix) {
       out += "null, \"matrix\": [";
-      AppendMatrix(out, ws, pn, true);
+      AppendMatrix(out, extent, pn, true);
       out += "]";
     } else if (pairs) {
       out += "[";
@@ -219,7 +235,7 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
   out += "\n";
   if (matrix) {
     out += "matrix:\n";
-    AppendMatrix(out, ws, pn, false);
+    AppendMatrix(out, extent, pn, false);
     out += "\n";
   } else if (pairs) {
     out += "pairs:";

@@ -9,6 +9,21 @@ namespace qv {
 
 class Application;
 struct Workspace;
+struct ZoomWindow;
+
+// How much of panel p's storage its series fill, for every report of them:
+// the X and Y counts clamped to the storage (a pair series fills two values
+// of Y per point it counts: y_count is the values), and for colour maps,
+// recurrence maps and spectrograms the rows and columns of the matrix of
+// cells that takes the place of the Y series.
+struct SeriesExtent {
+  int x_count = 0, y_count = 0;
+  bool matrix = false;
+  bool pairs = false;  // SeriesHoldsPairs: Y holds x, y, x, y, ...
+  int rows = 0, columns = 0;
+  const ZoomWindow* zoom = nullptr;  // the window panel p shows or has drawn on it; null: none
+};
+SeriesExtent SeriesExtentOf(const Workspace& ws, int p);
 
 struct Panel;
 

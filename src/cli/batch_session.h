@@ -61,6 +61,8 @@ class BatchSession {
   const WindowLayout& layout() const { return layout_; }
   int width() const { return width_; }
   int height() const { return height_; }
+  // The input waveform the last load read with the data, if any.
+  const std::string& inw_path() const { return inw_path_; }
 
   // The settings files of `work_folder` (none when it is empty or does not
   // exist) and the panel layout; the parts of the files passed over go to
@@ -118,6 +120,7 @@ class BatchSession {
   std::unique_ptr<Application> app_;
   WindowLayout layout_;
   PictureWriter picture_writer_;
+  std::string inw_path_;
 };
 
 // The caption bars of the batch tool's panels; the window takes its font's.

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <string_view>
 #include <thread>
 
 #include "analysis/bursts.h"
@@ -17,9 +19,12 @@
 #include "app/application.h"
 #include "app/compute_panel.h"
 #include "app/panel_select.h"
+#include "io/unit_source.h"
 #include "cli/json_writer.h"
 #include "cli/terminal_text.h"
 #include "model/code_tables.h"
+#include "model/errors.h"
+#include "model/limits.h"
 #include "model/workspace.h"
 
 namespace qv {
@@ -130,10 +135,8 @@ UnitSummary SummariseUnit(BatchSession& s, int u) {
   r.unit = u;
   r.name = ch.name;
   r.spikes = ch.spikes.count;
-  // T, as the file's information gives it: the last end time of all
-  // channels. Trial data have their own below.
-  double end = 0.0;
-  for (int c = 1; c <= ws.channel_count; ++c) end = std::max(end, ws.channel(c).end_time);
+  // T, as the file's information gives it. Trial data have their own below.
+  const double end = ws.recording_duration;
   r.duration = end;
   r.mean_rate = end > 0.0 ? r.spikes / end : kMissing;
   r.isi_mean = r.isi_cv = r.isi_median = kMissing;
@@ -145,41 +148,81 @@ UnitSummary SummariseUnit(BatchSession& s, int u) {
     SummariseTrain(s, u, r);
   return r;
 }
-SessionSummary SummariseSession(const SessionPreparer& prepare, int threads) {
+SessionSummary SummariseGroups(const std::vector<SummaryGroup>& groups, int threads) {
   SessionSummary summary;
-  // The first session tells how many units there are; it is worker 0.
-  auto first = std::make_unique<BatchSession>();
-  summary.outcome = prepare(*first);
-  if (!summary.outcome.ok()) return summary;
-  const int units = first->app().ws().channel_count;
-  summary.units.resize(static_cast<std::size_t>(units));
+  struct Task {
+    std::size_t group;
+    int channel;
+  };
+  // A worker's session, prepared for one group at a time.
+  struct Worker {
+    std::unique_ptr<BatchSession> session;
+    std::size_t group = 0;
+  };
+  Worker first;
+  std::vector<Task> tasks;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    int channels = static_cast<int>(groups[g].ids.size());
+    if (groups[g].ids.empty()) {
+      // The first session tells how many channels there are; it is worker 0's.
+      first.session = std::make_unique<BatchSession>();
+      first.group = g;
+      summary.outcome = groups[g].prepare(*first.session);
+      if (!summary.outcome.ok()) return summary;
+      channels = first.session->app().ws().channel_count;
+    }
+    for (int c = 1; c <= channels; ++c) tasks.push_back({g, c});
+  }
+  summary.units.resize(tasks.size());
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  threads = std::clamp(threads, 1, std::max(1, units));
+  threads = static_cast<int>(std::clamp<std::size_t>(static_cast<std::size_t>(threads), 1,
+                                                     std::max<std::size_t>(1, tasks.size())));
 
-  std::atomic<int> next{1};
+  std::atomic<std::size_t> next{0};
   std::mutex failure_lock;
-  auto work = [&](BatchSession& s) {
-    for (int u = next++; u <= units; u = next++)
-      summary.units[static_cast<std::size_t>(u - 1)] = SummariseUnit(s, u);
+  auto fail = [&](StepOutcome o) {
+    const std::lock_guard<std::mutex> lock(failure_lock);
+    if (summary.outcome.ok()) summary.outcome = std::move(o);
+    next = tasks.size();
+  };
+  // What the command boundary does not catch (memory running out) ends the
+  // summary, not the program.
+  auto work = [&](Worker& w) {
+    try {
+      for (std::size_t t = next++; t < tasks.size(); t = next++) {
+        const Task& task = tasks[t];
+        const SummaryGroup& group = groups[task.group];
+        if (!w.session || w.group != task.group) {
+          // The workspace is large: the old one goes before the new one comes.
+          w.session.reset();
+          w.session = std::make_unique<BatchSession>();
+          w.group = task.group;
+          if (StepOutcome o = group.prepare(*w.session); !o.ok()) return fail(std::move(o));
+        }
+        UnitSummary row = SummariseUnit(*w.session, task.channel);
+        row.unit = static_cast<int>(t) + 1;
+        row.id = group.ids.empty() ? std::to_string(task.channel)
+                                   : group.ids[static_cast<std::size_t>(task.channel - 1)];
+        summary.units[t] = std::move(row);
+      }
+    } catch (const std::exception& e) {
+      fail({StepFailure::kComputation, e.what()});
+    }
   };
   std::vector<std::thread> workers;
   for (int w = 1; w < threads; ++w)
     workers.emplace_back([&] {
-      // The workspace is large: a worker makes its own only when units are left.
-      if (next.load() > units) return;
-      BatchSession s;
-      const StepOutcome o = prepare(s);
-      if (!o.ok()) {
-        const std::lock_guard<std::mutex> lock(failure_lock);
-        if (summary.outcome.ok()) summary.outcome = o;
-        return;
-      }
-      work(s);
+      Worker own;
+      work(own);
     });
-  work(*first);
+  work(first);
   for (std::thread& t : workers) t.join();
   if (!summary.outcome.ok()) summary.units.clear();
   return summary;
+}
+
+SessionSummary SummariseSession(const SessionPreparer& prepare, int threads) {
+  return SummariseGroups({SummaryGroup{prepare, {}}}, threads);
 }
 
 namespace {
@@ -194,6 +237,7 @@ std::string NumberText(double v) { return std::isfinite(v) ? ShortestNumberText(
 const std::vector<Column>& Columns() {
   static const std::vector<Column> kColumns = {
       {"unit", [](const UnitSummary& s) { return std::to_string(s.unit); }},
+      {"id", nullptr},
       {"name", nullptr},
       {"spikes", [](const UnitSummary& s) { return std::to_string(s.spikes); }},
       {"duration", [](const UnitSummary& s) { return NumberText(s.duration); }},
@@ -211,6 +255,11 @@ const std::vector<Column>& Columns() {
   return kColumns;
 }
 
+// The columns of text: the unit's id and name.
+const std::string& TextOf(const Column& c, const UnitSummary& s) {
+  return std::string_view(c.name) == "id" ? s.id : s.name;
+}
+
 // A name with a separator, quote or line end in it is quoted, its quotes doubled.
 std::string CsvField(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -224,29 +273,88 @@ std::string CsvField(const std::string& text) {
 
 }  // namespace
 
-SessionPreparer PrepareFromOptions(const BatchOptions& options,
-                                   const std::string& default_work_folder,
-                                   std::vector<std::string>* warnings) {
-  auto reported = std::make_shared<std::atomic<bool>>(warnings == nullptr);
-  return [=, &options](BatchSession& s) -> StepOutcome {
-    std::vector<std::string> found;
-    const bool report = !reported->exchange(true);
-    StepOutcome o = s.StartUp(options.work_folder.value_or(default_work_folder), &found);
-    if (o.ok()) o = s.Load(options.file, &found, BatchLoadRequest(options));
-    for (std::size_t i = 0; o.ok() && i < options.params.size(); ++i)
-      o = s.SetParameter(options.params[i]);
-    for (std::size_t i = 0; o.ok() && i < options.options.size(); ++i)
-      o = s.SetOption(options.options[i]);
-    if (report) warnings->insert(warnings->end(), found.begin(), found.end());
-    return o;
+namespace {
+
+std::vector<SummaryGroup> FileGroups(const SummarySource& source, StepOutcome& outcome,
+                                     std::vector<std::string>* warnings) {
+  outcome = {};
+  // Warnings of the first preparation of each group; later ones repeat them.
+  struct Reports {
+    std::mutex lock;
+    std::vector<bool> done;
   };
+  auto reports = std::make_shared<Reports>();
+  auto preparer = [=](std::size_t g, LoadRequest request) -> SessionPreparer {
+    return [=](BatchSession& s) -> StepOutcome {
+      std::vector<std::string> found;
+      StepOutcome o = s.StartUp(source.work_folder, &found);
+      if (o.ok()) o = s.Load(source.file, &found, request);
+      for (std::size_t i = 0; o.ok() && i < source.parameters.size(); ++i)
+        o = s.SetParameter(source.parameters[i]);
+      for (std::size_t i = 0; o.ok() && i < source.options.size(); ++i)
+        o = s.SetOption(source.options[i]);
+      if (warnings != nullptr) {
+        const std::lock_guard<std::mutex> lock(reports->lock);
+        if (!reports->done[g]) warnings->insert(warnings->end(), found.begin(), found.end());
+        reports->done[g] = true;
+      }
+      return o;
+    };
+  };
+  std::vector<SummaryGroup> groups;
+  if (!IsUnitSourcePath(source.file)) {
+    reports->done.assign(1, false);
+    groups.push_back({preparer(0, source.request), {}});
+    return groups;
+  }
+  // Every unit of a spike-sorted session, or those chosen, as many at a time
+  // as there are channels.
+  std::vector<std::string> ids;
+  if (source.request.units) {
+    ids = *source.request.units;
+  } else {
+    try {
+      const std::unique_ptr<UnitSource> units = OpenUnitSource(source.file);
+      for (const UnitInfo& u : units->units()) ids.push_back(u.id);
+    } catch (const IoError& e) {
+      outcome = {StepFailure::kFile, e.what()};
+      return {};
+    }
+  }
+  const std::size_t groups_needed = (ids.size() + kMaxChannels - 1) / kMaxChannels;
+  reports->done.assign(groups_needed, false);
+  for (std::size_t g = 0; g < groups_needed; ++g) {
+    const auto begin = ids.begin() + static_cast<std::ptrdiff_t>(g * kMaxChannels);
+    const auto end = ids.begin() + static_cast<std::ptrdiff_t>(
+                                       std::min(ids.size(), (g + 1) * kMaxChannels));
+    LoadRequest request = source.request;
+    request.units = std::vector<std::string>(begin, end);
+    groups.push_back({preparer(g, request), *request.units});
+  }
+  return groups;
+}
+
+}  // namespace
+
+SessionSummary SummariseFile(const SummarySource& source, int threads,
+                             std::vector<std::string>* warnings) {
+  SessionSummary summary;
+  const std::vector<SummaryGroup> groups = FileGroups(source, summary.outcome, warnings);
+  if (!summary.outcome.ok()) return summary;
+  summary = SummariseGroups(groups, threads);
+  return summary;
 }
 
 int RunSummary(const BatchOptions& options, const std::string& default_work_folder,
                std::ostream& out, std::ostream& err) {
   std::vector<std::string> warnings;
-  const SessionSummary summary = SummariseSession(
-      PrepareFromOptions(options, default_work_folder, &warnings), options.threads);
+  SummarySource source;
+  source.file = options.file;
+  source.work_folder = options.work_folder.value_or(default_work_folder);
+  source.request = BatchLoadRequest(options);
+  source.parameters = options.params;
+  source.options = options.options;
+  const SessionSummary summary = SummariseFile(source, options.threads, &warnings);
   for (const std::string& w : warnings)
     err << "quorvex-batch: warning: " << TerminalText(w, true) << '\n';
   if (!summary.outcome.ok()) {
@@ -274,7 +382,7 @@ std::string SummaryCsv(const std::vector<UnitSummary>& units) {
     for (const Column& c : Columns()) {
       if (!first) out += ",";
       first = false;
-      out += c.text ? c.text(s) : CsvField(s.name);
+      out += c.text ? c.text(s) : CsvField(TextOf(c, s));
     }
     out += "\n";
   }
@@ -291,7 +399,7 @@ std::string SummaryJson(const std::vector<UnitSummary>& units) {
       out += c.name;
       out += "\": ";
       if (!c.text) {
-        AppendJsonString(out, s.name);
+        AppendJsonString(out, TextOf(c, s));
         continue;
       }
       const std::string text = c.text(s);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/loader.h"
 #include "cli/batch_session.h"
 
 namespace qv {
@@ -16,7 +17,8 @@ namespace qv {
 // for the unit (too few intervals or bursts, no trials, a failed
 // computation) is NaN; the writers leave it empty (CSV) or null (JSON).
 struct UnitSummary {
-  int unit = 0;  // channel 1..8
+  int unit = 0;     // 1.. in the order of the file's units or channels
+  std::string id;   // the unit's id in a spike-sorted session, else the channel number
   std::string name;
   std::int32_t spikes = 0;
   double duration = 0.0;   // s: T of the recording; of a trial for trial data
@@ -46,22 +48,41 @@ struct SessionSummary {
   std::vector<UnitSummary> units;
 };
 
-// Every unit of the session, `threads` at a time (0: one per core), each
-// worker with a session of its own that `prepare` made. One unit is one task;
-// the rows come in unit order and equal those of a run on one thread.
+// Units that one session holds at a time: the session `prepare` makes,
+// with the units `ids` as its channels 1.. (empty: every channel it has,
+// allowed for the first group only).
+struct SummaryGroup {
+  SessionPreparer prepare;
+  std::vector<std::string> ids;
+};
+
+// Every unit of the groups, `threads` at a time (0: one per core). Each
+// worker prepares a session of its own for the group of the unit it takes,
+// one unit a task; the rows come in the order of the groups and their
+// units, and equal those of a run on one thread.
+SessionSummary SummariseGroups(const std::vector<SummaryGroup>& groups, int threads);
+// One group: every channel of the session `prepare` makes.
 SessionSummary SummariseSession(const SessionPreparer& prepare, int threads);
+
+// A file and what its sessions start from: the settings files of
+// `work_folder` (empty: none), the load request (units, alignment), then
+// parameters and options as CODE=VALUE and NAME=VALUE.
+struct SummarySource {
+  std::string file;
+  std::string work_folder;
+  LoadRequest request;
+  std::vector<std::string> parameters, options;
+};
+
+// Every channel of the file; of a spike-sorted session every unit, or those
+// the request chooses, eight at a time. Warnings of each group's first
+// preparation go to `warnings` when it is given.
+SessionSummary SummariseFile(const SummarySource& source, int threads,
+                             std::vector<std::string>* warnings = nullptr);
 
 // A header line and one line per unit, or one JSON object per unit and line.
 std::string SummaryCsv(const std::vector<UnitSummary>& units);
 std::string SummaryJson(const std::vector<UnitSummary>& units);
-
-// The preparation --summary gives every worker: the settings files of the
-// work folder (or `default_work_folder`), the file, then the parameters and
-// options of the command line. Warnings of the first preparation go to
-// `warnings` when it is given.
-SessionPreparer PrepareFromOptions(const BatchOptions& options,
-                                   const std::string& default_work_folder,
-                                   std::vector<std::string>* warnings);
 
 // quorvex-batch --summary: the rows on `out`, CSV or JSON; a failure is one
 // line on `err` and kExitFileError.

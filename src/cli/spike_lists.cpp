@@ -54,6 +54,12 @@ StepOutcome LoadSpikeLists(BatchSession& session, const std::string& folder,
   Workspace& ws = session.app().ws();
   for (std::size_t c = 0; c < lists.size(); ++c)
     ws.channel(static_cast<int>(c) + 1).name = lists[c].name.substr(0, kChannelNameLength);
+  // The lists arrive together, as the channels of one file: the panels show
+  // channel 1, not the last one imported.
+  for (int p = 1; p <= kPanelCount; ++p) {
+    Panel& pn = ws.panel(p);
+    pn.c0 = pn.c1 = pn.computed_first = pn.computed_second = 1;
+  }
   return {};
 }
 

@@ -23,7 +23,8 @@ struct SpikeList {
 // and capacities hold for them too): each is written to `folder` as one file
 // of a set, in shortest round-trip notation, and imported. More than eight
 // lists, trials that do not match the times, or a list the import refuses
-// are refused values.
+// or would cut short are refused values. The panels then show channel 1, as
+// after opening a file of that many channels.
 StepOutcome LoadSpikeLists(BatchSession& session, const std::string& folder,
                            const std::vector<SpikeList>& lists);
 

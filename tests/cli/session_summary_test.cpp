@@ -157,6 +157,7 @@ TEST_F(SessionSummaryTest, TrialDataGetThePsthMeasures) {
 TEST_F(SessionSummaryTest, CsvLeavesMissingMeasuresEmptyAndQuotesNames) {
   UnitSummary s;
   s.unit = 2;
+  s.id = "17";
   s.name = "a, \"b\"";
   s.spikes = 7;
   s.duration = 1.5;
@@ -167,12 +168,13 @@ TEST_F(SessionSummaryTest, CsvLeavesMissingMeasuresEmptyAndQuotesNames) {
       std::nan("");
   const std::string csv = SummaryCsv({s});
   EXPECT_EQ(csv,
-            "unit,name,spikes,duration,mean_rate,isi_mean,isi_cv,isi_median,bursts,"
+            "unit,id,name,spikes,duration,mean_rate,isi_mean,isi_cv,isi_median,bursts,"
             "burst_length_mean,spectrum_peak,psth_peak,reliability,precision\n"
-            "2,\"a, \"\"b\"\"\",7,1.5,4.666666666666667,,,,0,,,,,\n");
+            "2,17,\"a, \"\"b\"\"\",7,1.5,4.666666666666667,,,,0,,,,,\n");
   const std::string json = SummaryJson({s});
   EXPECT_NE(json.find("\"name\": \"a, \\\"b\\\"\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"isi_mean\": null"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"id\": \"17\""), std::string::npos) << json;
   EXPECT_NE(json.find("\"bursts\": 0,"), std::string::npos) << json;
 }
 
@@ -211,10 +213,42 @@ TEST(RunSummary, PrintsOneRowPerChannelOfTheFile) {
   const std::string all = run({});
   EXPECT_EQ(run({"--threads", "1"}), all);
   EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 3);
-  EXPECT_EQ(all.find("unit,name,spikes,"), 0u);
-  EXPECT_NE(all.find("\n1,Bursting cell A,3021,"), std::string::npos) << all;
+  EXPECT_EQ(all.find("unit,id,name,spikes,"), 0u);
+  EXPECT_NE(all.find("\n1,1,Bursting cell A,3021,"), std::string::npos) << all;
   const std::string json = run({"--json"});
-  EXPECT_EQ(json.find("{\"unit\": 1, \"name\": \"Bursting cell A\", \"spikes\": 3021,"), 0u);
+  EXPECT_EQ(
+      json.find("{\"unit\": 1, \"id\": \"1\", \"name\": \"Bursting cell A\", \"spikes\": 3021,"),
+      0u);
+}
+
+// A spike-sorted session holds more units than a session has channels: they
+// are summarised eight at a time, every one of them, in the file's order.
+TEST(RunSummary, SummarisesEveryUnitOfASortedSessionEightAtATime) {
+  const std::string file = std::string(QV_SOURCE_DIR) + "/examples/odour_session.nwb";
+  SummarySource source;
+  source.file = file;
+  const SessionSummary all = SummariseFile(source, 0);
+  ASSERT_TRUE(all.outcome.ok()) << all.outcome.message;
+  const SessionSummary one = SummariseFile(source, 1);
+  ASSERT_TRUE(one.outcome.ok());
+  EXPECT_EQ(SummaryCsv(all.units), SummaryCsv(one.units));
+  ASSERT_GT(all.units.size(), 8u);
+  for (std::size_t k = 0; k < all.units.size(); ++k) {
+    EXPECT_EQ(all.units[k].unit, static_cast<int>(k) + 1);
+    EXPECT_EQ(all.units[k].name.rfind("unit " + all.units[k].id, 0), 0u) << all.units[k].name;
+    if (k > 0) {
+      EXPECT_LT(std::stoi(all.units[k - 1].id), std::stoi(all.units[k].id));
+    }
+  }
+  // Chosen units come in the order chosen, and only they.
+  source.request.units = std::vector<std::string>{all.units[9].id, all.units[2].id};
+  const SessionSummary chosen = SummariseFile(source, 2);
+  ASSERT_TRUE(chosen.outcome.ok()) << chosen.outcome.message;
+  ASSERT_EQ(chosen.units.size(), 2u);
+  EXPECT_EQ(chosen.units[0].id, all.units[9].id);
+  EXPECT_EQ(chosen.units[0].spikes, all.units[9].spikes);
+  EXPECT_EQ(chosen.units[0].isi_mean, all.units[9].isi_mean);
+  EXPECT_EQ(chosen.units[1].id, all.units[2].id);
 }
 
 TEST(RunSummary, RefusesAThreadCountBelowOne) {

@@ -161,8 +161,6 @@ std::string SeriesReport(const Workspace& ws, int p, bool json) {
                            ", \"samples_above\": " + std::to_string(band.samples_above) + "}"
                      : "first " + head + " shuffles " + rest + " jitter " + Number(band.jitter) +
                            " above " + std::to_string(band.samples_above));
-  } else {
-    fields.emplace_back("band", "null");
   }
   // The band's series, sample by sample from Y[band.first] on.
   const auto band_series = [&](std::string& to, bool as_json) {

@@ -18,6 +18,7 @@
 #include "analysis/burst_methods.h"
 #include "analysis/density.h"
 #include "analysis/spike_train.h"
+#include "model/code_tables.h"
 #include "model/errors.h"
 #include "model/ranges.h"
 
@@ -25,26 +26,6 @@ namespace qv {
 namespace {
 
 namespace dk = density_kernel;
-
-// Graph types of the burst family that the measures name directly.
-constexpr int kCyclePeriod = 50;
-constexpr int kLength = 51;
-constexpr int kDutyCycle = 52;
-constexpr int kFrequency = 53;
-constexpr int kIntraburstSpikes = 54;
-constexpr int kSpikesPerCycle = 55;
-constexpr int kOnsetDelay = 56;
-constexpr int kRelativePhase = 57;
-constexpr int kSilentDuration = 59;
-constexpr int kEndToOnsetDelay = 60;
-constexpr int kSpikeNumberRatio = 61;
-constexpr int kCycleFromDensity = 62;
-constexpr int kFrequencyFromDensity = 63;
-constexpr int kSpikesPerLength = 64;
-constexpr int kDelayFromDensity = 65;
-constexpr int kPhaseFromDensity = 66;
-constexpr int kBarPlot = 67;
-constexpr int kPhaseResponse = 68;
 
 // A density below this level counts as silence between activity episodes.
 constexpr double kEpisodeLevel = 1e-6;
@@ -717,7 +698,7 @@ void FinishTwoChannel(Workspace& ws, int p, std::int32_t k, int graph_type, bool
   pn.x_count = pn.y_count = k;
   YRange(ws, p, with_zero);
   ws.calculation_succeeded = k > 2;
-  MaskGrayedSections(ws, p, FindBurstPanel(ws, kCyclePeriod, p));
+  MaskGrayedSections(ws, p, FindBurstPanel(ws, gt::kBurstCyclePeriod, p));
   pn.display_first = ws.analysis_first;
   pn.display_last = ws.analysis_last;
   pn.graph_type = graph_type;
@@ -942,7 +923,7 @@ std::int32_t BurstsByMethod(Workspace& ws, Panel& pn, std::span<const double> ra
 // times do not read them.
 std::int32_t DetectBursts(Workspace& ws, int p, bool with_indexes) {
   Panel& pn = ws.panel(p);
-  if (pn.graph_type != kBarPlot && pn.graph_type != kPhaseResponse) pn.c1 = pn.c0;
+  if (pn.graph_type != gt::kBurstBarPlot && pn.graph_type != gt::kBurstPhaseResponse) pn.c1 = pn.c0;
   const Channel& ch = ws.channel(pn.c0);
   SequenceAnalysisRange(ws, p);
   const std::int32_t first = ws.analysis_first;
@@ -1034,8 +1015,8 @@ std::int32_t FindBursts(Workspace& ws, int p) { return DetectBursts(ws, p, true)
 void BurstMeasures(Workspace& ws, int p, std::int32_t first, std::int32_t last) {
   Panel& pn = ws.panel(p);
   const int g = pn.graph_type;
-  const std::int32_t n =
-      DetectBursts(ws, p, g == kIntraburstSpikes || g == kSpikesPerCycle || g == kSpikesPerLength);
+  const std::int32_t n = DetectBursts(
+      ws, p, g == gt::kIntraburstSpikes || g == gt::kSpikesPerCycle || g == gt::kSpikesPerLength);
   const BurstList list(ws, pn, n);
   const std::int32_t cycles = n > 1 ? n - 1 : 0;
   const std::span<double> y = pn.y.span(0, n);
@@ -1048,34 +1029,34 @@ void BurstMeasures(Workspace& ws, int p, std::int32_t first, std::int32_t last) 
     return a / b;
   };
   switch (g) {
-    case kCyclePeriod:
+    case gt::kBurstCyclePeriod:
       for (; k < cycles; ++k) y[k] = list.cycle(k);
       break;
-    case kLength:
+    case gt::kBurstLength:
       for (; k < n; ++k) y[k] = list.end(k) - list.onset(k);
       break;
-    case kDutyCycle:
+    case gt::kDutyCycle:
       for (; k < cycles; ++k) y[k] = ratio(list.end(k) - list.onset(k), list.cycle(k));
       break;
-    case kFrequency:
+    case gt::kBurstFrequency:
       for (; k < cycles; ++k) y[k] = ratio(1.0, list.cycle(k));
       break;
-    case kIntraburstSpikes:
+    case gt::kIntraburstSpikes:
       for (; k < n; ++k) y[k] = list.extra_spikes(k);
       break;
-    case kSpikesPerCycle:
+    case gt::kSpikesPerCycle:
       for (; k < cycles; ++k) y[k] = ratio(list.extra_spikes(k), list.cycle(k));
       break;
-    case kSilentDuration:
+    case gt::kBurstSilentDuration:
       for (; k < cycles; ++k) y[k] = list.onset(k + 1) - list.end(k);
       break;
-    case kSpikesPerLength:
+    case gt::kSpikesPerLength:
       for (; k < n; ++k) y[k] = ratio(list.extra_spikes(k), list.end(k) - list.onset(k));
       break;
-    case kBarPlot:
+    case gt::kBurstBarPlot:
       BarPlotStatistics(ws, p, list, first, last, k);
       break;
-    case kPhaseResponse:
+    case gt::kBurstPhaseResponse:
       k = PhaseResponse(ws, p, list);
       break;
     default:
@@ -1083,11 +1064,11 @@ void BurstMeasures(Workspace& ws, int p, std::int32_t first, std::int32_t last) 
   }
   // Each value stands at the onset of its burst; the phase response keeps
   // the burst list in X.
-  if (g != kBarPlot && g != kPhaseResponse) {
+  if (g != gt::kBurstBarPlot && g != gt::kBurstPhaseResponse) {
     const std::span<double> x = pn.x.span(0, k);
     for (std::int32_t b = 0; b < k; ++b) x[b] = list.onset(b);
   }
-  FinishMeasures(ws, p, k, g == kPhaseResponse);
+  FinishMeasures(ws, p, k, g == gt::kBurstPhaseResponse);
 }
 
 namespace {
@@ -1120,11 +1101,11 @@ void DelaysToNextOnset(Workspace& ws, int p, bool at_partner, int graph_type) {
 }  // namespace
 
 void OnsetDelay(Workspace& ws, int p) {
-  DelaysToNextOnset<Rule::kOnsetAtMost, Rule::kOnsetAtMost>(ws, p, false, kOnsetDelay);
+  DelaysToNextOnset<Rule::kOnsetAtMost, Rule::kOnsetAtMost>(ws, p, false, gt::kBurstOnsetDelay);
 }
 
 void EndToOnsetDelay(Workspace& ws, int p) {
-  DelaysToNextOnset<Rule::kOnset, Rule::kEnd>(ws, p, true, kEndToOnsetDelay);
+  DelaysToNextOnset<Rule::kOnset, Rule::kEnd>(ws, p, true, gt::kBurstEndToOnsetDelay);
 }
 
 void RelativePhase(Workspace& ws, int p) {
@@ -1152,7 +1133,7 @@ void RelativePhase(Workspace& ws, int p) {
   }
   RatiosOf(y.first(k), at.first(k));
   for (double& phase : y.first(k)) phase -= static_cast<double>(negative & (phase > 0.5));
-  FinishTwoChannel(ws, p, static_cast<std::int32_t>(k), kRelativePhase, !negative);
+  FinishTwoChannel(ws, p, static_cast<std::int32_t>(k), gt::kRelativeBurstPhase, !negative);
 }
 
 void SpikeNumberRatio(Workspace& ws, int p) {
@@ -1180,7 +1161,7 @@ void SpikeNumberRatio(Workspace& ws, int p) {
   std::copy_n(spikes.begin(), k, y.begin());
   for (std::size_t i = 0; i < k; ++i) at[i] = c1.ends[static_cast<std::size_t>(at[i])];
   DivideBy(y.data(), at.data(), k);  // a burst has two spikes at least
-  FinishTwoChannel(ws, p, static_cast<std::int32_t>(k), kSpikeNumberRatio, true);
+  FinishTwoChannel(ws, p, static_cast<std::int32_t>(k), gt::kSpikeNumberRatio, true);
 }
 
 void DensityPeaks(Workspace& ws, int p) {
@@ -1205,7 +1186,7 @@ void DensityPeaks(Workspace& ws, int p) {
     if (v > kEpisodeLevel && pn.x[i + 1] < kEpisodeLevel) {
       if (have_previous) {
         const double period = peak - previous;
-        pn.y[values] = g == kFrequencyFromDensity ? Ratio(1.0, period) : period;
+        pn.y[values] = g == gt::kFrequencyFromDensity ? Ratio(1.0, period) : period;
         pn.x[values] = previous;
         ++values;
       }
@@ -1222,7 +1203,8 @@ void DensityPeaks(Workspace& ws, int p) {
   SequenceAnalysisRange(ws, p);
   pn.display_first = ws.analysis_first;
   pn.display_last = ws.analysis_last;
-  pn.graph_type = g == kFrequencyFromDensity ? kFrequencyFromDensity : kCycleFromDensity;
+  pn.graph_type =
+      g == gt::kFrequencyFromDensity ? gt::kFrequencyFromDensity : gt::kCycleFromDensity;
 }
 
 void TwoChannelDensityPeaks(Workspace& ws, int p) {
@@ -1255,7 +1237,7 @@ void TwoChannelDensityPeaks(Workspace& ws, int p) {
     }
   }
 
-  const bool phase = g == kPhaseFromDensity;
+  const bool phase = g == gt::kPhaseFromDensity;
   const bool negative = ws.options.allow_negative_phase;
   std::int32_t k = 0;
   std::int32_t j = 0;
@@ -1279,7 +1261,7 @@ void TwoChannelDensityPeaks(Workspace& ws, int p) {
   MaskGrayedSections(ws, p, p);
   pn.display_first = 0.0;
   pn.display_last = k - 1;
-  pn.graph_type = phase ? kPhaseFromDensity : kDelayFromDensity;
+  pn.graph_type = phase ? gt::kPhaseFromDensity : gt::kDelayFromDensity;
 }
 
 int FindBurstPanel(const Workspace& ws, int graph_type, int p) {

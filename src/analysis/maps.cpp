@@ -38,8 +38,6 @@ void RowDistances(double x, double y, const double* xs, const double* ys, std::s
   }
 }
 
-constexpr int kRelativeBurstPhase = 57;
-
 // The bins of one side of a map that a kernel reaches from one value, with
 // the kernel's weight at each.
 struct KernelReach {
@@ -184,7 +182,7 @@ void CheckLag(int lag) {
 HistogramRange BurstMeasureRange(const Workspace& ws, int p) {
   const HistogramRange isi = IsiHistogramRange(ws.params);
   const bool centred =
-      ws.panel(p).graph_type == kRelativeBurstPhase && ws.options.allow_negative_phase;
+      ws.panel(p).graph_type == gt::kRelativeBurstPhase && ws.options.allow_negative_phase;
   return centred ? CentredOnZero(isi) : isi;
 }
 

@@ -9,8 +9,6 @@
 namespace qv {
 namespace {
 
-constexpr int kRelativeBurstPhase = 57;
-
 // The density histograms read the values of C0 from the unmasked copy in X.
 void UseOwnDensity(Panel& pn) {
   pn.c1 = pn.c0;
@@ -39,7 +37,7 @@ void SddHistogram(Workspace& ws, int p, std::int32_t first, std::int32_t last) {
 void BurstMeasureHistogram(Workspace& ws, int p, std::int32_t first, std::int32_t last) {
   const HistogramRange isi = IsiHistogramRange(ws.params);
   const bool centred =
-      ws.panel(p).graph_type == kRelativeBurstPhase && ws.options.allow_negative_phase;
+      ws.panel(p).graph_type == gt::kRelativeBurstPhase && ws.options.allow_negative_phase;
   Histogram(ws, p, first, last, centred ? CentredOnZero(isi) : isi);
 }
 

@@ -22,6 +22,7 @@
 #include "io/input_waveform.h"
 #include "io/native_file.h"
 #include "io/unit_source.h"
+#include "model/code_tables.h"
 #include "model/errors.h"
 #include "model/paths.h"
 
@@ -225,7 +226,7 @@ bool OnFileCommand(Application& app, std::string_view control) {
   } else if (control == "m_saveascii" || control == "saveresbut" || control == "pm_saveasc") {
     SaveGraphData(app);
   } else if (control == "pm_savebursts") {
-    ws.panel(ws.selected_panel).graph_type = 48;
+    ws.panel(ws.selected_panel).graph_type = gt::kBurstList;
     SaveGraphData(app);
   } else if (control == "pm_saveprec") {
     ws.precision_export_request = true;

@@ -6,8 +6,8 @@
 
 namespace qv {
 
-// Graph type codes that the code refers to by name. The rule tables of the
-// dispatcher and the parameters use the plain numbers, as users know them.
+// Every graph type code by name; the codes are the numbers users know
+// (files and the batch tool's --panel take them).
 namespace gt {
 inline constexpr int kNone = 0;
 inline constexpr int kIsi = 1;
@@ -40,7 +40,26 @@ inline constexpr int kSddFourier = 43;
 inline constexpr int kSdfPhase = 45;
 inline constexpr int kSdfSpectrogram = 46;
 inline constexpr int kVoltageTrace = 47;
+inline constexpr int kBurstList = 48;         // the burst list that "Save bursts" exports
+inline constexpr int kBurstCyclePeriod = 50;  // 50..68: the burst family
 inline constexpr int kBurstLength = 51;
+inline constexpr int kDutyCycle = 52;
+inline constexpr int kBurstFrequency = 53;
+inline constexpr int kIntraburstSpikes = 54;
+inline constexpr int kSpikesPerCycle = 55;
+inline constexpr int kBurstOnsetDelay = 56;  // onset of C1 after onset of C0
+inline constexpr int kRelativeBurstPhase = 57;
+inline constexpr int kBurstOverlap = 58;
+inline constexpr int kBurstSilentDuration = 59;
+inline constexpr int kBurstEndToOnsetDelay = 60;  // end of C0 to onset of C1
+inline constexpr int kSpikeNumberRatio = 61;
+inline constexpr int kCycleFromDensity = 62;  // 62, 63, 65, 66: from the density
+inline constexpr int kFrequencyFromDensity = 63;
+inline constexpr int kSpikesPerLength = 64;
+inline constexpr int kDelayFromDensity = 65;
+inline constexpr int kPhaseFromDensity = 66;
+inline constexpr int kBurstBarPlot = 67;
+inline constexpr int kBurstPhaseResponse = 68;
 inline constexpr int kPostStimulusScatter = 70;
 inline constexpr int kPostStimulusDensity = 71;
 inline constexpr int kSpikeTriggeredAverage = 72;

@@ -25,7 +25,7 @@ void DrawYn(Workspace& ws, int p, Canvas& canvas) {
     case gt::kIsiBurstAverage:
     case gt::kIsiInstBurstAverage:
     case gt::kSdfBurstAverage:
-    case 72:  // spike triggered average
+    case gt::kSpikeTriggeredAverage:
       DrawMeanAndSD(ws, p, canvas);
       break;
     case 67:  // burst bar plot

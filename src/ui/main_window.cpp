@@ -861,16 +861,21 @@ void MainWindow::SetPanelLabel(int panel, const std::string& label, const std::s
   ws_.panel(panel);  // refuses numbers outside 1..8
   PanelWidgets& pw = panels_[static_cast<std::size_t>(panel - 1)];
   pw.caption->setText(Q(label));
-  pw.channels->setText(Q(channels));
+  pw.channel_names = Q(channels);
   PlaceChannelLabel(panel);
 }
 
 void MainWindow::PlaceChannelLabel(int p) {
   PanelWidgets& pw = panels_[static_cast<std::size_t>(p - 1)];
   const int bar = pw.caption->width();
-  const int text = pw.channels->text().isEmpty()
-                       ? 0
-                       : pw.channels->fontMetrics().horizontalAdvance(pw.channels->text()) + 8;
+  // The channel names end in "…" rather than cover the analysis on the left.
+  const int analysis = pw.caption->fontMetrics().horizontalAdvance(pw.caption->text()) + 12;
+  const int room = std::max(0, bar - analysis - 3 - 8);
+  const QString names =
+      pw.channels->fontMetrics().elidedText(pw.channel_names, Qt::ElideRight, room);
+  pw.channels->setText(names);
+  pw.channels->setToolTip(names == pw.channel_names ? QString() : pw.channel_names);
+  const int text = names.isEmpty() ? 0 : pw.channels->fontMetrics().horizontalAdvance(names) + 8;
   const int width = std::min(text, bar);
   pw.channels->setGeometry(std::max(0, bar - width - 3), 0, width, pw.caption->height());
   pw.channels->setVisible(width > 0);

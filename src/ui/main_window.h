@@ -148,6 +148,7 @@ class MainWindow : public QMainWindow, public View {
     QLabel* caption = nullptr;   // Panlab1..8
     QLabel* channels = nullptr;  // cellab1..8, right-aligned inside the caption
     PanelBox* box = nullptr;     // plotpan1..8
+    QString channel_names;       // what cellab shows when the bar has room for it
   };
 
   void BuildPanels(QWidget* client);

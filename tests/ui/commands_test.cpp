@@ -218,6 +218,19 @@ TEST_F(WindowCommands, SavesTheGraphAndThePanelsAsPictures) {
   EXPECT_NE(text.find(">Spike number [-]<"), std::string::npos);
 }
 
+TEST_F(WindowCommands, LongChannelNamesNeverCoverTheAnalysis) {
+  Load();
+  app.ws().channel(1).name = std::string(200, 'N');
+  Action("m_isi")->trigger();
+  QCoreApplication::processEvents();
+  auto* caption = window->findChild<QLabel*>(QString("Panlab1"));
+  auto* names = window->findChild<QLabel*>(QString("cellab1"));
+  ASSERT_NE(names, nullptr);
+  EXPECT_TRUE(names->text().endsWith(QChar(0x2026))) << names->text().toStdString();
+  EXPECT_GE(names->x(), caption->fontMetrics().horizontalAdvance(caption->text()));
+  EXPECT_EQ(names->toolTip().toStdString(), std::string(200, 'N'));
+}
+
 TEST_F(WindowCommands, FontDialogClosedWithOkAloneKeepsThePanelFont) {
   const QFontInfo before(window->text_painter().font());
   window->SetDialogRunner([](QDialog& d) {

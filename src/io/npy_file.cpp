@@ -143,30 +143,26 @@ constexpr TypeName kTypes[] = {{"u8", NpyType::kUInt64},
                                {"i4", NpyType::kInt32},
                                {"f8", NpyType::kFloat64}};
 
-std::uint64_t LoadWord(const unsigned char* p, std::size_t size, bool big_endian) {
-  std::uint64_t v = 0;
-  if (big_endian) {
-    for (std::size_t i = 0; i < size; ++i) v = (v << 8) | p[i];
-  } else {
-    v = size == 8 ? LoadLe64(p) : LoadLe32(p);
+// One element; the byte order is swapped when the file's differs from the
+// machine's. Decoding runs over every spike of a session, so each type gets
+// its own loop instead of a choice per element.
+template <typename Raw>
+Raw LoadRaw(const unsigned char* p, bool big_endian) {
+  Raw v;
+  std::memcpy(&v, p, sizeof v);
+  if (big_endian != (std::endian::native == std::endian::big)) {
+    if constexpr (sizeof(Raw) == 8)
+      v = static_cast<Raw>(__builtin_bswap64(static_cast<std::uint64_t>(v)));
+    else
+      v = static_cast<Raw>(__builtin_bswap32(static_cast<std::uint32_t>(v)));
   }
   return v;
 }
 
-double ElementAsDouble(NpyType type, std::uint64_t bits) {
-  switch (type) {
-    case NpyType::kUInt64:
-      return static_cast<double>(bits);
-    case NpyType::kInt64:
-      return static_cast<double>(static_cast<std::int64_t>(bits));
-    case NpyType::kUInt32:
-      return static_cast<double>(static_cast<std::uint32_t>(bits));
-    case NpyType::kInt32:
-      return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
-    case NpyType::kFloat64:
-      return std::bit_cast<double>(bits);
-  }
-  return 0.0;
+template <typename Raw, typename Out, typename Convert>
+void DecodeAll(const unsigned char* data, bool big_endian, std::span<Out> out, Convert convert) {
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = convert(LoadRaw<Raw>(data + i * sizeof(Raw), big_endian), i);
 }
 
 }  // namespace
@@ -242,43 +238,47 @@ NpyHeader ParseNpyHeader(const std::string& file, std::span<const unsigned char>
 }
 
 void DecodeNpyDoubles(const NpyHeader& header, const unsigned char* data, std::span<double> out) {
-  const std::size_t size = header.item_size();
-  if (!header.big_endian && header.type == NpyType::kFloat64) {
-    LoadLeDoubles(data, out);
-    return;
+  const bool big = header.big_endian;
+  auto as_double = [](auto v, std::size_t) { return static_cast<double>(v); };
+  switch (header.type) {
+    case NpyType::kUInt64:
+      return DecodeAll<std::uint64_t>(data, big, out, as_double);
+    case NpyType::kInt64:
+      return DecodeAll<std::int64_t>(data, big, out, as_double);
+    case NpyType::kUInt32:
+      return DecodeAll<std::uint32_t>(data, big, out, as_double);
+    case NpyType::kInt32:
+      return DecodeAll<std::int32_t>(data, big, out, as_double);
+    case NpyType::kFloat64:
+      return DecodeAll<std::uint64_t>(
+          data, big, out, [](std::uint64_t v, std::size_t) { return std::bit_cast<double>(v); });
   }
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = ElementAsDouble(header.type, LoadWord(data + i * size, size, header.big_endian));
 }
 
 void DecodeNpyIntegers(const std::string& file, const NpyHeader& header, const unsigned char* data,
                        std::span<std::int64_t> out) {
-  const std::size_t size = header.item_size();
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const std::uint64_t bits = LoadWord(data + i * size, size, header.big_endian);
-    switch (header.type) {
-      case NpyType::kUInt64:
-        if (bits > static_cast<std::uint64_t>(INT64_MAX))
+  const bool big = header.big_endian;
+  auto as_integer = [](auto v, std::size_t) { return static_cast<std::int64_t>(v); };
+  switch (header.type) {
+    case NpyType::kUInt64:
+      return DecodeAll<std::uint64_t>(data, big, out, [&](std::uint64_t v, std::size_t i) {
+        if (v > static_cast<std::uint64_t>(INT64_MAX))
           throw IoError(file, "element " + std::to_string(i) + " is too large");
-        out[i] = static_cast<std::int64_t>(bits);
-        break;
-      case NpyType::kInt64:
-        out[i] = static_cast<std::int64_t>(bits);
-        break;
-      case NpyType::kUInt32:
-        out[i] = static_cast<std::uint32_t>(bits);
-        break;
-      case NpyType::kInt32:
-        out[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
-        break;
-      case NpyType::kFloat64: {
+        return static_cast<std::int64_t>(v);
+      });
+    case NpyType::kInt64:
+      return DecodeAll<std::int64_t>(data, big, out, as_integer);
+    case NpyType::kUInt32:
+      return DecodeAll<std::uint32_t>(data, big, out, as_integer);
+    case NpyType::kInt32:
+      return DecodeAll<std::int32_t>(data, big, out, as_integer);
+    case NpyType::kFloat64:
+      return DecodeAll<std::uint64_t>(data, big, out, [&](std::uint64_t bits, std::size_t i) {
         const double v = std::bit_cast<double>(bits);
         if (!(v == std::floor(v) && std::fabs(v) < 9.2e18))
           throw IoError(file, "element " + std::to_string(i) + " is not a whole number");
-        out[i] = static_cast<std::int64_t>(v);
-        break;
-      }
-    }
+        return static_cast<std::int64_t>(v);
+      });
   }
 }
 

@@ -49,6 +49,49 @@ NpyArray ReadNpy(const std::string& path) {
   return a;
 }
 
+// A .npy file read element by element from disk, for the one pass over the
+// spike times: the file is never held whole in memory.
+class NpyStream {
+ public:
+  explicit NpyStream(const std::string& path) : path_(path), reader_(path) {
+    std::vector<unsigned char> head(12);
+    head.resize(reader_.Read(head.data(), head.size()));
+    std::size_t length = 0;
+    if (head.size() >= 10 && head[6] == 1) {
+      length = 10 + (static_cast<std::size_t>(head[8]) | static_cast<std::size_t>(head[9]) << 8);
+    } else if (head.size() >= 12) {
+      length = 12 + LoadLe32(head.data() + 8);
+    }
+    // The preamble alone when the version or the size is wrong: the parser
+    // then says what is wrong with it.
+    if (length > head.size() && length <= (1u << 17)) {
+      const std::size_t have = head.size();
+      head.resize(length);
+      head.resize(have + reader_.Read(head.data() + have, length - have));
+    }
+    header_ = ParseNpyHeader(path, head);
+    if (header_.data_offset != head.size()) throw IoError(path, "the .npy header is cut short");
+    const std::uint64_t room = (reader_.size() - header_.data_offset) / header_.item_size();
+    if (room < header_.count)
+      throw IoError(path, "the array holds " + std::to_string(room) +
+                              " values, but its shape says " + std::to_string(header_.count));
+  }
+  const NpyHeader& header() const { return header_; }
+  // The next out.size() elements as doubles.
+  void Next(std::span<double> out) {
+    bytes_.resize(out.size() * header_.item_size());
+    if (reader_.Read(bytes_.data(), bytes_.size()) != bytes_.size())
+      throw IoError(path_, "the file ended before its last value");
+    DecodeNpyDoubles(header_, bytes_.data(), out);
+  }
+
+ private:
+  std::string path_;
+  FileReader reader_;
+  NpyHeader header_;
+  std::vector<unsigned char> bytes_;
+};
+
 // Turns cluster numbers into unit indexes 0 .. units - 1 by ascending number.
 class ClusterIndex {
  public:
@@ -143,7 +186,7 @@ class OpenedPhyFolder : public StoredUnitSource {
  public:
   explicit OpenedPhyFolder(const std::string& folder) : StoredUnitSource(folder, "Phy folder") {
     const double rate = SampleRate(folder);
-    const NpyArray times = ReadNpy(Join(folder, "spike_times.npy"));
+    NpyStream times(Join(folder, "spike_times.npy"));
     std::string cluster_path = Join(folder, "spike_clusters.npy");
     if (!Exists(cluster_path)) cluster_path = Join(folder, "spike_templates.npy");
     if (!Exists(cluster_path))
@@ -152,8 +195,8 @@ class OpenedPhyFolder : public StoredUnitSource {
     std::vector<std::int64_t> ids;
     {
       const NpyArray clusters = ReadNpy(cluster_path);
-      if (clusters.header.count != times.header.count)
-        throw IoError(folder, "spike_times.npy holds " + std::to_string(times.header.count) +
+      if (clusters.header.count != times.header().count)
+        throw IoError(folder, "spike_times.npy holds " + std::to_string(times.header().count) +
                                   " spikes, but " + FileNameOf(cluster_path) + " holds " +
                                   std::to_string(clusters.header.count));
       const ClusterIndex index(clusters);
@@ -202,18 +245,17 @@ class OpenedPhyFolder : public StoredUnitSource {
     return labels;
   }
 
-  void GroupTimes(const NpyArray& times, double rate, const std::vector<std::uint32_t>& unit_of) {
+  void GroupTimes(NpyStream& times, double rate, const std::vector<std::uint32_t>& unit_of) {
     std::vector<std::int64_t> offsets(units_.size() + 1, 0);
     for (std::uint32_t u : unit_of) ++offsets[u + 1];
     for (std::size_t k = 1; k < offsets.size(); ++k) offsets[k] += offsets[k - 1];
     std::vector<std::int64_t> next(offsets.begin(), offsets.end() - 1);
     std::vector<double> grouped(unit_of.size());
     std::vector<double> chunk(kChunk);
-    const std::size_t size = times.header.item_size();
-    const std::uint64_t n = times.header.count;
+    const std::uint64_t n = times.header().count;
     for (std::uint64_t i = 0; i < n; i += kChunk) {
       const auto m = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, n - i));
-      DecodeNpyDoubles(times.header, times.data() + i * size, std::span<double>(chunk.data(), m));
+      times.Next(std::span<double>(chunk.data(), m));
       for (std::size_t j = 0; j < m; ++j) {
         const std::uint32_t u = unit_of[i + j];
         const double t = chunk[j] / rate;

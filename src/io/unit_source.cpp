@@ -63,8 +63,11 @@ int UnitSource::UnitIndex(std::string_view id) const {
 void UnitSource::FinishRates(double session_end) {
   for (const UnitInfo& u : units_)
     if (u.last_spike) session_end = std::max(session_end, *u.last_spike);
-  for (UnitInfo& u : units_)
-    u.rate = session_end > 0.0 ? static_cast<double>(u.spike_count) / session_end : 0.0;
+  // A session that ends a hair after 0 s would give rates past any double.
+  for (UnitInfo& u : units_) {
+    const double rate = session_end > 0.0 ? static_cast<double>(u.spike_count) / session_end : 0.0;
+    u.rate = std::isfinite(rate) ? rate : 0.0;
+  }
 }
 
 std::vector<double> StoredUnitSource::SpikeTimes(std::size_t index) const {

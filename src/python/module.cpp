@@ -133,6 +133,36 @@ py::dict SeriesDict(Workspace& ws, int p) {
   } else {
     d["zoom"] = py::none();
   }
+  // The PSTH's jitter band and the PSTH of each trial condition, as the
+  // batch tool reports them.
+  const PsthBand& band = ws.psth_bands[static_cast<std::size_t>(p - 1)];
+  if (band.valid) {
+    py::dict b;
+    b["first"] = band.first;
+    b["shuffles"] = band.shuffles;
+    b["jitter"] = band.jitter;
+    b["samples_above"] = band.samples_above;
+    d["band"] = b;
+    d["band_mean"] = py::array_t<double>(band.mean.size(), band.mean.data());
+    d["band_low"] = py::array_t<double>(band.low.size(), band.low.data());
+    d["band_high"] = py::array_t<double>(band.high.size(), band.high.data());
+    d["band_above"] = py::array_t<std::uint8_t>(band.above.size(), band.above.data());
+  } else {
+    d["band"] = py::none();
+  }
+  const PsthConditionCurves& groups = ws.psth_conditions[static_cast<std::size_t>(p - 1)];
+  if (groups.valid) {
+    d["conditions_first"] = groups.first;
+    py::list conditions;
+    for (std::size_t g = 0; g < groups.names.size(); ++g) {
+      py::dict c;
+      c["name"] = py::bytes(groups.names[g]).attr("decode")("utf-8", "replace");
+      c["trials"] = groups.trials[g];
+      c["y"] = py::array_t<double>(groups.curves[g].size(), groups.curves[g].data());
+      conditions.append(c);
+    }
+    d["conditions"] = conditions;
+  }
   d["x"] = DoubleArray(pn.x, e.x_count);
   if (e.matrix) {
     const FloatMatrixView m = pn.plot_type == pt::kSpectrogram ? pn.Spectrogram() : pn.ColourMap();

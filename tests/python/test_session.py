@@ -42,6 +42,10 @@ def same(a, b):
     """Equal to the bit: arrays element by element, None as null."""
     if isinstance(a, np.ndarray):
         return b is not None and np.array_equal(a, np.asarray(b, dtype=a.dtype))
+    if isinstance(a, list):
+        return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
+    if isinstance(a, dict) and isinstance(b, dict):
+        return set(a) == set(b) and all(same(a[k], b[k]) for k in a)
     return a == b
 
 

@@ -133,8 +133,8 @@ py::dict SeriesDict(Workspace& ws, int p) {
   } else {
     d["zoom"] = py::none();
   }
-  // The PSTH's jitter band and the PSTH of each trial condition, as the
-  // batch tool reports them.
+  // The PSTH's jitter band and the PSTH of each trial condition when the
+  // panel has them, as the batch tool reports them.
   const PsthBand& band = ws.psth_bands[static_cast<std::size_t>(p - 1)];
   if (band.valid) {
     py::dict b;
@@ -147,8 +147,6 @@ py::dict SeriesDict(Workspace& ws, int p) {
     d["band_low"] = py::array_t<double>(band.low.size(), band.low.data());
     d["band_high"] = py::array_t<double>(band.high.size(), band.high.data());
     d["band_above"] = py::array_t<std::uint8_t>(band.above.size(), band.above.data());
-  } else {
-    d["band"] = py::none();
   }
   const PsthConditionCurves& groups = ws.psth_conditions[static_cast<std::size_t>(p - 1)];
   if (groups.valid) {

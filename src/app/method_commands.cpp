@@ -1,4 +1,4 @@
-// app/method_commands.cpp - choosing how bursts are found and whether PSTHs show their jitter band.
+// app/method_commands.cpp - the burst method, the PSTH jitter band and the trial condition items.
 #include "app/method_commands.h"
 
 #include <algorithm>

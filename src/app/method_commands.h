@@ -1,4 +1,4 @@
-// app/method_commands.h - choosing how bursts are found and whether PSTHs show their jitter band.
+// app/method_commands.h - the burst method, the PSTH jitter band and the trial condition items.
 #ifndef QUORVEX_APP_METHOD_COMMANDS_H
 #define QUORVEX_APP_METHOD_COMMANDS_H
 

@@ -3,27 +3,22 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numeric>
 
 #include "model/errors.h"
+#include "model/named_values.h"
+#include "model/text_format.h"
 
 namespace qv {
 namespace {
 
 // Two spikes at the same time make any surprise infinite and any rate
 // undefined; say where, so that the user can remove them.
-// Numbers in texts never follow the user's locale.
-std::string Shortest(double v) {
-  char text[32];
-  const auto r = std::to_chars(text, text + sizeof text, v);
-  return std::string(text, r.ptr);
-}
 
 [[noreturn]] void RefuseDuplicate(double at) {
-  throw ComputationError("Division by zero: two spikes at " + Shortest(at) +
+  throw ComputationError("Division by zero: two spikes at " + ShortestNumberText(at) +
                          " s. Use \"Remove oversampled spikes\" first.");
 }
 
@@ -323,7 +318,9 @@ std::string BurstMethodName(BurstMethod m) {
 }
 
 std::string BurstMethodParameters(const BurstMethodSettings& s) {
-  auto pair = [](const char* name, double v) { return std::string(name) + "=" + Shortest(v); };
+  auto pair = [](const char* name, double v) {
+    return std::string(name) + "=" + ShortestNumberText(v);
+  };
   switch (s.method) {
     case BurstMethod::kMaxInterval: {
       const MaxIntervalSettings& m = s.max_interval;
@@ -342,18 +339,6 @@ std::string BurstMethodParameters(const BurstMethodSettings& s) {
   }
   return "";
 }
-
-namespace {
-
-struct NamedValue {
-  std::string_view name;
-  double* real = nullptr;
-  int* integer = nullptr;
-  double min, max;  // inclusive; a real must also be finite
-  bool above_min = false;  // min itself excluded
-};
-
-}  // namespace
 
 std::string ParseBurstMethod(std::string_view text, BurstMethodSettings& s,
                              int& quorvex_min_spikes) {
@@ -386,31 +371,13 @@ std::string ParseBurstMethod(std::string_view text, BurstMethodSettings& s,
     return "unknown burst method \"" + std::string(method) +
            "\" (quorvex, maxinterval, poisson or rank)";
   }
-  std::string_view rest = colon == std::string_view::npos ? "" : text.substr(colon + 1);
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    const std::string_view pair = rest.substr(0, comma);
-    rest = comma == std::string_view::npos ? "" : rest.substr(comma + 1);
-    const std::size_t eq = pair.find('=');
-    const std::string_view name = pair.substr(0, eq);
-    const auto named = std::find_if(names.begin(), names.end(),
-                                    [&](const NamedValue& v) { return v.name == name; });
-    if (eq == std::string_view::npos || named == names.end())
-      return "burst method " + std::string(method) + " has no parameter \"" + std::string(pair) +
-             "\"";
-    const std::string_view value = pair.substr(eq + 1);
-    double v = 0.0;
-    const auto r = std::from_chars(value.data(), value.data() + value.size(), v);
-    const bool whole = r.ec == std::errc() && r.ptr == value.data() + value.size();
-    const bool in_range = whole && std::isfinite(v) && v <= named->max &&
-                          (named->above_min ? v > named->min : v >= named->min) &&
-                          (named->integer == nullptr || v == std::floor(v));
-    if (!in_range)
-      return "bad value for " + std::string(name) + ": " + std::string(value) + " (" +
-             Shortest(named->min) + (named->above_min ? " < " : " <= ") + std::string(name) +
-             " <= " + Shortest(named->max) + ")";
-    if (named->real != nullptr) *named->real = v;
-    if (named->integer != nullptr) *named->integer = static_cast<int>(v);
+  const std::string_view rest = colon == std::string_view::npos ? "" : text.substr(colon + 1);
+  if (const NamedValuesError e = ReadNamedValues(rest, names)) {
+    if (e.kind == NamedValuesError::Kind::kUnknownName)
+      return "burst method " + std::string(method) + " has no parameter \"" + e.pair + "\"";
+    return "bad value for " + e.name + ": " + e.value + " (" +
+           ShortestNumberText(e.named->min) + (e.named->above_min ? " < " : " <= ") + e.name +
+           " <= " + ShortestNumberText(e.named->max) + ")";
   }
   s = out;
   quorvex_min_spikes = quorvex_min;

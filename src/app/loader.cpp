@@ -2,7 +2,6 @@
 #include "app/loader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <utility>
@@ -19,6 +18,7 @@
 #include "io/native_file.h"
 #include "io/unit_source.h"
 #include "model/errors.h"
+#include "model/text_format.h"
 #include "model/paths.h"
 
 namespace qv {
@@ -103,12 +103,6 @@ std::string ChannelNameOfUnit(const UnitInfo& u) {
 
 std::string CountText(std::int64_t n) { return std::to_string(n); }
 std::string CountText(std::size_t n) { return std::to_string(n); }
-
-std::string ShortestText(double x) {
-  char buffer[32];
-  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, x);
-  return std::string(buffer, r.ptr);
-}
 
 // The spikes of one unit in the trial windows, trial after trial.
 void CutTrials(const std::vector<double>& times, const std::vector<double>& events,
@@ -221,7 +215,7 @@ LoadResult LoadUnits(Workspace& ws, std::shared_ptr<const UnitSource> source,
     if (events.size() < all)
       note += " (the first " + std::to_string(kMaxTrials) + " of " + CountText(all) + ")";
     if (all < table.rows) note += ", " + CountText(table.rows - all) + " without a time left out";
-    note += "; 0 s is " + ShortestText(a->before) + " s before it";
+    note += "; 0 s is " + ShortestNumberText(a->before) + " s before it";
     notes.push_back(std::move(note));
   }
   // Channel 1 of trial data ends where the precision list begins.

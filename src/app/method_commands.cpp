@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +12,8 @@
 #include "app/application.h"
 #include "app/recompute.h"
 #include "io/text_scan.h"
+#include "model/named_values.h"
+#include "model/text_format.h"
 
 namespace qv {
 namespace {
@@ -25,40 +25,17 @@ constexpr std::array<std::pair<std::string_view, BurstMethod>, 4> kMethodItems =
     {"m_burstrank", BurstMethod::kRankSurprise},
 }};
 
-std::string Shortest(double v) {
-  char text[32];
-  const auto r = std::to_chars(text, text + sizeof text, v);
-  return std::string(text, r.ptr);
-}
-
 void Refused(Application& app, const std::string& text) {
   app.view().ShowMessage("Quorvex", text);
 }
 
 // "shuffles=N,jitter=J" into the options; what is wrong, or an empty text.
 std::string ParseBandParameters(std::string_view text, Options& o) {
-  int shuffles = o.psth_band_shuffles;
-  double jitter = o.psth_band_jitter;
-  while (!text.empty()) {
-    const std::size_t comma = text.find(',');
-    const std::string_view pair = text.substr(0, comma);
-    text = comma == std::string_view::npos ? "" : text.substr(comma + 1);
-    const std::size_t eq = pair.find('=');
-    const std::string_view name = pair.substr(0, eq);
-    const std::string_view value = eq == std::string_view::npos ? "" : pair.substr(eq + 1);
-    double v = 0.0;
-    const auto r = std::from_chars(value.data(), value.data() + value.size(), v);
-    const bool whole = !value.empty() && r.ec == std::errc() && r.ptr == value.data() + value.size();
-    if (name == "shuffles" && whole && v >= 10 && v <= 10000 && v == std::floor(v))
-      shuffles = static_cast<int>(v);
-    else if (name == "jitter" && whole && v >= 0.0 && v <= 10.0)
-      jitter = v;
-    else
-      return "\"" + std::string(pair) +
-             "\": shuffles 10..10000 and jitter 0..10 s are expected (shuffles=200,jitter=0.05)";
-  }
-  o.psth_band_shuffles = shuffles;
-  o.psth_band_jitter = jitter;
+  const NamedValue names[] = {{"shuffles", nullptr, &o.psth_band_shuffles, 10, 10000},
+                              {"jitter", &o.psth_band_jitter, nullptr, 0.0, 10.0}};
+  if (const NamedValuesError e = ReadNamedValues(text, names))
+    return "\"" + e.pair +
+           "\": shuffles 10..10000 and jitter 0..10 s are expected (shuffles=200,jitter=0.05)";
   return "";
 }
 
@@ -140,7 +117,7 @@ bool PsthBandCommand(Application& app, std::string_view control) {
   if (control != "m_psthbandpar") return false;
   const std::optional<std::string> text = app.view().AskText(
       "PSTH jitter band", "Shuffles of the trials and the jitter of each spike in s",
-      "shuffles=" + std::to_string(o.psth_band_shuffles) + ",jitter=" + Shortest(o.psth_band_jitter));
+      "shuffles=" + std::to_string(o.psth_band_shuffles) + ",jitter=" + ShortestNumberText(o.psth_band_jitter));
   if (!text) return true;
   if (const std::string refused = ParseBandParameters(*text, o); !refused.empty()) {
     Refused(app, refused);

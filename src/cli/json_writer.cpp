@@ -89,11 +89,6 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-std::string ShortestNumberText(double value) {
-  char buffer[32];
-  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, r.ptr);
-}
 
 void AppendJsonNumber(std::string& out, double value) {
   if (!std::isfinite(value)) {

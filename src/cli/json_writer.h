@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/text_format.h"  // ShortestNumberText
+
 namespace qv {
 
 // Appends `text` as a JSON string literal. Quotes, backslashes and control
@@ -18,8 +20,6 @@ void AppendJsonString(std::string& out, std::string_view text);
 // JSON cannot hold (NaN, infinity) becomes null.
 void AppendJsonNumber(std::string& out, double value);
 
-// The shortest round-trip text of `value` in the "C" notation, whatever the locale.
-std::string ShortestNumberText(double value);
 
 }  // namespace qv
 

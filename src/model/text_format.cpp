@@ -80,4 +80,10 @@ int LastPosition(std::string_view text, char c) {
   return i == std::string_view::npos ? 0 : static_cast<int>(i) + 1;
 }
 
+std::string ShortestNumberText(double x) {
+  char buffer[32];
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, x);
+  return std::string(buffer, r.ptr);
+}
+
 }  // namespace qv

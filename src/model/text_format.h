@@ -20,6 +20,10 @@ std::string ShortenNumberText(std::string_view text);
 // ".500^µ" (UTF-8), ".10000", "50.000", "1000.0"; "--" when not finite.
 std::string ShortValueText(double x);
 
+// The shortest text that reads back as exactly x, in the "C" notation
+// whatever the locale.
+std::string ShortestNumberText(double x);
+
 // 12 characters, right-aligned, decimals by magnitude: the clipboard and
 // statistics-file form of a value.
 std::string FixedValueText(double x);

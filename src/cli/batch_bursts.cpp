@@ -87,11 +87,11 @@ std::string BurstsReport(Workspace& ws, int c, const BurstMethodSettings& s, boo
 
 // The session's burst and trial-condition steps live beside the burst report.
 
-StepOutcome BatchSession::SetCondition(const std::string& spec) {
+StepOutcome BatchSession::SetCondition(const std::string& assignment) {
   Workspace& ws = app().ws();
-  const std::size_t eq = spec.find('=');
+  const std::size_t eq = assignment.find('=');
   if (eq == std::string::npos) return {StepFailure::kRefused, "COLUMN=VALUE expected"};
-  const std::string column = spec.substr(0, eq), value = spec.substr(eq + 1);
+  const std::string column = assignment.substr(0, eq), value = assignment.substr(eq + 1);
   std::string columns;
   for (int c = 1; c <= ws.channel_count; ++c) {
     const Channel& ch = ws.channel(c);
@@ -114,22 +114,22 @@ StepOutcome BatchSession::SetCondition(const std::string& spec) {
 
 // The bursts of a channel.
 
-StepOutcome BatchSession::SetBurstMethod(const std::string& spec) {
+StepOutcome BatchSession::SetBurstMethod(const std::string& method) {
   Workspace& ws = app().ws();
   if (const std::string refused =
-          ParseBurstMethod(spec, ws.options.bursts, ws.options.min_spikes_in_burst);
+          ParseBurstMethod(method, ws.options.bursts, ws.options.min_spikes_in_burst);
       !refused.empty())
     return {StepFailure::kRefused, refused};
   return {};
 }
 
-StepOutcome BatchSession::Bursts(const std::string& spec, int c, bool json, std::string& report) {
+StepOutcome BatchSession::Bursts(const std::string& method, int c, bool json, std::string& report) {
   Workspace& ws = app().ws();
   if (!ValidChannel(c))
     return {StepFailure::kRefused, "channel 1.." + std::to_string(ws.channel_count) + " expected"};
   BurstMethodSettings settings = ws.options.bursts;
   int min_spikes = ws.options.min_spikes_in_burst;
-  if (const std::string refused = ParseBurstMethod(spec, settings, min_spikes); !refused.empty())
+  if (const std::string refused = ParseBurstMethod(method, settings, min_spikes); !refused.empty())
     return {StepFailure::kRefused, refused};
   const int kept = ws.options.min_spikes_in_burst;
   ws.options.min_spikes_in_burst = min_spikes;

@@ -100,13 +100,13 @@ class BatchSession {
   // "METHOD[:NAME=VALUE,...]" as quorvex-batch --help lists it: how every
   // burst panel finds its bursts from now on (before Recompute all, or
   // followed by it).
-  StepOutcome SetBurstMethod(const std::string& spec);
+  StepOutcome SetBurstMethod(const std::string& method);
   // "COLUMN=VALUE": the PSTH panels average only the trials whose condition
   // column (of any channel) holds VALUE; an empty VALUE takes every trial.
-  StepOutcome SetCondition(const std::string& spec);
-  // The bursts of channel c by the method of `spec`, as BurstsReport writes
-  // them; the session's own method stays as it was.
-  StepOutcome Bursts(const std::string& spec, int c, bool json, std::string& report);
+  StepOutcome SetCondition(const std::string& assignment);
+  // The bursts of channel c by `method` (read as SetBurstMethod reads it),
+  // as BurstsReport writes them; the session's own method stays as it was.
+  StepOutcome Bursts(const std::string& method, int c, bool json, std::string& report);
 
   bool ValidPanel(int p) const;
   bool ValidChannel(int c) const;

@@ -1,8 +1,6 @@
 // ui/main_window.cpp - builds the main window, lays it out for its size and implements the view.
 #include "ui/main_window.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -21,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -38,14 +35,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <tuple>
 
 #include "app/analysis_commands.h"
 #include "app/application.h"
 #include "app/availability.h"
 #include "app/channel_buttons.h"
-#include "app/command_table.h"
 #include "app/commands.h"
 #include "app/control_states.h"
 #include "app/edit_commands.h"
@@ -70,6 +65,7 @@
 #include "model/code_tables.h"
 #include "picture/panel_pictures.h"
 #include "ui/about_box.h"
+#include "ui/command_controls.h"
 #include "ui/help_window.h"
 #include "ui/icons.h"
 #include "ui/options_dialog.h"
@@ -193,7 +189,8 @@ MainWindow::MainWindow(Application& app, QWidget* parent)
   BuildPanels(client_);
   BuildRightColumn(client_);
   BuildStatusBar();
-  BuildCommands();
+  commands_ = std::make_unique<CommandControls>(*this, *toolbar_, *bintypebox_,
+                                                [this](std::string_view name) { Command(name); });
   ConnectPanels();
   ConnectRightColumn();
   // Key preview: the window sees every key before the control that has the
@@ -414,96 +411,6 @@ void MainWindow::BuildStatusBar() {
   bar->addPermanentWidget(calcprogress_);
 }
 
-void MainWindow::BuildCommands() {
-  std::map<std::string_view, QMenu*, std::less<>> menus;
-  for (const MenuRow& m : MenuTable()) {
-    auto* menu = new QMenu(QString::fromUtf8(m.caption.data(), qsizetype(m.caption.size())), this);
-    menu->setObjectName(QString::fromUtf8(m.name.data(), qsizetype(m.name.size())));
-    menus[m.name] = menu;
-    if (m.parent.empty()) menuBar()->addMenu(menu);
-  }
-  // A submenu hangs in its parent where its first item appears.
-  std::map<std::string_view, bool, std::less<>> placed;
-  plotpopup_ = new QMenu(this);
-  plotpopup_->setObjectName("plotpopup");
-  parampopup_ = new QMenu(this);
-  parampopup_->setObjectName("parampopup");
-  int toolbar_position = 0;
-  for (const CommandRow& row : CommandTable()) {
-    switch (row.place) {
-      case CommandPlace::kMenu: {
-        QMenu* menu = nullptr;
-        std::string_view path = row.menu;
-        while (!path.empty()) {
-          const std::size_t slash = path.find('/');
-          const std::string_view name = path.substr(0, slash);
-          QMenu* next = menus.at(name);
-          if (menu != nullptr && !placed[name]) {
-            menu->addMenu(next);
-            placed[name] = true;
-          }
-          menu = next;
-          path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        }
-        if (menu != nullptr) AddCommand(menu, row);
-        break;
-      }
-      case CommandPlace::kToolbar:
-        if (row.name == "bintypebox") {
-          // The bin kernel box stands among the buttons, where the table puts it.
-          toolbar_->insertWidget(toolbar_->actions().value(toolbar_position), bintypebox_);
-        } else {
-          QAction* a = AddCommand(nullptr, row);
-          toolbar_->insertAction(toolbar_->actions().value(toolbar_position), a);
-          if (QWidget* button = toolbar_->widgetForAction(a))
-            button->setObjectName(a->objectName());
-        }
-        ++toolbar_position;
-        break;
-      case CommandPlace::kPanelPopup:
-        AddCommand(plotpopup_, row);
-        break;
-      case CommandPlace::kListPopup:
-        AddCommand(parampopup_, row);
-        break;
-      case CommandPlace::kPanelColumn:
-        break;  // the rotation buttons of the right-hand column
-    }
-  }
-  // Designed as disabled, and no rule ever enables them.
-  for (const CommandRow& row : CommandTable())
-    if (!row.usable)
-      for (QAction* a :
-           findChildren<QAction*>(QString::fromUtf8(row.name.data(), qsizetype(row.name.size()))))
-        a->setEnabled(false);
-}
-
-QAction* MainWindow::AddCommand(QWidget* where, const CommandRow& row) {
-  const QString name = QString::fromUtf8(row.name.data(), qsizetype(row.name.size()));
-  auto* a = new QAction(QString::fromUtf8(row.caption.data(), qsizetype(row.caption.size())), this);
-  a->setObjectName(name);
-  if (!row.shortcut.empty()) {
-    const QString keys = QString::fromUtf8(row.shortcut.data(), qsizetype(row.shortcut.size()));
-    // A pop-up item only names the key of its menu twin; two live shortcuts
-    // on one key would make Qt ignore both.
-    if (row.place == CommandPlace::kMenu)
-      a->setShortcut(QKeySequence(keys));
-    else
-      a->setText(a->text() + "\t" + keys);
-  }
-  if (!row.hint.empty())
-    a->setToolTip(QString::fromUtf8(row.hint.data(), qsizetype(row.hint.size())));
-  if (row.place == CommandPlace::kToolbar) {
-    a->setIcon(CommandIcon(name));
-    if (a->icon().isNull()) a->setText(name);
-  }
-  a->setCheckable(row.checkable);
-  const std::string command(row.name);
-  connect(a, &QAction::triggered, this, [this, command] { Command(command); });
-  if (where != nullptr) where->addAction(a);
-  return a;
-}
-
 void MainWindow::Command(std::string_view name) {
   ExecuteCommand(app_, name);
   ShowSelection();
@@ -539,7 +446,7 @@ void MainWindow::ConnectPanels() {
     });
     connect(box, &PanelBox::popupRequested, this, [this](int p, const QPoint& at) {
       Run([&] { PanelSelect(app_, p); });
-      plotpopup_->popup(at);
+      commands_->panel_popup()->popup(at);
     });
   }
 }
@@ -570,7 +477,7 @@ void MainWindow::ConnectRightColumn() {
           [this](int, int) { Run([&] { ReloadParameters(app_); }); });
   paramlist_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(paramlist_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    parampopup_->popup(paramlist_->viewport()->mapToGlobal(at));
+    commands_->list_popup()->popup(paramlist_->viewport()->mapToGlobal(at));
   });
   // The time scale: a step or a position the application refuses (no data,
   // post-stimulus mode) puts the control back where the time window is.
@@ -900,87 +807,8 @@ void MainWindow::ShowParameters(const std::array<ParameterListRow, kParameterRow
   }
 }
 
-namespace {
-
-// What the rules last decided for a toolbar button, apart from the data.
-constexpr char kRuleEnabled[] = "qv_rule_enabled";
-
-bool IsAnalysisGroup(CommandGroup group) {
-  return group == CommandGroup::kInterspike || group == CommandGroup::kSdf ||
-         group == CommandGroup::kFourier || group == CommandGroup::kBurst ||
-         group == CommandGroup::kPlot;
-}
-
-}  // namespace
-
-void MainWindow::SyncToolbarWithData() {
-  for (const CommandRow& row : CommandTable()) {
-    if (row.place != CommandPlace::kToolbar || !IsAnalysisGroup(row.group) || !row.usable) continue;
-    const QString name = QString::fromUtf8(row.name.data(), qsizetype(row.name.size()));
-    QObject* control = findChild<QAction*>(name);
-    if (control == nullptr) control = findChild<QWidget*>(name);
-    if (control == nullptr) continue;
-    const QVariant rule = control->property(kRuleEnabled);
-    const bool enabled = ws_.data_loaded && (!rule.isValid() || rule.toBool());
-    if (auto* a = qobject_cast<QAction*>(control))
-      a->setEnabled(enabled);
-    else
-      static_cast<QWidget*>(control)->setEnabled(enabled);
-  }
-}
-
 void MainWindow::ApplyControlStates(const ControlStates& states) {
-  ApplyRuleStates(states);
-  SyncToolbarWithData();
-}
-
-void MainWindow::ApplyRuleStates(const ControlStates& states) {
-  for (const auto& [name, state] : states.all()) {
-    const QString object = Q(name);
-    bool found = false;
-    for (QAction* a : findChildren<QAction*>(object)) {
-      found = true;
-      if (state.enabled) {
-        a->setEnabled(*state.enabled);
-        a->setProperty(kRuleEnabled, *state.enabled);
-      }
-      if (state.visible) a->setVisible(*state.visible);
-      if (state.text) a->setText(QFile::decodeName(state.text->c_str()));
-      // An item without a check mark of its own stays a plain item when a
-      // rule only says it carries none.
-      for (const std::optional<bool>& mark : {state.checked, state.pressed})
-        if (mark && (*mark || a->isCheckable())) {
-          a->setCheckable(true);
-          a->setChecked(*mark);
-        }
-    }
-    for (QMenu* m : findChildren<QMenu*>(object)) {
-      found = true;
-      if (state.enabled) m->menuAction()->setEnabled(*state.enabled);
-    }
-    if (found) continue;
-    QWidget* w = findChild<QWidget*>(object);
-    if (w == nullptr) continue;
-    if (state.enabled) {
-      w->setEnabled(*state.enabled);
-      w->setProperty(kRuleEnabled, *state.enabled);
-    }
-    if (state.visible) w->setVisible(*state.visible);
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-      if (state.pressed) button->setChecked(*state.pressed);
-      if (state.text) button->setText(Q(*state.text));
-      if (state.bold) {
-        QFont f = button->font();
-        f.setBold(*state.bold);
-        button->setFont(f);
-      }
-    } else if (auto* box = qobject_cast<QComboBox*>(w)) {
-      if (state.text) {
-        const QSignalBlocker block(box);
-        box->setCurrentText(Q(*state.text));
-      }
-    }
-  }
+  commands_->Apply(states, ws_.data_loaded);
 }
 
 void MainWindow::ShowSelectedPanel(int panel) {

@@ -24,7 +24,6 @@ class QDialog;
 class QKeyEvent;
 class QFrame;
 class QLabel;
-class QMenu;
 class QProgressBar;
 class QScrollBar;
 class QSpinBox;
@@ -35,7 +34,7 @@ class QToolButton;
 namespace qv {
 
 class Application;
-struct CommandRow;
+class CommandControls;
 class HelpWindow;
 class PanelBox;
 class QtTextPainter;
@@ -155,9 +154,6 @@ class MainWindow : public QMainWindow, public View {
   void BuildRightColumn(QWidget* client);
   void BuildToolbar(QWidget* client);
   void BuildStatusBar();
-  // Menus, toolbar buttons and pop-up items, all from the command table.
-  void BuildCommands();
-  QAction* AddCommand(QWidget* where, const CommandRow& row);
   void ConnectPanels();
   void ConnectRightColumn();
   // A menu item, button or pop-up item of that name was chosen.
@@ -179,10 +175,6 @@ class MainWindow : public QMainWindow, public View {
   // Every dialog of the window runs here, so that the window has the keys
   // again afterwards.
   int RunDialog(QDialog& dialog);
-  // Analysis buttons of the toolbar wait for data as their menus do; `rule`
-  // is what the selected panel's rules last decided for the button.
-  void SyncToolbarWithData();
-  void ApplyRuleStates(const ControlStates& states);
 
   Application& app_;
   Workspace& ws_;
@@ -203,8 +195,8 @@ class MainWindow : public QMainWindow, public View {
   QScrollBar* scrollbar_ = nullptr;
   QProgressBar* calcprogress_ = nullptr;
   std::array<QLabel*, 4> status_fields_{};
-  QMenu* plotpopup_ = nullptr;
-  QMenu* parampopup_ = nullptr;
+  // Menus, toolbar buttons and pop-up items, all from the command table.
+  std::unique_ptr<CommandControls> commands_;
   int shown_selection_ = 0;  // the panel whose caption bar shows the selection
   Colour shown_background_ = kButtonFace;
   ParameterDialog* param_dialog_ = nullptr;

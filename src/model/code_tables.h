@@ -2,6 +2,8 @@
 #ifndef QUORVEX_MODEL_CODE_TABLES_H
 #define QUORVEX_MODEL_CODE_TABLES_H
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace qv {
@@ -15,10 +17,16 @@ inline constexpr int kIsiCumulative = 2;
 inline constexpr int kIsiDeviation = 3;
 inline constexpr int kIsiDevCumulative = 4;
 inline constexpr int kIsiFourier = 5;
+inline constexpr int kIsiDevFourier = 6;  // 6, 8, 34, 36, 41, 42, 44: labels no analysis makes
 inline constexpr int kMsi = 7;
+inline constexpr int kMsiFourier = 8;
 inline constexpr int kIsiMean = 10;  // 10..13 moving moments of intervals
+inline constexpr int kIsiSd = 11;
+inline constexpr int kIsiSkewness = 12;
 inline constexpr int kIsiKurtosis = 13;
 inline constexpr int kIsiDevMean = 14;  // 14..17 moving moments of deviations
+inline constexpr int kIsiDevSd = 15;
+inline constexpr int kIsiDevSkewness = 16;
 inline constexpr int kIsiDevKurtosis = 17;
 inline constexpr int kMsiCumulative = 18;
 inline constexpr int kIsiInst = 19;
@@ -34,9 +42,14 @@ inline constexpr int kSdf = 30;
 inline constexpr int kSdfAutocorrelation = 31;
 inline constexpr int kSdfCrosscorrelation = 32;
 inline constexpr int kSdfFourier = 33;
+inline constexpr int kSdfInverseFourier = 34;
 inline constexpr int kSdfBurstAverage = 35;
+inline constexpr int kSdfFourierSpectrogram = 36;
 inline constexpr int kSdd = 40;
+inline constexpr int kSddAutocorrelation = 41;
+inline constexpr int kSddCrosscorrelation = 42;
 inline constexpr int kSddFourier = 43;
+inline constexpr int kSddInverseFourier = 44;
 inline constexpr int kSdfPhase = 45;
 inline constexpr int kSdfSpectrogram = 46;
 inline constexpr int kVoltageTrace = 47;
@@ -101,12 +114,71 @@ inline bool InDensityFamily(int g) { return g >= 30 && g <= 47; }
 inline bool InBurstFamily(int g) { return g >= 50 && g <= 68; }
 inline bool InPostStimulusFamily(int g) { return g >= 70 && g <= 76; }
 
+// One bit per plot type code.
+using PlotTypeSet = std::uint32_t;
+constexpr PlotTypeSet PlotBit(int plot_type) { return PlotTypeSet{1} << plot_type; }
+
+// What the application knows of one graph type, in one row per code.
+struct GraphTypeFacts {
+  int code = gt::kNone;
+  std::string_view name = {};  // as shown in panel labels, leading blanks included
+  Family family = Family::kNone;
+  // The first item of the menus that sets it and that item's caption; empty
+  // for graph types only a computation sets (MSI, the two-channel delays).
+  std::string_view menu_item = {};
+  std::string_view menu_caption = {};
+  PlotTypeSet menu_plots = 0;     // the plot types the Plot menu offers for it
+  bool range_statistics = false;  // its Y/n panel shows the statistics of the range
+  bool draws_markers = false;     // its picture shows the channel's markers
+  bool skips_grayed = false;      // its computation leaves grayed sections out
+  int zoom_source = gt::kNone;    // zoom-only types: the analysis of the source panel
+  // Source graph types over whose analysis a zoomed panel keeps this one (0 pads).
+  int kept_over[4] = {0, 0, 0, 0};
+  // As a source: the plot types of its zoomed panel that a Y/n window
+  // refreshes as it moves.
+  PlotTypeSet zoom_refreshes = 0;
+  PlotTypeSet second_channel = 0;  // the plot types in which it takes channel C1
+  bool needs_ddf = false;          // draws from the open DDF file
+  bool needs_input_waveform = false;
+
+  bool Offers(int plot_type) const { return Has(menu_plots, plot_type); }
+  bool TakesSecondChannel(int plot_type) const { return Has(second_channel, plot_type); }
+  bool Refreshes(int plot_type) const { return Has(zoom_refreshes, plot_type); }
+  bool KeptOver(int source) const {
+    for (int k : kept_over)
+      if (k != gt::kNone && k == source) return true;
+    return false;
+  }
+
+ private:
+  static bool Has(PlotTypeSet set, int plot_type) {
+    return plot_type >= 0 && plot_type < 32 && (set & PlotBit(plot_type)) != 0;
+  }
+};
+
+// The rows in code order.
+std::span<const GraphTypeFacts> GraphTypeTable();
+// The row of a code; codes without a graph type get the row of gt::kNone.
+const GraphTypeFacts& FactsOf(int graph_type);
+
 // Graph types that only a zoomed panel can have.
-bool IsZoomOnlyGraphType(int graph_type);
+inline bool IsZoomOnlyGraphType(int graph_type) {
+  return FactsOf(graph_type).zoom_source != gt::kNone;
+}
 // The source analysis a zoom-only graph type falls back to when the zoom
-// window is cleared (5, 23 -> 1; 24 -> 19; 31, 32, 33, 35 -> 30; 43 -> 40);
-// every other code is returned unchanged.
-int SourceGraphType(int graph_type);
+// window is cleared; every other code is returned unchanged.
+inline int SourceGraphType(int graph_type) {
+  const int source = FactsOf(graph_type).zoom_source;
+  return source != gt::kNone ? source : graph_type;
+}
+
+// The interval sequences that IntervalGraph computes and that have a
+// histogram of their own (SequenceHistogram).
+bool IsIntervalSequence(int graph_type);
+// The interval sequences that can be drawn against time (Y/t).
+bool IsIntervalTimeSeries(int graph_type);
+// The moving moments of intervals and of their deviations.
+inline bool IsMovingMoment(int g) { return g >= gt::kIsiMean && g <= gt::kIsiDevKurtosis; }
 
 }  // namespace qv
 

@@ -16,12 +16,10 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -31,7 +29,6 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
-#include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +71,7 @@
 #include "ui/qt_colour.h"
 #include "ui/qt_text_painter.h"
 #include "ui/unit_chooser.h"
+#include "ui/window_input_filter.h"
 
 namespace qv {
 namespace {
@@ -142,26 +140,6 @@ QString PanelHint(int p) {
   return p <= 4 ? QString("Panel #%1").arg(p) : QString("Panel #%1 (zoomed #%2)").arg(p).arg(p - 4);
 }
 
-bool IsUserInput(QEvent::Type type) {
-  switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::Close:
-    case QEvent::Drop:
-      return true;
-    default:
-      return false;
-  }
-}
-
 MouseButton ButtonOf(Qt::MouseButton b) {
   return b == Qt::LeftButton     ? MouseButton::kLeft
          : b == Qt::MiddleButton ? MouseButton::kMiddle
@@ -193,13 +171,11 @@ MainWindow::MainWindow(Application& app, QWidget* parent)
                                                 [this](std::string_view name) { Command(name); });
   ConnectPanels();
   ConnectRightColumn();
-  // Key preview: the window sees every key before the control that has the
-  // focus, and the Escape poll sees all input of the program. The filter
-  // also serves the caption bars, the C0 buttons, the statistics list and
-  // the client area; a filter of their own as well would hand each event in
-  // twice, and a click in the statistics list would pick its row and drop
-  // it again at once.
-  qApp->installEventFilter(this);
+  FilteredWidgets filtered{this, client_, paramlist_, statlist_, {}};
+  for (std::size_t i = 0; i < panels_.size(); ++i) filtered.captions[i] = panels_[i].caption;
+  input_filter_ = std::make_unique<WindowInputFilter>(
+      app_, filtered, [this](const std::function<void()>& command) { return Run(command); },
+      [this] { LayOut(); });
 
   param_dialog_ = new ParameterDialog(this);
   about_box_ = new AboutBox(
@@ -213,7 +189,7 @@ MainWindow::MainWindow(Application& app, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-  qApp->removeEventFilter(this);
+  input_filter_.reset();
   Shutdown();
 }
 
@@ -414,7 +390,7 @@ void MainWindow::BuildStatusBar() {
 void MainWindow::Command(std::string_view name) {
   ExecuteCommand(app_, name);
   ShowSelection();
-  DeliverDeferredInput();
+  input_filter_->DeliverDeferredInput();
 }
 
 void MainWindow::ConnectPanels() {
@@ -562,16 +538,8 @@ void MainWindow::ResetTimeScaleControls() {
 bool MainWindow::Run(const std::function<void()>& command) {
   const bool done = app_.RunCommand(command);
   ShowSelection();
-  DeliverDeferredInput();
+  input_filter_->DeliverDeferredInput();
   return done;
-}
-
-void MainWindow::DeliverDeferredInput() {
-  if (polling_ || deferred_.empty()) return;
-  auto events = std::move(deferred_);
-  deferred_.clear();
-  for (auto& [receiver, event] : events)
-    if (receiver) QCoreApplication::postEvent(receiver, event.release());
 }
 
 void MainWindow::OpenStartupFile(const std::string& path) {
@@ -638,79 +606,6 @@ void MainWindow::dropEvent(QDropEvent* event) {
   OpenFile(QFile::encodeName(urls.front().toLocalFile()).toStdString());
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (polling_ && IsUserInput(event->type())) {
-    if (event->type() == QEvent::MouseButtonRelease)
-      deferred_.emplace_back(watched, std::unique_ptr<QEvent>(event->clone()));
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-      escape_seen_ = true;
-    event->ignore();
-    return true;
-  }
-  if (watched == client_ && event->type() == QEvent::Resize) LayOut();
-  // The wheel over the parameter list steps the selected parameter, as it
-  // does over a panel, instead of scrolling the list.
-  if (event->type() == QEvent::Wheel && paramlist_ != nullptr &&
-      (watched == paramlist_ || watched == paramlist_->viewport())) {
-    param_wheel_remainder_ += static_cast<QWheelEvent*>(event)->angleDelta().y();
-    const int notches = param_wheel_remainder_ / 120;
-    param_wheel_remainder_ -= notches * 120;
-    if (notches != 0)
-      Run([&] {
-        for (int i = 0; i < std::abs(notches); ++i) StepSelectedParameter(app_, notches > 0);
-      });
-    return true;
-  }
-  if (event->type() == QEvent::KeyPress && KeyPreview(watched, static_cast<QKeyEvent*>(event)))
-    return true;
-  if (statlist_ != nullptr && watched == statlist_->viewport() &&
-      event->type() == QEvent::MouseButtonPress) {
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const int row = statlist_->rowAt(mouse->position().toPoint().y());
-    if (row >= 0 && mouse->button() != Qt::MiddleButton)
-      Run([&] { OnStatisticsListPress(app_, row, mouse->button() == Qt::RightButton); });
-  }
-  if (event->type() == QEvent::MouseButtonDblClick) {
-    for (int n = 1; n <= kMaxChannels; ++n)
-      if (watched->objectName() == Q(ChannelButtonName(0, n))) {
-        Run([&] { DoubleClickChannelButton(app_, n); });
-        return true;
-      }
-  }
-  if (event->type() == QEvent::MouseButtonPress) {
-    for (int p = 1; p <= kPanelCount; ++p)
-      if (watched == panels_[static_cast<std::size_t>(p - 1)].caption)
-        Run([&] { PanelSelect(app_, p); });
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
-// The window's own keys, before the control with the focus sees them: the
-// characters of FormKeyPress, and Ctrl with a keypad digit.
-bool MainWindow::KeyPreview(QObject* watched, QKeyEvent* key) {
-  auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget == nullptr || widget->window() != this || !isActiveWindow()) return false;
-  const Qt::KeyboardModifiers mods = key->modifiers();
-  if (mods & Qt::KeypadModifier && key->key() >= Qt::Key_1 && key->key() <= Qt::Key_8 &&
-      mods & Qt::ControlModifier) {
-    const bool others = (mods & ~(Qt::KeypadModifier | Qt::ControlModifier)) != 0;
-    Run([&] { OnDigitKeyDown(app_, key->key() - Qt::Key_0, true, others); });
-    return true;
-  }
-  if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-  char c = 0;
-  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-    c = kEnterKey;
-  else if (key->text().size() == 1 && key->text()[0].unicode() < 128)
-    c = static_cast<char>(key->text()[0].unicode());
-  if (c == 0) return false;
-  static const QString handled = QStringLiteral("-+pP.,bBkK~{12345678\r");
-  if (!handled.contains(QChar(c))) return false;
-  Run([&] { OnKeyTyped(app_, c); });
-  return true;
-}
-
 void MainWindow::RepaintPanel(int panel) {
   // A new background colour reaches the window with the repaint it asks for.
   if (ws_.background_colour != shown_background_) ApplyBackground();
@@ -755,14 +650,7 @@ void MainWindow::SetProgress(int percent) {
   calcprogress_->repaint();
 }
 
-bool MainWindow::EscapePressed() {
-  polling_ = true;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  polling_ = false;
-  const bool seen = escape_seen_;
-  escape_seen_ = false;
-  return seen;
-}
+bool MainWindow::EscapePressed() { return input_filter_->PollForEscape(); }
 
 void MainWindow::SetPanelLabel(int panel, const std::string& label, const std::string& channels) {
   ws_.panel(panel);  // refuses numbers outside 1..8

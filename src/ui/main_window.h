@@ -2,9 +2,7 @@
 #ifndef QUORVEX_UI_MAIN_WINDOW_H
 #define QUORVEX_UI_MAIN_WINDOW_H
 
-#include <QEvent>
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
@@ -12,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "app/screen_picture.h"
 #include "app/view.h"
@@ -21,7 +18,6 @@
 
 class QComboBox;
 class QDialog;
-class QKeyEvent;
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -41,6 +37,7 @@ class QtTextPainter;
 class AboutBox;
 class ParameterDialog;
 class OptionsDialog;
+class WindowInputFilter;
 
 // Shows a dialog modally and returns its result code; the window uses
 // QDialog::exec, tests answer the dialog instead of waiting for a user.
@@ -136,7 +133,6 @@ class MainWindow : public QMainWindow, public View {
   std::optional<ScreenPicture> GrabClientArea() override;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -171,7 +167,6 @@ class MainWindow : public QMainWindow, public View {
   // selection colours up to date.
   bool Run(const std::function<void()>& command);
   void Shutdown();
-  bool KeyPreview(QObject* watched, QKeyEvent* key);
   // Every dialog of the window runs here, so that the window has the keys
   // again afterwards.
   int RunDialog(QDialog& dialog);
@@ -204,15 +199,8 @@ class MainWindow : public QMainWindow, public View {
   OptionsDialog* options_dialog_ = nullptr;
   HelpWindow* help_window_ = nullptr;
 
-  // The Escape poll of long computations: input is dropped while it runs,
-  // and an Escape among it is remembered.
-  bool polling_ = false;
-  int param_wheel_remainder_ = 0;  // eighths of a degree the wheel turned over paramlist
-  bool escape_seen_ = false;
-  // Button releases that arrived during a poll, delivered when the command
-  // has ended: a drag must not stay open because its release was dropped.
-  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> deferred_;
-  void DeliverDeferredInput();
+  // Key preview, clicks on lists and caption bars, and the Escape poll.
+  std::unique_ptr<WindowInputFilter> input_filter_;
   int busy_depth_ = 0;
   bool shut_down_ = false;
 };

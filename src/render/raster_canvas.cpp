@@ -48,6 +48,16 @@ bool HatchPixel(BrushStyle s, int x, int y) {
   return sum == 0 || diff == 0;
 }
 
+// The hatch of a layout drawn `scale` times as large: lines about `scale`
+// pixels thick, 8 * `scale` apart along a row.
+bool ScaledHatchPixel(BrushStyle s, int x, int y, double scale) {
+  auto on = [scale](int v) {
+    return static_cast<std::int64_t>(std::floor(static_cast<double>(v) / scale)) % 8 == 0;
+  };
+  if (s == BrushStyle::kDiagonal) return on(x + y);
+  return on(x + y) || on(x - y);
+}
+
 // No screen has a side longer than kMaxPictureSide: a larger picture comes from
 // a damaged setting or a wrong argument, and is refused before its memory is
 // asked for.
@@ -96,8 +106,13 @@ void RasterCanvas::Span(int y, int x0, int x1, Colour c, bool brush) {
       pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
   if (brush && brush_style_ != BrushStyle::kSolid) {
     if (brush_style_ == BrushStyle::kClear) return;
-    for (int x = x0; x <= x1; ++x)
-      if (HatchPixel(brush_style_, x, y)) Plot(x, y, c);
+    if (hatch_scale_ == 1.0) {
+      for (int x = x0; x <= x1; ++x)
+        if (HatchPixel(brush_style_, x, y)) Plot(x, y, c);
+    } else {
+      for (int x = x0; x <= x1; ++x)
+        if (ScaledHatchPixel(brush_style_, x, y, hatch_scale_)) Plot(x, y, c);
+    }
     return;
   }
   if (pen_mode_ == PenMode::kCopy) {

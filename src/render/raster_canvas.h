@@ -47,6 +47,9 @@ class RasterCanvas final : public Canvas {
   void TextOutUpward(int x, int y, std::string_view text) override;
 
  private:
+  // Draws layouts on this canvas's pixels at a screen's pixel density.
+  friend class ScaledCanvas;
+
   void Plot(int x, int y, Colour c);                       // in the pen's mix mode, clipped
   void Span(int y, int x0, int x1, Colour c, bool brush);  // x0..x1 inclusive
   void Line(int x0, int y0, int x1, int y1);
@@ -63,6 +66,8 @@ class RasterCanvas final : public Canvas {
   Colour brush_ = kWhite;
   BrushStyle brush_style_ = BrushStyle::kSolid;
   Colour font_ = kBlack;
+  // Device pixels per pixel of the hatch pattern's layout.
+  double hatch_scale_ = 1.0;
 };
 
 }  // namespace qv

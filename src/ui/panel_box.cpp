@@ -10,7 +10,7 @@
 namespace qv {
 
 PanelBox::PanelBox(int panel, QWidget* parent)
-    : QWidget(parent), panel_(panel), canvas_(std::make_unique<RasterCanvas>(1, 1, background_)) {
+    : QWidget(parent), panel_(panel), canvas_(std::make_unique<ScaledCanvas>(1, 1, 1.0, background_)) {
   setObjectName(QString("plotpan%1").arg(panel));
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Placing a marker follows the mouse without a button held.
@@ -24,8 +24,9 @@ void PanelBox::SetTextPainter(TextPainter* text) {
 
 void PanelBox::Redraw() {
   const int w = std::max(1, width()), h = std::max(1, height());
-  if (canvas_->width() != w || canvas_->height() != h) {
-    canvas_ = std::make_unique<RasterCanvas>(w, h, background_);
+  if (canvas_->width() != w || canvas_->height() != h || screen_ratio_ != devicePixelRatioF()) {
+    screen_ratio_ = devicePixelRatioF();
+    canvas_ = std::make_unique<ScaledCanvas>(w, h, screen_ratio_, background_);
     canvas_->SetTextPainter(text_);
   } else {
     canvas_->Fill(background_);
@@ -35,17 +36,28 @@ void PanelBox::Redraw() {
 }
 
 QImage PanelBox::View() const {
-  RasterCanvas& c = *canvas_;
-  const PixelBuffer b = c.buffer();
-  return QImage(reinterpret_cast<const uchar*>(b.pixels), b.width, b.height,
-                static_cast<qsizetype>(b.stride) * 4, QImage::Format_RGBX8888);
+  const PixelBuffer b = canvas_->device().buffer();
+  QImage image(reinterpret_cast<const uchar*>(b.pixels), b.width, b.height,
+               static_cast<qsizetype>(b.stride) * 4, QImage::Format_RGBX8888);
+  image.setDevicePixelRatio(canvas_->ratio());
+  return image;
 }
 
 QImage PanelBox::Picture() const { return View().convertToFormat(QImage::Format_RGB32); }
 
 void PanelBox::paintEvent(QPaintEvent* event) {
+  // A window moved to a screen of another density draws its panels anew.
+  if (screen_ratio_ != devicePixelRatioF()) Redraw();
   QPainter painter(this);
-  painter.drawImage(event->rect().topLeft(), View(), event->rect());
+  const QRect r = event->rect();
+  const double ratio = canvas_->ratio();
+  if (ratio == 1.0) {
+    painter.drawImage(r.topLeft(), View(), r);
+    return;
+  }
+  // The picture's pixels are the screen's: each lands on its own.
+  painter.drawImage(QRectF(r), View(),
+                    QRectF(r.left() * ratio, r.top() * ratio, r.width() * ratio, r.height() * ratio));
 }
 
 void PanelBox::resizeEvent(QResizeEvent*) { Redraw(); }

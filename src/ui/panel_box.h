@@ -8,14 +8,16 @@
 #include <memory>
 
 #include "model/colours.h"
-#include "render/raster_canvas.h"
+#include "render/scaled_canvas.h"
 
 namespace qv {
 
 // The panel keeps the picture it was last drawn with, so that the figures
 // drawn over it in not-xor mode (zoom windows, cursors, markers, the
 // ellipse) erase cleanly when they are drawn a second time; a repaint of the
-// widget only shows the picture, it never draws the graph again.
+// widget only shows the picture, it never draws the graph again. The picture
+// has the screen's pixels (the widget's device pixel ratio); whoever draws
+// on it works in the widget's coordinates, as its mouse events do.
 class PanelBox : public QWidget {
   Q_OBJECT
 
@@ -32,10 +34,11 @@ class PanelBox : public QWidget {
 
   // Draws the panel anew at its current size and shows it.
   void Redraw();
-  // The picture as it is now, overlays included: what "Copy graph" copies.
+  // The picture as it is now, overlays included, in the screen's pixels:
+  // what "Copy graph" copies.
   QImage Picture() const;
   // For the overlays; whoever draws on it calls update() afterwards.
-  RasterCanvas& canvas() { return *canvas_; }
+  ScaledCanvas& canvas() { return *canvas_; }
 
  signals:
   void mousePressed(int panel, Qt::MouseButton button, int x, int y);
@@ -63,7 +66,8 @@ class PanelBox : public QWidget {
   Painter painter_;
   TextPainter* text_ = nullptr;
   Colour background_ = kButtonFace;
-  std::unique_ptr<RasterCanvas> canvas_;
+  std::unique_ptr<ScaledCanvas> canvas_;
+  double screen_ratio_ = 1.0;  // the device pixel ratio the picture was made for
   int wheel_remainder_ = 0;
 };
 

@@ -37,7 +37,13 @@ void QtTextPainter::DrawTextUpward(const PixelBuffer& buffer, int x, int y, std:
                                    Colour colour) {
   Paint(buffer, colour, [&](QPainter& painter) {
     // The baseline runs up the box's right side less the descent.
-    painter.translate(x + metrics_.ascent(), y + metrics_.horizontalAdvance(Text(text)));
+    if (buffer.scale == 1.0) {
+      painter.translate(x + metrics_.ascent(), y + metrics_.horizontalAdvance(Text(text)));
+    } else {
+      painter.translate(x, y);
+      painter.scale(buffer.scale, buffer.scale);
+      painter.translate(metrics_.ascent(), metrics_.horizontalAdvance(Text(text)));
+    }
     painter.rotate(-90.0);
     painter.drawText(0, 0, Text(text));
   });
@@ -63,8 +69,16 @@ int QtTextPainter::TextHeight(std::string_view) const { return metrics_.height()
 
 void QtTextPainter::DrawText(const PixelBuffer& buffer, int x, int y, std::string_view text,
                              Colour colour) {
-  Paint(buffer, colour,
-        [&](QPainter& painter) { painter.drawText(x, y + metrics_.ascent(), Text(text)); });
+  Paint(buffer, colour, [&](QPainter& painter) {
+    if (buffer.scale == 1.0) {
+      painter.drawText(x, y + metrics_.ascent(), Text(text));
+      return;
+    }
+    // Laid out in the font's own size, the glyphs drawn at the buffer's density.
+    painter.translate(x, y);
+    painter.scale(buffer.scale, buffer.scale);
+    painter.drawText(0, metrics_.ascent(), Text(text));
+  });
 }
 
 }  // namespace qv

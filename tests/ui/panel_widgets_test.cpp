@@ -6,6 +6,8 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "model/workspace.h"
 #include "render/axes.h"
@@ -119,7 +121,7 @@ TEST(PanelBox, KeepsItsPictureSoThatNotXorFiguresEraseCleanly) {
   EXPECT_EQ(box.canvas().width(), 80);
   const QImage before = box.Picture();
   EXPECT_EQ(before.pixelColor(3, 10), QColor(0, 0, 255));
-  RasterCanvas& c = box.canvas();
+  Canvas& c = box.canvas();
   c.SetPenMode(PenMode::kNotXor);
   c.SetBrushStyle(BrushStyle::kClear);
   c.Rectangle(10, 5, 40, 30);
@@ -129,6 +131,73 @@ TEST(PanelBox, KeepsItsPictureSoThatNotXorFiguresEraseCleanly) {
   // A repaint of the widget shows the picture; it does not draw the graph again.
   box.repaint();
   EXPECT_EQ(draws, draws_before);
+}
+
+// Run at ratio 1 with the other tests, and again under QT_SCALE_FACTOR 1.5
+// and 2 (see tests/CMakeLists.txt): the picture has the screen's pixels,
+// lines stay one even line, text is written in the finer pixels, and the
+// figures drawn over it still work in the widget's coordinates.
+TEST(PanelBox, DrawsInTheScreensDevicePixels) {
+  PanelBox box(3, nullptr);
+  box.resize(80, 50);
+  box.SetBackground(kWhite);
+  QtTextPainter text;
+  box.SetTextPainter(&text);
+  box.SetPainter([](int, Canvas& canvas) {
+    canvas.SetPenColour(kBlue);
+    canvas.MoveTo(0, 10);
+    canvas.LineTo(80, 10);
+    canvas.SetBrushColour(kWhite);
+    canvas.SetFontColour(kBlack);
+    canvas.TextOut(5, 20, "888");
+  });
+  box.show();
+  QCoreApplication::processEvents();
+  box.Redraw();
+  const double ratio = box.devicePixelRatioF();
+  const QByteArray asked = qgetenv("QT_SCALE_FACTOR");
+  if (!asked.isEmpty()) {
+    EXPECT_DOUBLE_EQ(ratio, asked.toDouble());
+  }
+  const QImage picture = box.Picture();
+  EXPECT_EQ(picture.width(), static_cast<int>(std::lround(80 * ratio)));
+  EXPECT_EQ(picture.height(), static_cast<int>(std::lround(50 * ratio)));
+  EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), ratio);
+  EXPECT_EQ(box.canvas().width(), 80);
+  // The line: floor(ratio) blue rows in every column.
+  for (int x = 0; x < picture.width(); ++x) {
+    int blue = 0;
+    for (int y = 0; y < picture.height(); ++y) blue += picture.pixelColor(x, y) == QColor(0, 0, 255);
+    ASSERT_EQ(blue, static_cast<int>(std::floor(ratio))) << "column " << x;
+  }
+  // The text's ink is as tall as the layout's ink times the ratio.
+  RasterCanvas plain(80, 50, kWhite);
+  plain.SetTextPainter(&text);
+  plain.SetBrushColour(kWhite);
+  plain.TextOut(5, 20, "888");
+  auto ink_rows = [](const QImage& image) {
+    int first = image.height(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 96 && image.pixelColor(x, y) != QColor(0, 0, 255)) {
+          first = std::min(first, y);
+          last = std::max(last, y);
+        }
+    return last - first + 1;
+  };
+  const QImage layout(reinterpret_cast<const uchar*>(plain.pixels().data()), 80, 50, 80 * 4,
+                      QImage::Format_RGBX8888);
+  const int layout_ink = ink_rows(layout);
+  ASSERT_GT(layout_ink, 4);
+  EXPECT_NEAR(ink_rows(picture), layout_ink * ratio, ratio + 1.0);
+  // A not-xor box in the widget's coordinates comes and goes exactly.
+  Canvas& c = box.canvas();
+  c.SetPenMode(PenMode::kNotXor);
+  c.SetBrushStyle(BrushStyle::kClear);
+  c.Rectangle(11, 5, 41, 31);
+  EXPECT_NE(box.Picture(), picture);
+  c.Rectangle(11, 5, 41, 31);
+  EXPECT_EQ(box.Picture(), picture);
 }
 
 TEST(PanelBox, HandsMouseAndWheelOnWithItsPanelNumber) {

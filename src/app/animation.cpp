@@ -447,18 +447,9 @@ std::string SaveWindowAsGif(Application& app) {
   return path;
 }
 
-bool AnimationCommand(Application& app, std::string_view control) {
-  if (control == "m_animgo" || control == "animatebut")
-    AnimateZoom(app, AnimationKind::kSweep);
-  else if (control == "m_animfine")
-    AnimateZoom(app, AnimationKind::kFineSweep);
-  else if (control == "m_animburst")
-    AnimateZoom(app, AnimationKind::kTriggeredBursts);
-  else if (control == "m_savedesktop")
-    SaveWindowAsGif(app);
-  else
-    return false;
-  return true;
-}
+void AnimateSweep(Application& app) { AnimateZoom(app, AnimationKind::kSweep); }
+void AnimateFineSweep(Application& app) { AnimateZoom(app, AnimationKind::kFineSweep); }
+void AnimateTriggeredBursts(Application& app) { AnimateZoom(app, AnimationKind::kTriggeredBursts); }
+void SaveDesktopGif(Application& app) { SaveWindowAsGif(app); }
 
 }  // namespace qv

@@ -73,8 +73,11 @@ std::string SaveWindowAsGif(Application& app);
 
 // The commands of the "Animate zoom" submenu and its button ("m_animgo",
 // "animatebut", "m_animfine", "m_animburst") and "Save desktop as a GIF
-// file" ("m_savedesktop"). Returns false for any other control.
-bool AnimationCommand(Application& app, std::string_view control);
+// file" ("m_savedesktop").
+void AnimateSweep(Application& app);
+void AnimateFineSweep(Application& app);
+void AnimateTriggeredBursts(Application& app);
+void SaveDesktopGif(Application& app);
 
 }  // namespace qv
 

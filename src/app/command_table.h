@@ -2,12 +2,18 @@
 #ifndef QUORVEX_APP_COMMAND_TABLE_H
 #define QUORVEX_APP_COMMAND_TABLE_H
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 namespace qv {
 
-// The handler that serves a command; one per menu and its buttons.
+class Application;
+struct Options;
+
+// The menu a command belongs to: a button or pop-up item of an analysis
+// group needs that group's menu enabled. The old handler names stay beside
+// them.
 enum class CommandGroup {
   kFile,          // Filepr
   kInterspike,    // Interspikepr
@@ -29,6 +35,38 @@ enum class CommandPlace {
   kPanelColumn,  // the buttons beside the panels (rotation)
 };
 
+// What a command does, as one small description in its row.
+using CommandHandler = void (*)(Application& app);
+using CommandValueHandler = void (*)(Application& app, int value);
+
+enum class EffectKind : std::uint8_t {
+  kNone,       // nothing in this version: the row stays disabled
+  kRun,        // the handler `run`
+  kRunWith,    // the handler `run_with` with the row's `value`
+  kShowGraph,  // the selected panel shows graph type, plot type (and kernel), then `then`
+  kPlotType,   // the selected panel takes the plot type by the Plot menu's rules
+  kToggle,     // the option flips (its check mark shown when `marks`), then `then`
+};
+
+// A field of the selected panel that the command leaves as it is.
+inline constexpr int kKeep = -1;
+// The density of the mode: the PSTH in post-stimulus mode, else the SDF.
+inline constexpr int kModeDensity = -2;
+
+struct CommandEffect {
+  EffectKind kind = EffectKind::kNone;
+  CommandHandler run = nullptr;
+  CommandValueHandler run_with = nullptr;
+  int value = 0;
+  int graph_type = kKeep;
+  int plot_type = kKeep;
+  int kernel = kKeep;
+  bool Options::*option = nullptr;
+  bool marks = true;
+  // What refreshes after the panel or option changed; nullptr for nothing.
+  CommandHandler then = nullptr;
+};
+
 struct CommandRow {
   std::string_view name;      // the control's object name
   std::string_view caption;   // with its "&" mnemonic; a button's text, often empty
@@ -41,6 +79,7 @@ struct CommandRow {
   std::string_view menu = {};
   bool checkable = false;  // carries a check mark, or stays pressed
   bool usable = true;      // false: disabled in the window's design, never enabled
+  CommandEffect effect = {};
 };
 
 // A menu of the menu bar or one of their submenus.

@@ -4,38 +4,31 @@
 #include "app/analysis_commands.h"
 #include "app/application.h"
 #include "app/availability.h"
+#include "app/command_support.h"
 #include "app/command_table.h"
 #include "app/edit_commands.h"
-#include "app/file_commands.h"
-#include "app/options_commands.h"
+#include "model/code_tables.h"
 
 namespace qv {
 namespace {
 
-bool RunGroup(Application& app, CommandGroup group, std::string_view control) {
-  switch (group) {
-    case CommandGroup::kFile:
-      return OnFileCommand(app, control);
-    case CommandGroup::kInterspike:
-      return OnInterspikeCommand(app, control);
-    case CommandGroup::kPlot:
-      return OnPlotCommand(app, control);
-    case CommandGroup::kSdf:
-      return OnSpikeDensityCommand(app, control);
-    case CommandGroup::kFourier:
-      return OnFourierCommand(app, control);
-    case CommandGroup::kBurst:
-      return OnBurstCommand(app, control);
-    case CommandGroup::kPostStimulus:
-      return OnPostStimulusCommand(app, control);
-    case CommandGroup::kOptions:
-      return OnOptionsCommand(app, control);
-    case CommandGroup::kHelp:
-      return OnHelpCommand(app, control);
-    case CommandGroup::kEdit:
-      return OnEditCommand(app, control);
-  }
-  return false;
+void ShowGraph(Application& app, const CommandEffect& e) {
+  Workspace& ws = app.ws();
+  Panel& pn = ws.panel(ws.selected_panel);
+  if (e.graph_type == kModeDensity)
+    pn.graph_type = ws.post_stimulus_mode ? gt::kPostStimulusDensity : gt::kSdf;
+  else if (e.graph_type != kKeep)
+    pn.graph_type = e.graph_type;
+  if (e.plot_type != kKeep) pn.plot_type = e.plot_type;
+  if (e.kernel != kKeep) pn.kernel = e.kernel;
+  if (e.then != nullptr) e.then(app);
+}
+
+void ToggleOption(Application& app, const CommandEffect& e) {
+  bool& option = app.ws().options.*e.option;
+  option = !option;
+  if (e.marks) ShowSettingMarks(app);
+  if (e.then != nullptr) e.then(app);
 }
 
 // The menus a command needs enabled: its own menu and, for the buttons
@@ -60,6 +53,29 @@ std::string_view GroupMenu(CommandGroup group) {
 }
 
 }  // namespace
+
+bool RunCommandEffect(Application& app, const CommandEffect& effect) {
+  switch (effect.kind) {
+    case EffectKind::kNone:
+      return false;
+    case EffectKind::kRun:
+      effect.run(app);
+      return true;
+    case EffectKind::kRunWith:
+      effect.run_with(app, effect.value);
+      return true;
+    case EffectKind::kShowGraph:
+      ShowGraph(app, effect);
+      return true;
+    case EffectKind::kPlotType:
+      ChoosePlotType(app, effect.plot_type);
+      return true;
+    case EffectKind::kToggle:
+      ToggleOption(app, effect);
+      return true;
+  }
+  return false;
+}
 
 bool CommandAvailable(const Application& app, std::string_view control) {
   const CommandRow* row = FindCommand(control);
@@ -88,7 +104,7 @@ CommandOutcome ExecuteCommand(Application& app, std::string_view control) {
   // whether it runs to its end or stops half-way.
   const std::string_view step = EditStepName(control);
   if (!step.empty()) BeginEdit(app, step);
-  const bool ran = app.RunCommand([&] { handled = RunGroup(app, row->group, control); });
+  const bool ran = app.RunCommand([&] { handled = RunCommandEffect(app, row->effect); });
   if (!step.empty()) SettleEdit(app);
   if (!ran) return CommandOutcome::kFailed;
   return handled ? CommandOutcome::kDone : CommandOutcome::kNotBuilt;

@@ -7,6 +7,7 @@
 namespace qv {
 
 class Application;
+struct CommandEffect;
 
 enum class CommandOutcome {
   kDone,         // the command ran to its end
@@ -21,9 +22,14 @@ enum class CommandOutcome {
 bool CommandAvailable(const Application& app, std::string_view control);
 
 // Runs the command of a menu item, toolbar button or pop-up item, as a click
-// on that control does: through its group's handler, at the command
+// on that control does: the effect its row describes, at the command
 // boundary where a failure becomes one message.
 CommandOutcome ExecuteCommand(Application& app, std::string_view control);
+
+// The effect of a command row on the selected panel and the options, without
+// the availability check or the command boundary; false for a row that has
+// none (kNone).
+bool RunCommandEffect(Application& app, const CommandEffect& effect);
 
 }  // namespace qv
 

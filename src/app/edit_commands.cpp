@@ -83,17 +83,22 @@ void SettleEdit(Application& app) {
   ShowEditState(app);
 }
 
-bool OnEditCommand(Application& app, std::string_view control) {
-  if (!IsUndo(control) && !IsRedo(control)) return false;
+namespace {
+
+void MoveHistory(Application& app, bool undo) {
   EndPlacing(app);
-  const bool moved = IsUndo(control) ? app.edit_history().Undo(app.edit_target())
-                                     : app.edit_history().Redo(app.edit_target());
+  const bool moved =
+      undo ? app.edit_history().Undo(app.edit_target()) : app.edit_history().Redo(app.edit_target());
   if (moved)
     AfterHistoryMove(app);
   else
     ShowEditState(app);
-  return true;
 }
+
+}  // namespace
+
+void UndoCommand(Application& app) { MoveHistory(app, true); }
+void RedoCommand(Application& app) { MoveHistory(app, false); }
 
 bool EditCommandAvailable(const Application& app, std::string_view control) {
   const EditHistory& h = app.edit_history();

@@ -26,8 +26,9 @@ void BeginEdit(Application& app, std::string_view name);
 void SettleEdit(Application& app);
 
 // "Undo ..." and "Redo ...": the data go back to before, or again to after,
-// the step, and every panel is recomputed. Returns false for other controls.
-bool OnEditCommand(Application& app, std::string_view control);
+// the step, and every panel is recomputed.
+void UndoCommand(Application& app);
+void RedoCommand(Application& app);
 // Whether Undo or Redo has a step to take.
 bool EditCommandAvailable(const Application& app, std::string_view control);
 

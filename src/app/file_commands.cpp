@@ -10,6 +10,8 @@
 #include "app/application.h"
 #include "app/busy.h"
 #include "app/command_support.h"
+#include "app/command_table.h"
+#include "app/commands.h"
 #include "app/edit_commands.h"
 #include "app/loader.h"
 #include "app/panel_select.h"
@@ -145,12 +147,6 @@ bool ReadWaveform(Application& app, const std::string& path) {
   return true;
 }
 
-void SaveGraphData(Application& app) {
-  const std::vector<std::string> files = SaveGraphDataAscii(app.ws(), app.ws().selected_panel);
-  ShowFilesWritten(app, files);
-  RefreshPanel(app, app.ws().selected_panel);
-}
-
 }  // namespace
 
 bool OpenFile(Application& app, const std::string& path) {
@@ -181,71 +177,90 @@ bool OpenRecentFile(Application& app, int n) {
   return Load(app, path, true);
 }
 
-namespace {
-
-// The commands that read another data file over the present one.
-bool ReplacesData(std::string_view control) {
-  return control == "m_open" || control == "openbut" || control == "m_opennext" ||
-         control == "opennextbut" || control == "m_import" || control == "m_chooseunits" ||
-         (control.starts_with("m_filelist") && control.size() == 11);
-}
-
-}  // namespace
-
 bool ChooseUnits(Application& app) {
   const std::shared_ptr<const UnitSource> source = app.interaction().unit_source;
   if (!source) return false;
   return ChooseAndLoadUnits(app, source, app.interaction().unit_choice, false);
 }
 
-bool OnFileCommand(Application& app, std::string_view control) {
+namespace {
+
+// The commands that read another data file over the present one ask first
+// about changes not yet saved.
+bool MayReplaceData(Application& app) {
+  return ConfirmUnsavedChanges(app, UnsavedContext::kOpening);
+}
+
+}  // namespace
+
+void OpenDataCommand(Application& app) {
+  if (!MayReplaceData(app)) return;
+  const std::optional<std::string> path = AskFile(
+      app, "Open data", app.Random() < kJokeChance ? kOpenJoke : kOpenTitle, kNativeFilter);
+  if (path) OpenFile(app, *path);
+}
+
+void OpenNextCommand(Application& app) {
+  if (MayReplaceData(app)) OpenNextFile(app);
+}
+
+void OpenRecentCommand(Application& app, int n) {
+  if (MayReplaceData(app)) OpenRecentFile(app, n);
+}
+
+void ImportCommand(Application& app) {
+  if (MayReplaceData(app)) Import(app);
+}
+
+void ChooseUnitsCommand(Application& app) {
+  if (MayReplaceData(app)) ChooseUnits(app);
+}
+
+void AskInputWaveform(Application& app) {
+  const std::optional<std::string> path =
+      AskFile(app, "Import an input waveform", kWaveformTitle, kWaveformFilter);
+  if (path) ReadWaveform(app, *path);
+}
+
+void LoadLastWaveform(Application& app) { ReadWaveform(app, app.ws().last_waveform_path); }
+
+void SaveSpikeTrainCommand(Application& app) { SaveSpikeTrain(app); }
+void SaveSpikeTrainAsCommand(Application& app) { SaveSpikeTrainAs(app); }
+
+void SaveGraphData(Application& app) {
+  const std::vector<std::string> files = SaveGraphDataAscii(app.ws(), app.ws().selected_panel);
+  ShowFilesWritten(app, files);
+  RefreshPanel(app, app.ws().selected_panel);
+}
+
+void SaveBurstList(Application& app) {
+  app.ws().panel(app.ws().selected_panel).graph_type = gt::kBurstList;
+  SaveGraphData(app);
+}
+
+void SavePrecisionVsInput(Application& app) {
+  app.ws().precision_export_request = true;
+  SaveGraphData(app);
+}
+
+void SaveLatencyVsJitter(Application& app) {
+  app.ws().jitter_export_request = true;
+  SaveGraphData(app);
+}
+
+void ToggleUseDdf(Application& app) {
   Workspace& ws = app.ws();
-  if (ReplacesData(control) && !ConfirmUnsavedChanges(app, UnsavedContext::kOpening)) return true;
-  if (control == "m_open" || control == "openbut") {
-    const std::optional<std::string> path = AskFile(
-        app, "Open data", app.Random() < kJokeChance ? kOpenJoke : kOpenTitle, kNativeFilter);
-    if (path) OpenFile(app, *path);
-  } else if (control == "m_opennext" || control == "opennextbut") {
-    OpenNextFile(app);
-  } else if (control.starts_with("m_filelist") && control.size() == 11) {
-    OpenRecentFile(app, control.back() - '0');
-  } else if (control == "m_import") {
-    Import(app);
-  } else if (control == "m_chooseunits") {
-    ChooseUnits(app);
-  } else if (control == "m_inw") {
-    const std::optional<std::string> path =
-        AskFile(app, "Import an input waveform", kWaveformTitle, kWaveformFilter);
-    if (path) ReadWaveform(app, *path);
-  } else if (control == "m_loadstdinw") {
-    ReadWaveform(app, ws.last_waveform_path);
-  } else if (control == "m_savetrain") {
-    SaveSpikeTrain(app);
-  } else if (control == "m_saveas") {
-    SaveSpikeTrainAs(app);
-  } else if (control == "m_saveascii" || control == "saveresbut" || control == "pm_saveasc") {
-    SaveGraphData(app);
-  } else if (control == "pm_savebursts") {
-    ws.panel(ws.selected_panel).graph_type = gt::kBurstList;
-    SaveGraphData(app);
-  } else if (control == "pm_saveprec") {
-    ws.precision_export_request = true;
-    SaveGraphData(app);
-  } else if (control == "pm_savelat") {
-    ws.jitter_export_request = true;
-    SaveGraphData(app);
-  } else if (control == "m_lookforddf") {
-    ws.options.use_ddf = !ws.options.use_ddf;
-    if (!ws.options.use_ddf) CloseDdfFile(ws);
-    ShowSettingMarks(app);
-  } else if (control == "m_exit") {
-    app.view().CloseWindow();
-  } else if (control == "m_printsetup" || control == "m_printgraph" || control == "m_fileinfo") {
-    // Printing has no part in this version; the items stay disabled.
-  } else {
-    return false;
-  }
-  return true;
+  ws.options.use_ddf = !ws.options.use_ddf;
+  if (!ws.options.use_ddf) CloseDdfFile(ws);
+  ShowSettingMarks(app);
+}
+
+void ExitProgram(Application& app) { app.view().CloseWindow(); }
+
+bool OnFileCommand(Application& app, std::string_view control) {
+  const CommandRow* row = FindCommand(control);
+  if (row == nullptr || row->group != CommandGroup::kFile) return false;
+  return RunCommandEffect(app, row->effect);
 }
 
 }  // namespace qv

@@ -20,8 +20,31 @@ inline constexpr int kNativeFilter = 1;
 inline constexpr int kAsciiFilter = 4;
 inline constexpr int kWaveformFilter = 5;
 
-// The File menu's handler; false for names that are not its own.
+// A File-menu command by its control name, as its row in the command table
+// describes it, without the availability check; false for names of other
+// menus and for the rows this version lacks.
 bool OnFileCommand(Application& app, std::string_view control);
+
+// The handlers that the File menu's rows name. Those that read another data
+// file over the present one ask first about unsaved changes.
+void OpenDataCommand(Application& app);
+void OpenNextCommand(Application& app);
+void OpenRecentCommand(Application& app, int n);
+void ImportCommand(Application& app);
+void ChooseUnitsCommand(Application& app);
+void AskInputWaveform(Application& app);
+void LoadLastWaveform(Application& app);
+void SaveSpikeTrainCommand(Application& app);
+void SaveSpikeTrainAsCommand(Application& app);
+// "Save graph data in ASCII" of the selected panel; its pop-up's forms save
+// the burst list, the precision vs. input and the latency vs. jitter.
+void SaveGraphData(Application& app);
+void SaveBurstList(Application& app);
+void SavePrecisionVsInput(Application& app);
+void SaveLatencyVsJitter(Application& app);
+// "Use DDF if available": off closes the open DDF file.
+void ToggleUseDdf(Application& app);
+void ExitProgram(Application& app);
 
 // Loads `path` as "Open" does after its dialog: the file joins the recent
 // list, is read, and the folder scan is positioned on it. Returns whether

@@ -2,10 +2,8 @@
 #include "app/method_commands.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "analysis/burst_methods.h"
@@ -17,13 +15,6 @@
 
 namespace qv {
 namespace {
-
-constexpr std::array<std::pair<std::string_view, BurstMethod>, 4> kMethodItems = {{
-    {"m_burstthreshold", BurstMethod::kThreshold},
-    {"m_burstmaxinterval", BurstMethod::kMaxInterval},
-    {"m_burstpoisson", BurstMethod::kPoissonSurprise},
-    {"m_burstrank", BurstMethod::kRankSurprise},
-}};
 
 void Refused(Application& app, const std::string& text) {
   app.view().ShowMessage("Quorvex", text);
@@ -41,30 +32,27 @@ std::string ParseBandParameters(std::string_view text, Options& o) {
 
 }  // namespace
 
-bool BurstMethodCommand(Application& app, std::string_view control) {
+void ChooseBurstMethod(Application& app, int method) {
+  app.ws().options.bursts.method = static_cast<BurstMethod>(method);
+  RecomputeAll(app);
+}
+
+void AskBurstMethodParameters(Application& app) {
   Options& o = app.ws().options;
-  for (const auto& [name, method] : kMethodItems) {
-    if (control != name) continue;
-    o.bursts.method = method;
-    RecomputeAll(app);
-    return true;
-  }
-  if (control != "m_burstmethodpar") return false;
   const std::string method = BurstMethodName(o.bursts.method);
   const bool own_rule = o.bursts.method == BurstMethod::kThreshold;
   const std::optional<std::string> text = app.view().AskText(
       "Burst detection method", method + ": parameters as name=value, separated by commas",
       own_rule ? "min_spikes=" + std::to_string(o.min_spikes_in_burst)
                : BurstMethodParameters(o.bursts));
-  if (!text) return true;
+  if (!text) return;
   const std::string refused =
       ParseBurstMethod(method + (text->empty() ? "" : ":" + *text), o.bursts, o.min_spikes_in_burst);
   if (!refused.empty()) {
     Refused(app, refused);
-    return true;
+    return;
   }
   RecomputeAll(app);
-  return true;
 }
 
 // The conditions the trials of the loaded channels name, sorted.
@@ -83,48 +71,37 @@ std::string Joined(const std::vector<std::string>& names) {
   return list;
 }
 
-bool PsthBandCommand(Application& app, std::string_view control) {
+void AskTrialCondition(Application& app) {
   Options& o = app.ws().options;
-  if (control == "m_psthoverlay") {
-    o.psth_overlay_conditions = !o.psth_overlay_conditions;
-    RecomputeAll(app);
-    return true;
+  const std::vector<std::string> known = ConditionNames(app.ws());
+  const std::optional<std::string> text = app.view().AskText(
+      "Trial condition",
+      known.empty() ? "The trials name no condition"
+                    : "The PSTH averages the trials of one condition (" + Joined(known) +
+                          "); empty for every trial",
+      o.psth_condition);
+  if (!text) return;
+  const std::string wanted(TrimBlanks(*text));
+  if (!wanted.empty() && std::find(known.begin(), known.end(), wanted) == known.end()) {
+    Refused(app, "No trial has the condition \"" + wanted + "\"" +
+                     (known.empty() ? "" : "; the trials have " + Joined(known)));
+    return;
   }
-  if (control == "m_psthcondition") {
-    const std::vector<std::string> known = ConditionNames(app.ws());
-    const std::optional<std::string> text = app.view().AskText(
-        "Trial condition",
-        known.empty() ? "The trials name no condition"
-                      : "The PSTH averages the trials of one condition (" + Joined(known) +
-                            "); empty for every trial",
-        o.psth_condition);
-    if (!text) return true;
-    const std::string wanted(TrimBlanks(*text));
-    if (!wanted.empty() && std::find(known.begin(), known.end(), wanted) == known.end()) {
-      Refused(app, "No trial has the condition \"" + wanted + "\"" +
-                       (known.empty() ? "" : "; the trials have " + Joined(known)));
-      return true;
-    }
-    o.psth_condition = wanted;
-    RecomputeAll(app);
-    return true;
-  }
-  if (control == "m_psthband") {
-    o.psth_band = !o.psth_band;
-    RecomputeAll(app);
-    return true;
-  }
-  if (control != "m_psthbandpar") return false;
+  o.psth_condition = wanted;
+  RecomputeAll(app);
+}
+
+void AskBandParameters(Application& app) {
+  Options& o = app.ws().options;
   const std::optional<std::string> text = app.view().AskText(
       "PSTH jitter band", "Shuffles of the trials and the jitter of each spike in s",
       "shuffles=" + std::to_string(o.psth_band_shuffles) + ",jitter=" + ShortestNumberText(o.psth_band_jitter));
-  if (!text) return true;
+  if (!text) return;
   if (const std::string refused = ParseBandParameters(*text, o); !refused.empty()) {
     Refused(app, refused);
-    return true;
+    return;
   }
   RecomputeAll(app);
-  return true;
 }
 
 }  // namespace qv

@@ -8,17 +8,19 @@ namespace qv {
 
 class Application;
 
-// The items of "Burst detection method": the four methods (a choice of one)
-// and "Method parameters...", which asks for the chosen method's parameters
-// as "name=value,..." text. Any change recomputes every panel. False for
-// other controls.
-bool BurstMethodCommand(Application& app, std::string_view control);
+// The items of "Burst detection method": one of the four methods (a
+// BurstMethod as int), and "Method parameters...", which asks for the chosen
+// method's parameters as "name=value,..." text. Any change recomputes every
+// panel.
+void ChooseBurstMethod(Application& app, int method);
+void AskBurstMethodParameters(Application& app);
 
-// "Jitter band" (on or off), "Band parameters..." ("shuffles=N,jitter=J"),
-// "Overlay conditions" (on or off) and "Condition..." (the one condition
-// whose trials the PSTHs average, or every trial), each followed by
-// Recompute all. False for other controls.
-bool PsthBandCommand(Application& app, std::string_view control);
+// "Band parameters..." ("shuffles=N,jitter=J") and "Condition..." (the one
+// condition whose trials the PSTHs average, or every trial), each followed
+// by Recompute all. "Jitter band" and "Overlay conditions" are options that
+// the command table toggles.
+void AskBandParameters(Application& app);
+void AskTrialCondition(Application& app);
 
 }  // namespace qv
 

@@ -55,6 +55,8 @@ void DrawOver(Application& app, int p, Draw draw) {
   }
 }
 
+}  // namespace
+
 void InsertMarker(Application& app) {
   Workspace& ws = app.ws();
   const int p = ws.selected_panel;
@@ -68,6 +70,8 @@ void InsertMarker(Application& app) {
   if (p <= 4) DrawOver(app, p, [&](Canvas& canvas) { DrawNewestMarker(ws, p, canvas); });
   UpdateMenuStates(app);
 }
+
+namespace {
 
 void InsertSection(Application& app) {
   Workspace& ws = app.ws();
@@ -168,10 +172,10 @@ std::string InWorkFolder(const Application& app, const char* name) {
   return path + name;
 }
 
-bool Toggle(Application& app, bool& setting) {
-  setting = !setting;
+// The section items work on shown sections: hiding them ends.
+void ShowGrayedSections(Application& app) {
+  app.ws().options.hide_grayed = false;
   ShowSettingMarks(app);
-  return true;
 }
 
 }  // namespace
@@ -285,142 +289,141 @@ void OnStatisticsListPress(Application& app, int row, bool right_button) {
     ShowStatisticsCopy(app);
 }
 
-bool OnOptionsCommand(Application& app, std::string_view control) {
-  Workspace& ws = app.ws();
-  Options& o = ws.options;
-  const int p = ws.selected_panel;
-  const int c = SelectedChannel(ws);
-  Channel& ch = ws.channel(c);
-  if (control == "m_insertmarker") {
-    InsertMarker(app);
-  } else if (control == "m_deletemarker") {
-    if (ch.marker_count > 0) --ch.marker_count;
-    RepaintWhere(app, [](const Panel& pn) { return DrawsMarkers(pn, 56); });
-    UpdateMenuStates(app);
-  } else if (control == "m_applyforall") {
-    CopyToAllChannels(ws, true);
-    RepaintWhere(app, [](const Panel& pn) { return DrawsMarkers(pn, 64); });
-  } else if (control == "m_allowcolorsw") {
-    Toggle(app, o.marked_highlighted);
-    RepaintWhere(app, [](const Panel& pn) {
-      return ShowsMarkedData(pn) && IsOneOf(pn.plot_type, {pt::kReturnMap2D, pt::kY1Y0});
-    });
-  } else if (control == "m_separatecol") {
-    Toggle(app, o.separate_coloured_epochs);
-    RepaintWhere(app, [](const Panel& pn) {
-      return ShowsMarkedData(pn) && IsOneOf(pn.plot_type, {pt::kYn, pt::kReturnMap2D, pt::kY1Y0});
-    });
-  } else if (control == "m_cutaftermarker") {
-    if (RemoveSpikesAfterMarker(ws, c)) AfterSpikeEdit(app);
-  } else if (control == "m_cutbeforemarker") {
-    if (RemoveSpikesBeforeMarker(ws, c)) AfterSpikeEdit(app);
-  } else if (control == "m_insertgrayed") {
-    o.hide_grayed = false;
-    ShowSettingMarks(app);
-    InsertSection(app);
-  } else if (control == "m_deletegrayed" || control == "m_deleteallgrayed") {
-    o.hide_grayed = false;
-    ShowSettingMarks(app);
-    ch.grayed_count = control == "m_deletegrayed" ? std::max(ch.grayed_count - 1, 0) : 0;
-    AfterSectionsChanged(app);
-  } else if (control == "m_grayedallchannels") {
-    o.hide_grayed = false;
-    ShowSettingMarks(app);
-    CopyToAllChannels(ws, false);
-    RecomputeAll(app);
-  } else if (control == "m_searchbursts") {
-    o.hide_grayed = false;
-    ShowSettingMarks(app);
-    if (AnomalySections(app)) RecomputeAll(app);
-  } else if (control == "m_hidegrayed") {
-    Toggle(app, o.hide_grayed);
-    RecomputeAll(app);
-  } else if (control == "m_setparam" || control == "pm_changepar" || control == "ppm_setparam") {
-    SetParameterCommand(app);
-  } else if (control == "m_rearrpan" || control == "panelrearrbut") {
-    ws.panel_arrangement = ws.panel_arrangement % 4 + 1;
-    app.view().SetPanelArrangement(ws.panel_arrangement);
-  } else if (control == "m_renamech" || control == "pm_renamech") {
-    RenameChannel(app);
-  } else if (control == "m_showaps") {
-    Toggle(app, o.show_aps);
-    for (int z = 5; z <= 8; ++z) {
-      const Panel& zp = ws.panel(z);
-      if (zp.zoom_active && zp.graph_type == gt::kSdf && zp.plot_type == pt::kYn)
-        RefreshPanel(app, z);
-    }
-  } else if (control == "m_cursors") {
-    Toggle(app, o.show_cursors);
-    // The zoomed panels' renderers draw the cursors while they are shown.
-    for (int z = 5; z <= 8; ++z) app.view().RepaintPanel(z);
-  } else if (control == "m_showaxes") {
-    Toggle(app, o.show_axes);
-    RecomputeAll(app);
-  } else if (control == "isimaxsetbut") {
-    Toggle(app, o.isi_max_to_ihwd);
-    // The y range changes, so zoom windows drawn on the old one go.
-    RecomputeWhere(app, {.clear_zoom = true}, [](const Panel& pn) {
-      return IsOneOf(pn.graph_type, {1, 3, 7, 26, 27}) &&
-             IsOneOf(pn.plot_type, {pt::kYn, pt::kReturnMap2D, pt::kYt});
-    });
-  } else if (control == "right3dbut") {
-    Rotate(app, 1);
-  } else if (control == "left3dbut") {
-    Rotate(app, -1);
-  } else if (control == "m_screenfont") {
-    if (app.view().AskPanelFont())
-      for (int q = 1; q <= kPanelCount; ++q) app.view().RepaintPanel(q);
-  } else if (control == "pm_backcolor") {
-    ChooseColour(app, ws.background_colour, false);
-  } else if (control == "pm_axiscolor") {
-    ChooseColour(app, ws.axis_colour, true);
-  } else if (control == "m_allopt" || control == "m_animparams") {
-    ClearFullZoomWindows(app);
-    const bool animation = control == "m_animparams";
-    if (app.view().ShowOptionsDialog(animation) && !animation) RecomputeAll(app);
-  } else if (control == "m_setrange") {
-    StartRangeSelection(ws, app.interaction().statistics_copy, app.statistics_list());
-    ShowStatisticsCopy(app);
-  } else if (control == "m_onebyone") {
-    Toggle(app, o.stat_copy_set_range);
-  } else if (control == "m_statlcolumn") {
-    Toggle(app, o.stat_copy_column);
-  } else if (control == "m_savecolors") {
-    const std::array<int, 4> b = app.view().MainWindowBounds();
-    WriteDesktopFile(ws, WindowGeometry{b[0], b[1], b[2], b[3]}, app.work_folder());
-    ShowFileWritten(app, InWorkFolder(app, kDesktopFileName));
-  } else if (control == "m_saveini") {
-    WriteSettingsFile(ws.params, app.work_folder());
-    ShowFileWritten(app, InWorkFolder(app, kSettingsFileName));
-  } else if (control == "m_copygraph") {
-    app.view().CopyPanelPicture(p);
-  } else if (control == "m_savegraphas") {
-    app.view().SavePicture(p);
-  } else if (control == "m_savepanelsas") {
-    app.view().SavePicture(0);
-  } else if (control == "m_gifoutput") {
-    Toggle(app, o.gif_output);
-  } else if (control == "m_twopanelsgif") {
-    Toggle(app, o.two_panels_gif);
-    UpdateMenuStates(app);
-  } else if (!AnimationCommand(app, control)) {
-    return false;
-  }
-  return true;
+void DeleteMarker(Application& app) {
+  Channel& ch = app.ws().channel(SelectedChannel(app.ws()));
+  if (ch.marker_count > 0) --ch.marker_count;
+  RepaintWhere(app, [](const Panel& pn) { return DrawsMarkers(pn, 56); });
+  UpdateMenuStates(app);
 }
 
-bool OnHelpCommand(Application& app, std::string_view control) {
-  if (control == "m_helpindex")
-    app.view().ShowHelpTopic("contents");
-  else if (control == "m_helpmenus")
-    app.view().ShowHelpTopic("menus");
-  else if (control == "m_helpproc")
-    app.view().ShowHelpTopic("procedures");
-  else if (control == "m_about")
-    app.view().ShowAboutBox();
-  else
-    return false;
-  return true;
+void ApplyMarkersForAllChannels(Application& app) {
+  CopyToAllChannels(app.ws(), true);
+  RepaintWhere(app, [](const Panel& pn) { return DrawsMarkers(pn, 64); });
 }
+
+void RepaintMarkedReturnMaps(Application& app) {
+  RepaintWhere(app, [](const Panel& pn) {
+    return ShowsMarkedData(pn) && IsOneOf(pn.plot_type, {pt::kReturnMap2D, pt::kY1Y0});
+  });
+}
+
+void RepaintMarkedSequences(Application& app) {
+  RepaintWhere(app, [](const Panel& pn) {
+    return ShowsMarkedData(pn) && IsOneOf(pn.plot_type, {pt::kYn, pt::kReturnMap2D, pt::kY1Y0});
+  });
+}
+
+void CutSpikesAfterMarker(Application& app) {
+  if (RemoveSpikesAfterMarker(app.ws(), SelectedChannel(app.ws()))) AfterSpikeEdit(app);
+}
+
+void CutSpikesBeforeMarker(Application& app) {
+  if (RemoveSpikesBeforeMarker(app.ws(), SelectedChannel(app.ws()))) AfterSpikeEdit(app);
+}
+
+void InsertGrayedSection(Application& app) {
+  ShowGrayedSections(app);
+  InsertSection(app);
+}
+
+void DeleteLastGrayedSection(Application& app) {
+  ShowGrayedSections(app);
+  Channel& ch = app.ws().channel(SelectedChannel(app.ws()));
+  ch.grayed_count = std::max(ch.grayed_count - 1, 0);
+  AfterSectionsChanged(app);
+}
+
+void DeleteAllGrayedSections(Application& app) {
+  ShowGrayedSections(app);
+  app.ws().channel(SelectedChannel(app.ws())).grayed_count = 0;
+  AfterSectionsChanged(app);
+}
+
+void ApplyGrayedToAllChannels(Application& app) {
+  ShowGrayedSections(app);
+  CopyToAllChannels(app.ws(), false);
+  RecomputeAll(app);
+}
+
+void SearchAnomaliesInBursts(Application& app) {
+  ShowGrayedSections(app);
+  if (AnomalySections(app)) RecomputeAll(app);
+}
+
+void RearrangePanels(Application& app) {
+  Workspace& ws = app.ws();
+  ws.panel_arrangement = ws.panel_arrangement % 4 + 1;
+  app.view().SetPanelArrangement(ws.panel_arrangement);
+}
+
+void RefreshZoomedDensities(Application& app) {
+  for (int z = 5; z <= 8; ++z) {
+    const Panel& zp = app.ws().panel(z);
+    if (zp.zoom_active && zp.graph_type == gt::kSdf && zp.plot_type == pt::kYn)
+      RefreshPanel(app, z);
+  }
+}
+
+void RepaintZoomedPanels(Application& app) {
+  // The zoomed panels' renderers draw the cursors while they are shown.
+  for (int z = 5; z <= 8; ++z) app.view().RepaintPanel(z);
+}
+
+void RecomputeIntervalRanges(Application& app) {
+  // The y range changes, so zoom windows drawn on the old one go.
+  RecomputeWhere(app, {.clear_zoom = true}, [](const Panel& pn) {
+    return IsOneOf(pn.graph_type, {1, 3, 7, 26, 27}) &&
+           IsOneOf(pn.plot_type, {pt::kYn, pt::kReturnMap2D, pt::kYt});
+  });
+}
+
+void TurnReturnMapRight(Application& app) { Rotate(app, 1); }
+void TurnReturnMapLeft(Application& app) { Rotate(app, -1); }
+
+void ChooseScreenFont(Application& app) {
+  if (app.view().AskPanelFont())
+    for (int q = 1; q <= kPanelCount; ++q) app.view().RepaintPanel(q);
+}
+
+void ChooseBackgroundColour(Application& app) {
+  ChooseColour(app, app.ws().background_colour, false);
+}
+
+void ChooseAxisColour(Application& app) { ChooseColour(app, app.ws().axis_colour, true); }
+
+void ShowMoreOptions(Application& app) {
+  ClearFullZoomWindows(app);
+  if (app.view().ShowOptionsDialog(false)) RecomputeAll(app);
+}
+
+void ShowAnimationParameters(Application& app) {
+  ClearFullZoomWindows(app);
+  app.view().ShowOptionsDialog(true);
+}
+
+void StartStatisticsRange(Application& app) {
+  StartRangeSelection(app.ws(), app.interaction().statistics_copy, app.statistics_list());
+  ShowStatisticsCopy(app);
+}
+
+void SaveDesktopFile(Application& app) {
+  const std::array<int, 4> b = app.view().MainWindowBounds();
+  WriteDesktopFile(app.ws(), WindowGeometry{b[0], b[1], b[2], b[3]}, app.work_folder());
+  ShowFileWritten(app, InWorkFolder(app, kDesktopFileName));
+}
+
+void SaveSettingsFile(Application& app) {
+  WriteSettingsFile(app.ws().params, app.work_folder());
+  ShowFileWritten(app, InWorkFolder(app, kSettingsFileName));
+}
+
+void CopyGraph(Application& app) { app.view().CopyPanelPicture(app.ws().selected_panel); }
+void SaveGraphAs(Application& app) { app.view().SavePicture(app.ws().selected_panel); }
+void SavePanelsAs(Application& app) { app.view().SavePicture(0); }
+
+void ShowHelpIndex(Application& app) { app.view().ShowHelpTopic("contents"); }
+void ShowHelpMenus(Application& app) { app.view().ShowHelpTopic("menus"); }
+void ShowHelpProcedures(Application& app) { app.view().ShowHelpTopic("procedures"); }
+void ShowAboutBox(Application& app) { app.view().ShowAboutBox(); }
 
 }  // namespace qv

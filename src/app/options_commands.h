@@ -14,11 +14,56 @@ class Application;
 inline constexpr std::size_t kRenamedChannelLength = 32;
 
 // The handlers of the Options menu (with "Copy graph", the panel pop-up's
-// colour items, the rotation buttons and the toolbar's rearrange, ISI
-// maximum and animation buttons) and of the Help menu; false for names that
-// are not their own.
-bool OnOptionsCommand(Application& app, std::string_view control);
-bool OnHelpCommand(Application& app, std::string_view control);
+// colour items, the rotation buttons and the toolbar's rearrange and ISI
+// maximum buttons) and of the Help menu, named by the rows of the command
+// table (app/command_table.cpp).
+
+// Markers: a new one follows the mouse until a click places it.
+void InsertMarker(Application& app);
+void DeleteMarker(Application& app);
+void ApplyMarkersForAllChannels(Application& app);
+void CutSpikesAfterMarker(Application& app);
+void CutSpikesBeforeMarker(Application& app);
+// After the marked-data options: the panels that draw marked data.
+void RepaintMarkedReturnMaps(Application& app);
+void RepaintMarkedSequences(Application& app);
+
+// Grayed sections; each shows the sections again first.
+void InsertGrayedSection(Application& app);
+void DeleteLastGrayedSection(Application& app);
+void DeleteAllGrayedSections(Application& app);
+void ApplyGrayedToAllChannels(Application& app);
+void SearchAnomaliesInBursts(Application& app);
+
+void RearrangePanels(Application& app);
+// After "Show APs", "Show cursors" and the ISI maximum button.
+void RefreshZoomedDensities(Application& app);
+void RepaintZoomedPanels(Application& app);
+void RecomputeIntervalRanges(Application& app);
+// The rotation buttons of a 3D return map: a twelfth of a turn.
+void TurnReturnMapRight(Application& app);
+void TurnReturnMapLeft(Application& app);
+
+// Dialogs: fonts, colours, options ("More options" recomputes when closed by
+// OK, the animation parameters do not).
+void ChooseScreenFont(Application& app);
+void ChooseBackgroundColour(Application& app);
+void ChooseAxisColour(Application& app);
+void ShowMoreOptions(Application& app);
+void ShowAnimationParameters(Application& app);
+void StartStatisticsRange(Application& app);
+
+// Files of the work folder and pictures through the view.
+void SaveDesktopFile(Application& app);
+void SaveSettingsFile(Application& app);
+void CopyGraph(Application& app);
+void SaveGraphAs(Application& app);
+void SavePanelsAs(Application& app);
+
+void ShowHelpIndex(Application& app);
+void ShowHelpMenus(Application& app);
+void ShowHelpProcedures(Application& app);
+void ShowAboutBox(Application& app);
 
 // The spike edits at a marker of channel c. After the last marker: the
 // spikes after it go, and with them the last spike before it. Before the

@@ -44,7 +44,10 @@ IndexRange ZoomIndexRange(Workspace& ws, int full_panel) {
   const ZoomWindow& z = ZoomWindowOf(ws, full_panel);
   const double s = ws.drawing_scale.x_scale;
   const int left = LeftMargin(ws);
-  return {FloorToInt((z.left - left) / static_cast<long double>(s)),
+  // A zoom window drawn before the margins grew (a larger panel font, axis
+  // titles switched on) may start left of the plot now; it starts at its
+  // first point then, never before it.
+  return {std::max(FloorToInt((z.left - left) / static_cast<long double>(s)), 0),
           FloorToInt((z.right - left) / static_cast<long double>(s))};
 }
 

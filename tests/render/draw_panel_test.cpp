@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/scale.h"
 #include "render_fixture.h"
 
 namespace qv {
@@ -91,6 +92,25 @@ TEST_F(DrawPanelTest, FullPanelShowsTheActiveZoomWindowInNotXor) {
   EXPECT_EQ(test::CountColour(canvas_, inverted, 60, 10, 60, 49), 40);
   EXPECT_EQ(canvas_.Pixel(90, 30), plain.Pixel(90, 30));
   EXPECT_EQ(canvas_.Pixel(75, 30), plain.Pixel(75, 30));  // the inside is left alone
+}
+
+TEST_F(DrawPanelTest, ZoomedReturnMapDrawsAfterTheMarginsGrew) {
+  // The zoom window was drawn with the 30-pixel margin; a panel font then
+  // widened the margin past its left edge.
+  test::SetSeries(ws_.panel(1), {0.5, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0});
+  Panel& zoomed = ws_.panel(5);
+  zoomed.graph_type = 1;
+  zoomed.plot_type = 2;
+  test::SetSeries(zoomed, {0.5, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0});
+  zoomed.zoom_active = true;
+  zoomed.zoom = {31, 10, 96, 50, 0, 0};
+  ws_.panel_text = {6, 12};
+  EXPECT_NO_THROW(DrawPanel(ws_, 5, canvas_, never_));
+  // Points inside the plot, right of the y axis and above the x axis.
+  const int left = LeftMargin(ws_) + 1, bottom = PlotHeight(ws_, 5) - 1;
+  EXPECT_LT(test::CountColour(canvas_, ws_.background_colour, left, 0, 129, bottom),
+            (130 - left) * (bottom + 1));
+  ws_.panel_text = {};
 }
 
 TEST(ReturnMapDelayTest, IntervalAndBurstGraphsUseITauDensityGraphsSTau) {

@@ -54,6 +54,19 @@ TEST(ScaleTest, PixelsAreFlooredTowardsMinusInfinity) {
   EXPECT_EQ(FloorToInt(std::nan("")), -536870912);
 }
 
+TEST(ScaleTest, ZoomWindowLeftOfGrownMarginStartsAtTheFirstPoint) {
+  Workspace& ws = test::LoadedWorkspace();
+  test::SetSeries(ws.panel(1), {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0});
+  ws.panel(5).zoom = {31, 20, 96, 60, 0, 0};  // drawn while the margin was 30
+  ws.options.axis_titles_in_panels = false;
+  ws.panel_text = {6, 12};  // a panel font: the margin is 43 now
+  ASSERT_GT(LeftMargin(ws), 31);
+  const IndexRange r = ZoomIndexRange(ws, 1);
+  EXPECT_EQ(r.first, 0);
+  EXPECT_EQ(r.last, 6);  // (96 - 43) px at 8.7 px per point
+  ws.panel_text = {};
+}
+
 TEST(ScaleTest, ZoomWindowBecomesIndexValueAndTimeRanges) {
   Workspace& ws = test::LoadedWorkspace();
   Panel& full = ws.panel(1);

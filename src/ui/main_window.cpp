@@ -65,6 +65,7 @@
 #include "ui/command_controls.h"
 #include "ui/help_window.h"
 #include "ui/icons.h"
+#include "ui/list_cells.h"
 #include "ui/options_dialog.h"
 #include "ui/panel_box.h"
 #include "ui/param_dialog.h"
@@ -113,6 +114,7 @@ QTableWidget* Grid(const char* name, const char* hint, int rows, int label_width
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setStyleSheet("QTableWidget::item { padding: 0px 1px; }");
   grid->setTextElideMode(Qt::ElideNone);
+  grid->setItemDelegate(new FittingCellDelegate(grid));
   grid->setWordWrap(false);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <fstream>
 #include <memory>
@@ -85,6 +87,61 @@ TEST_F(MainWindowTest, StartsWithTitleMinimumSizeAndPanelOneSelected) {
   EXPECT_EQ(Cell("statlist", 3, 0), "Mean");
   EXPECT_EQ(Cell("statlist", 3, 1), "--");
   EXPECT_EQ(Cell("paramlist", 0, 0), "IOrd");
+}
+
+// A value wider than its cell is shortened with "…" and shown whole in the
+// tool tip; the list keeps the whole text for whoever reads it. Cut at the
+// cell's edge, the glyphs would run into its last pixel columns.
+TEST_F(MainWindowTest, LongStatisticsValuesAreShortenedNeverCut) {
+  Start();
+  StatisticsList list;
+  list.labels.fill("Mean");
+  list.values.fill("--");
+  const std::string long_values[] = {"-1.234567E+0005", "123456789012", "poisson_20010214.txt"};
+  for (int r = 0; r < 3; ++r) list.values[static_cast<std::size_t>(r)] = long_values[r];
+  list.values[4] = "70.000";
+  window->ShowStatistics(list);
+  auto* grid = Child<QTableWidget>("statlist");
+  grid->clearSelection();
+  QCoreApplication::processEvents();
+  const QImage shot = grid->viewport()->grab().toImage();
+  const QColor paper = shot.pixelColor(grid->visualRect(grid->model()->index(4, 1)).right() - 1,
+                                       grid->visualRect(grid->model()->index(4, 1)).top() + 1);
+  // The first and last columns of a cell's rectangle that hold ink.
+  auto ink = [&](int row) {
+    const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+    int first = -1, last = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+      for (int y = cell.top(); y <= cell.bottom(); ++y)
+        if (qGray(shot.pixel(x, y)) < qGray(paper.rgb()) - 80) {
+          if (first < 0) first = x - cell.left();
+          last = x - cell.left();
+        }
+    return std::make_pair(first, cell.width() - 1 - last);  // from the left, short of the right
+  };
+  for (int r = 0; r < 3; ++r) {
+    SCOPED_TRACE(long_values[r]);
+    EXPECT_EQ(Cell("statlist", r, 1).toStdString(), long_values[r]);
+    const auto [from_left, short_of_right] = ink(r);
+    EXPECT_GE(from_left, 0);
+    EXPECT_LE(from_left, 6);
+    EXPECT_GE(short_of_right, 2) << "the text runs to the cell's edge";
+    const QRect cell = grid->visualRect(grid->model()->index(r, 1));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(grid->viewport(), &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), long_values[r]);
+    QToolTip::hideText();
+  }
+  // A value that fits is written whole, as before, and has no tool tip of its own.
+  EXPECT_EQ(Cell("statlist", 4, 1), "70.000");
+  const QRect fits = grid->visualRect(grid->model()->index(4, 1));
+  QHelpEvent help(QEvent::ToolTip, fits.center(), grid->viewport()->mapToGlobal(fits.center()));
+  QCoreApplication::sendEvent(grid->viewport(), &help);
+  EXPECT_NE(QToolTip::text(), "70.000");
+  QToolTip::hideText();
+  const QFontMetrics metrics(grid->font());
+  EXPECT_GT(ink(4).second, 0);
+  EXPECT_LE(metrics.horizontalAdvance("70.000"), fits.width());
 }
 
 TEST_F(MainWindowTest, EightPanelsWithCaptionBarsInArrangementOne) {

@@ -1,0 +1,49 @@
+// ui/list_cells.cpp - cells of the parameter and statistics lists whose text is never cut.
+#include "ui/list_cells.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QStyle>
+#include <QToolTip>
+#include <algorithm>
+
+namespace qv {
+
+QString FittingCellDelegate::Shown(const QFontMetrics& metrics, const QString& text, int room) {
+  if (metrics.horizontalAdvance(text) <= room) return text;
+  return metrics.elidedText(text, Qt::ElideRight, std::max(room, 0));
+}
+
+// The style writes the text from the left of its text rectangle plus a
+// margin; the text may run to one pixel short of the cell's right edge.
+int FittingCellDelegate::Room(const QAbstractItemView* view, const QStyleOptionViewItem& cell) {
+  if (view == nullptr) return cell.rect.width();
+  const QStyle* style = view->style();
+  const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, view);
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  return cell.rect.right() - (text.left() + margin);
+}
+
+void FittingCellDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                          const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  const auto* view = qobject_cast<const QAbstractItemView*>(option->widget);
+  if (option->text.isEmpty() || view == nullptr) return;
+  option->text = Shown(option->fontMetrics, option->text, Room(view, *option));
+}
+
+bool FittingCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
+  if (event != nullptr && event->type() == QEvent::ToolTip && view != nullptr) {
+    QStyleOptionViewItem cell = option;
+    QStyledItemDelegate::initStyleOption(&cell, index);
+    if (!cell.text.isEmpty() && Shown(cell.fontMetrics, cell.text, Room(view, cell)) != cell.text) {
+      QToolTip::showText(event->globalPos(), cell.text, view, view->visualRect(index));
+      return true;
+    }
+  }
+  return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+}  // namespace qv

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <initializer_list>
+#include <utility>
 
+#include "analysis/density.h"
 #include "model/code_tables.h"
 #include "model/limits.h"
 #include "model/one_of.h"
@@ -17,27 +19,35 @@ void SetEnabled(ControlStates& s, Names names, bool enabled) {
   for (std::string_view n : names) s[n].enabled = enabled;
 }
 
-// The plot items that only some sequences have.
-void DisableMaps(ControlStates& s) {
-  SetEnabled(s, {"m_recmap", "m_symmap", "m_y1y0", "m_phaseplot", "pt_recmapbut", "pt_symmapbut"},
-             false);
-}
-
-void PlotBaseline(ControlStates& s, const Workspace& ws) {
-  SetEnabled(
-      s, {"m_plotcartesian", "m_retmap", "m_histo", "m_3dretmap", "m_cmap", "m_recmap", "m_symmap"},
-      true);
-  SetEnabled(s, {"m_plotyt", "m_y1y0", "m_phaseplot"}, false);
+// The Plot menu offers what the table says of graph type g; its buttons
+// differ: those of the 3D return map, histogram and colour map stay offered
+// for the moving moments, and the burst measures keep their histogram and
+// colour map buttons in post-stimulus mode too.
+void PlotItems(ControlStates& s, const Workspace& ws, int g) {
+  const GraphTypeFacts& facts = FactsOf(g);
+  const std::pair<std::string_view, int> items[] = {
+      {"m_plotcartesian", pt::kYn},     {"m_plotyt", pt::kYt},
+      {"m_retmap", pt::kReturnMap2D},   {"m_3dretmap", pt::kReturnMap3D},
+      {"m_histo", pt::kHistogram},      {"m_cmap", pt::kColourMap},
+      {"m_recmap", pt::kRecurrenceMap}, {"m_symmap", pt::kSymbolicMap}};
+  for (const auto& [name, plot] : items) s[name].enabled = facts.Offers(plot);
+  SetEnabled(s, {"m_y1y0", "m_phaseplot"}, false);
   s["m_ddf"].enabled = ws.ddf_open;
-  SetEnabled(s, {"pt_3dretmapbut", "pt_histobut", "pt_cmapbut", "pt_recmapbut", "pt_symmapbut"},
-             true);
+
+  const bool buttons = !ws.post_stimulus_mode;
+  const bool moments = IsMovingMoment(g);
+  s["pt_ytbut"].enabled = facts.Offers(pt::kYt);
+  s["pt_3dretmapbut"].enabled = buttons && (moments || facts.Offers(pt::kReturnMap3D));
+  SetEnabled(s, {"pt_histobut", "pt_cmapbut"},
+             IsWithin(g, gt::kBurstCyclePeriod, gt::kBurstOverlap) ||
+                 (buttons && (moments || facts.Offers(pt::kHistogram))));
+  SetEnabled(s, {"pt_recmapbut", "pt_symmapbut"}, buttons && facts.Offers(pt::kRecurrenceMap));
 }
 
 void PostStimulusButtons(ControlStates& s, const Workspace& ws) {
   SetEnabled(s,
              {"isibut", "isicumbut", "isidevbut", "isiinstbut", "isihistobut", "isicumhistobut",
-              "bcpbut", "burstlengthbut", "sdffrenchbut", "sdfderivebut", "burstavbut",
-              "pt_3dretmapbut", "pt_histobut", "pt_cmapbut", "pt_recmapbut", "pt_symmapbut"},
+              "bcpbut", "burstlengthbut", "sdffrenchbut", "sdfderivebut", "burstavbut"},
              !ws.post_stimulus_mode);
   s["m_inw"].enabled = ws.post_stimulus_mode;
   s["m_spta"].enabled = ws.inw_loaded;
@@ -68,12 +78,16 @@ void Markers(ControlStates& s, const Workspace& ws, const Panel& pn) {
 
 void BurstItems(ControlStates& s, const Workspace& ws, int p, const Panel& pn) {
   const int g = pn.graph_type;
-  SetEnabled(s, {"m_relativephase", "m_overlapping"}, IsWithin(g, 56, 58));
-  s["m_relphasesdf"].enabled = IsOneOf(g, {65, 66});
+  SetEnabled(s, {"m_relativephase", "m_overlapping"},
+             IsWithin(g, gt::kBurstOnsetDelay, gt::kBurstOverlap));
+  s["m_relphasesdf"].enabled = IsOneOf(g, {gt::kDelayFromDensity, gt::kPhaseFromDensity});
   // The burst measures from the SDF need a kernel of fixed width.
-  SetEnabled(s, {"m_bcpsdf", "m_bfreqsdf"}, IsOneOf(pn.kernel, {1, 7, 9, 11}));
-  s["m_burstbar"].enabled = p > 4 && IsOneOf(ws.panel(p - 4).graph_type, {50, 56});
-  s["m_bphaseresponse"].enabled = IsOneOf(g, {7, 68});
+  namespace dk = density_kernel;
+  SetEnabled(s, {"m_bcpsdf", "m_bfreqsdf"},
+             IsOneOf(pn.kernel, {dk::kGauss, dk::kHanning, dk::kAlpha, dk::kTriang}));
+  s["m_burstbar"].enabled =
+      p > 4 && FactsOf(gt::kBurstBarPlot).KeptOver(ws.panel(p - 4).graph_type);
+  s["m_bphaseresponse"].enabled = IsOneOf(g, {gt::kMsi, gt::kBurstPhaseResponse});
 }
 
 void StimulusMarks(ControlStates& s, const Panel& pn) {
@@ -94,6 +108,15 @@ void PostStimulusItems(ControlStates& s, const Workspace& ws, int p, const Panel
   s["m_remevs"].enabled = g == gt::kPostStimulusDensity && pn.plot_type == pt::kYn;
 }
 
+// The sources whose zoomed panel offers a spectrum or correlation of the
+// window; only those of the ISI and the densities are built (OnFourierCommand).
+bool HasZoomedSpectrum(int source) {
+  return IsOneOf(source, {gt::kIsi, gt::kIsiDeviation, gt::kSdf, gt::kSdd});
+}
+
+// The sources whose zoomed panel can average the bursts of the window.
+bool HasBurstAverage(int source) { return FactsOf(gt::kIsiBurstAverage).KeptOver(source); }
+
 constexpr std::array<std::string_view, 6> kBinKernelNames = {"Rect", "Triang", "Gauss",
                                                              "Hann", "Sinc",   "Alpha"};
 
@@ -107,35 +130,16 @@ ControlStates UpdateMenus(const Workspace& ws) {
   const bool zoomed_active = p > 4 && pn.zoom_active;
   const int gq = p > 4 ? ws.panel(p - 4).graph_type : 0;
 
-  PlotBaseline(s, ws);
   PostStimulusButtons(s, ws);
+  PlotItems(s, ws, g);
   Animation(s, ws, p, pn);
   s["pm_savebursts"].enabled = ws.options.show_cursors && g == gt::kVoltageTrace;
-  SetEnabled(s, {"m_plotyt", "pt_ytbut"}, IsOneOf(g, {1, 3, 19}) || IsWithin(g, 50, 64));
-  if (IsWithin(g, 10, 17)) {
-    SetEnabled(s, {"m_retmap", "m_3dretmap", "m_histo", "m_cmap"}, false);
-    DisableMaps(s);
-  }
-  if (IsOneOf(g, {2, 4})) {
-    DisableMaps(s);
-    SetEnabled(s, {"m_3dretmap", "pt_3dretmapbut"}, false);
-  }
   SetEnabled(s,
              {"m_fouramp", "m_fourphase", "m_fourpow", "m_fourlnpow", "m_sdfcorr", "sdffourierbut",
               "sdfaucbut"},
-             zoomed_active && IsOneOf(gq, {1, 3, 30, 40}));
-  SetEnabled(s, {"m_burstaverage", "burstavbut"}, zoomed_active && IsOneOf(gq, {1, 19, 30, 40}));
+             zoomed_active && HasZoomedSpectrum(gq));
+  SetEnabled(s, {"m_burstaverage", "burstavbut"}, zoomed_active && HasBurstAverage(gq));
   Markers(s, ws, pn);
-  if (g == gt::kVoltageTrace || IsWithin(g, 50, 58)) {
-    SetEnabled(s, {"m_histo", "m_cmap", "pt_histobut", "pt_cmapbut"}, true);
-    DisableMaps(s);
-  }
-  if (g == 68) {
-    SetEnabled(s, {"m_histo", "m_cmap", "pt_histobut", "pt_cmapbut"}, false);
-    DisableMaps(s);
-  }
-  if (g == gt::kVoltageTrace)
-    SetEnabled(s, {"m_histo", "m_cmap", "pt_histobut", "pt_cmapbut"}, false);
   BurstItems(s, ws, p, pn);
   if (ws.burst_onsets_only) s[kBurstMenu].enabled = false;
   StimulusMarks(s, pn);
@@ -154,11 +158,7 @@ ControlStates AnalysisMenus(const Workspace& ws) {
 }
 
 bool C1RowUsable(const Panel& panel) {
-  const int g = panel.graph_type;
-  if (g == gt::kSdf) return panel.plot_type != pt::kYn;
-  if (IsOneOf(g, {1, 2, 7, 18, 50, 54}) || IsWithin(g, 56, 62) || IsWithin(g, 65, 68)) return true;
-  return (g == gt::kPostStimulusScatter && panel.plot_type == pt::kSpikeScatter) ||
-         (g == gt::kPeristimulusLatency && panel.plot_type == pt::kScatter2);
+  return FactsOf(panel.graph_type).TakesSecondChannel(panel.plot_type);
 }
 
 std::string ChannelButtonName(int row, int n) {

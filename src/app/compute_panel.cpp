@@ -58,15 +58,15 @@ void IntervalSequence(Job& job, int g) {
   Workspace& ws = job.ws;
   const int p = job.p;
   switch (g) {
-    case 1:
-    case 7:
+    case gt::kIsi:
+    case gt::kMsi:
       if (job.single())
         IsiSequence(ws, p);
       else
         MsiSequence(ws, p);
       break;
-    case 2:
-    case 18:
+    case gt::kIsiCumulative:
+    case gt::kMsiCumulative:
       if (job.single()) {
         IsiSequence(ws, p);
         job.panel().graph_type = gt::kIsiCumulative;
@@ -74,19 +74,19 @@ void IntervalSequence(Job& job, int g) {
         MsiSequence(ws, p, gt::kMsiCumulative);
       }
       break;
-    case 3:
+    case gt::kIsiDeviation:
       IsiDeviation(ws, p);
       break;
-    case 19:
+    case gt::kIsiInst:
       InstantaneousFrequency(ws, p);
       break;
-    case 20:
+    case gt::kIsiInstDeviation:
       InstantaneousFrequencyDeviation(ws, p);
       break;
-    case 26:
+    case gt::kIsiRatio:
       IsiRatio(ws, p);
       break;
-    case 27:
+    case gt::kIsiSteepness:
       IsiSteepness(ws, p);
       break;
     default:
@@ -97,32 +97,36 @@ void IntervalSequence(Job& job, int g) {
 // Plot types drawn from the sequence alone, and whether the graph has a
 // histogram, colour map and recurrence map.
 struct IntervalPlots {
-  std::array<int, 5> sequence;  // 0 pads
+  std::array<int, 5> sequence;  // pt::kNone pads
   bool histogram, colour_map, recurrence_map;
   bool Sequence(int plot_type) const {
-    return plot_type != 0 &&
+    return plot_type != pt::kNone &&
            std::find(sequence.begin(), sequence.end(), plot_type) != sequence.end();
   }
 };
 
 IntervalPlots PlotsOf(int g) {
   switch (g) {
-    case 1:
-    case 7:
-    case 3:
-    case 26:
-    case 27:
-      return {{1, 2, 3, 7, 13}, true, true, true};
-    case 2:
-      return {{1, 2, 13, 0, 0}, true, true, false};
-    case 18:
-      return {{1, 2, 13, 0, 0}, true, false, false};
-    case 19:
-      return {{1, 2, 7, 13, 0}, true, true, true};
-    case 20:
-      return {{1, 2, 3, 0, 0}, true, true, false};
+    case gt::kIsi:
+    case gt::kMsi:
+    case gt::kIsiDeviation:
+    case gt::kIsiRatio:
+    case gt::kIsiSteepness:
+      return {{pt::kYn, pt::kReturnMap2D, pt::kReturnMap3D, pt::kSymbolicMap, pt::kYt},
+              true,
+              true,
+              true};
+    case gt::kIsiCumulative:
+      return {{pt::kYn, pt::kReturnMap2D, pt::kYt, pt::kNone, pt::kNone}, true, true, false};
+    case gt::kMsiCumulative:
+      return {{pt::kYn, pt::kReturnMap2D, pt::kYt, pt::kNone, pt::kNone}, true, false, false};
+    case gt::kIsiInst:
+      return {{pt::kYn, pt::kReturnMap2D, pt::kSymbolicMap, pt::kYt, pt::kNone}, true, true, true};
+    case gt::kIsiInstDeviation:
+      return {
+          {pt::kYn, pt::kReturnMap2D, pt::kReturnMap3D, pt::kNone, pt::kNone}, true, true, false};
     default:
-      return {{0, 0, 0, 0, 0}, false, false, false};
+      return {{pt::kNone, pt::kNone, pt::kNone, pt::kNone, pt::kNone}, false, false, false};
   }
 }
 
@@ -132,12 +136,12 @@ void Recurrence(Job& job) {
 }
 
 void IntervalGraph(Job& job, int g) {
-  const int pt = job.panel().plot_type;
+  const int plot = job.panel().plot_type;
   const IntervalPlots plots = PlotsOf(g);
-  const bool histogram = plots.histogram && pt == pt::kHistogram;
-  const bool colour_map = plots.colour_map && pt == pt::kColourMap;
-  const bool recurrence = plots.recurrence_map && pt == pt::kRecurrenceMap;
-  if (!plots.Sequence(pt) && !histogram && !colour_map && !recurrence) return;
+  const bool histogram = plots.histogram && plot == pt::kHistogram;
+  const bool colour_map = plots.colour_map && plot == pt::kColourMap;
+  const bool recurrence = plots.recurrence_map && plot == pt::kRecurrenceMap;
+  if (!plots.Sequence(plot) && !histogram && !colour_map && !recurrence) return;
   IntervalSequence(job, g);
   const int computed = job.panel().graph_type;
   if (colour_map) {
@@ -162,7 +166,8 @@ void IntervalGraph(Job& job, int g) {
   // The cursors of a zoomed histogram read the bins just made.
   const Workspace& ws = job.ws;
   if (ws.options.show_cursors && job.p > 4 && job.p == ws.selected_panel &&
-      ((computed == gt::kIsi && job.single()) || IsOneOf(computed, {3, 19, 26, 27})))
+      ((computed == gt::kIsi && job.single()) ||
+       IsOneOf(computed, {gt::kIsiDeviation, gt::kIsiInst, gt::kIsiRatio, gt::kIsiSteepness})))
     ShowHistogramRange(job.app, job.p);
 }
 
@@ -217,7 +222,11 @@ void SdfGraph(Job& job) {
   DensityPlotTransforms(job);
 }
 
-bool FixedKernel(int kernel) { return IsOneOf(kernel, {1, 3, 5, 7, 11}); }
+// The kernels whose density has a derivative.
+bool FixedKernel(int kernel) {
+  namespace dk = density_kernel;
+  return IsOneOf(kernel, {dk::kGauss, dk::kRect, dk::kSinc, dk::kHanning, dk::kTriang});
+}
 
 void SddGraph(Job& job) {
   Panel& pn = job.panel();
@@ -249,72 +258,72 @@ void BurstGraph(Job& job, int g) {
   const int p = job.p;
   const bool single = job.single();
   switch (g) {
-    case 50:
+    case gt::kBurstCyclePeriod:
       if (single) {
         Measures(job);
       } else {
-        SetGraph(job, 56);
+        SetGraph(job, gt::kBurstOnsetDelay);
         OnsetDelay(ws, p);
       }
       break;
-    case 51:
-    case 52:
-    case 53:
-    case 55:
-    case 64:
-    case 67:
+    case gt::kBurstLength:
+    case gt::kDutyCycle:
+    case gt::kBurstFrequency:
+    case gt::kSpikesPerCycle:
+    case gt::kSpikesPerLength:
+    case gt::kBurstBarPlot:
       Measures(job);
       break;
-    case 54:
-    case 61:
-      SetGraph(job, single ? 54 : 61);
+    case gt::kIntraburstSpikes:
+    case gt::kSpikeNumberRatio:
+      SetGraph(job, single ? gt::kIntraburstSpikes : gt::kSpikeNumberRatio);
       if (single)
         Measures(job);
       else
         SpikeNumberRatio(ws, p);
       break;
-    case 56:
+    case gt::kBurstOnsetDelay:
       if (single) {
-        SetGraph(job, 50);
+        SetGraph(job, gt::kBurstCyclePeriod);
         Measures(job);
       } else {
         OnsetDelay(ws, p);
       }
       break;
-    case 57:
+    case gt::kRelativeBurstPhase:
       RelativePhase(ws, p);
       break;
-    case 59:
-    case 60:
-      SetGraph(job, single ? 59 : 60);
+    case gt::kBurstSilentDuration:
+    case gt::kBurstEndToOnsetDelay:
+      SetGraph(job, single ? gt::kBurstSilentDuration : gt::kBurstEndToOnsetDelay);
       if (single)
         Measures(job);
       else
         EndToOnsetDelay(ws, p);
       break;
-    case 62:
+    case gt::kCycleFromDensity:
       if (single) {
         DensityPeaks(ws, p);
       } else {
-        SetGraph(job, 56);
+        SetGraph(job, gt::kBurstOnsetDelay);
         TwoChannelDensityPeaks(ws, p);
       }
       break;
-    case 63:
+    case gt::kFrequencyFromDensity:
       DensityPeaks(ws, p);
       break;
-    case 65:
-    case 66:
+    case gt::kDelayFromDensity:
+    case gt::kPhaseFromDensity:
       if (single) {
-        SetGraph(job, 50);
+        SetGraph(job, gt::kBurstCyclePeriod);
         DensityPeaks(ws, p);
       } else {
         TwoChannelDensityPeaks(ws, p);
       }
       break;
-    case 68:
+    case gt::kBurstPhaseResponse:
       if (single) {
-        SetGraph(job, 1);
+        SetGraph(job, gt::kIsi);
         IsiSequence(ws, p);
       } else {
         Measures(job);
@@ -324,7 +333,11 @@ void BurstGraph(Job& job, int g) {
       return;  // 58 and the empty codes
   }
   const int computed = job.panel().graph_type;
-  if (!IsWithin(computed, 50, 61) && computed != 64) return;
+  // The measures of single bursts are binned; those from the density, the
+  // bar plot and the phase response are not.
+  if (!IsWithin(computed, gt::kBurstCyclePeriod, gt::kSpikeNumberRatio) &&
+      computed != gt::kSpikesPerLength)
+    return;
   if (job.panel().plot_type == pt::kHistogram) {
     BurstMeasureHistogram(ws, p, job.first(), job.last());
   } else if (job.panel().plot_type == pt::kColourMap) {
@@ -464,39 +477,39 @@ void PostStimulusGraph(Job& job, int g) {
 void Dispatch(Job& job) {
   Panel& pn = job.panel();
   const int g = pn.graph_type;
-  const int pt = pn.plot_type;
+  const int plot = pn.plot_type;
   switch (g) {
-    case 1:
-    case 7:
-    case 2:
-    case 18:
-    case 3:
-    case 19:
-    case 20:
-    case 26:
-    case 27:
+    case gt::kIsi:
+    case gt::kMsi:
+    case gt::kIsiCumulative:
+    case gt::kMsiCumulative:
+    case gt::kIsiDeviation:
+    case gt::kIsiInst:
+    case gt::kIsiInstDeviation:
+    case gt::kIsiRatio:
+    case gt::kIsiSteepness:
       IntervalGraph(job, g);
       break;
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
+    case gt::kIsiMean:
+    case gt::kIsiSd:
+    case gt::kIsiSkewness:
+    case gt::kIsiKurtosis:
+    case gt::kIsiDevMean:
+    case gt::kIsiDevSd:
+    case gt::kIsiDevSkewness:
+    case gt::kIsiDevKurtosis:
       MovingMoments(job.ws, job.p, g);
       break;
-    case 21:
-      if (pt == pt::kPhasePlot) {
+    case gt::kIsiPhase:
+      if (plot == pt::kPhasePlot) {
         IsiPhasePlot(job.ws, job.p);
       } else {
         pn.graph_type = gt::kIsi;
         IntervalGraph(job, gt::kIsi);
       }
       break;
-    case 22:
-      if (pt == pt::kPhasePlot) {
+    case gt::kIsiInstPhase:
+      if (plot == pt::kPhasePlot) {
         InstantaneousFrequencyPhasePlot(job.ws, job.p);
       } else {
         pn.graph_type = gt::kIsiInst;
@@ -504,7 +517,7 @@ void Dispatch(Job& job) {
         IntervalGraph(job, gt::kIsiInst);
       }
       break;
-    case 25: {
+    case gt::kIsiCv: {
       std::int32_t first = job.local.first, last = job.local.last;
       if (!job.local.zoomed) {
         IsiSequence(job.ws, job.p);
@@ -514,38 +527,38 @@ void Dispatch(Job& job) {
       IsiCoefficientOfVariation(job.ws, job.p, first, last);
       break;
     }
-    case 23:
-    case 24:
-    case 35:
+    case gt::kIsiBurstAverage:
+    case gt::kIsiInstBurstAverage:
+    case gt::kSdfBurstAverage:
       BurstAverageGraph(job, g);
       break;
-    case 30:
+    case gt::kSdf:
       SdfGraph(job);
       break;
-    case 40:
+    case gt::kSdd:
       SddGraph(job);
       break;
-    case 45:
-      if (pt == pt::kPhasePlot) {
+    case gt::kSdfPhase:
+      if (plot == pt::kPhasePlot) {
         SdfPhasePlot(job.ws, job.p);
       } else {
         pn.graph_type = gt::kSdf;
         SdfGraph(job);
       }
       break;
-    case 47:
+    case gt::kVoltageTrace:
       VoltageTraceGraph(job);
       break;
-    case 5:
-    case 31:
-    case 32:
-    case 33:
-    case 43:
-    case 46:
+    case gt::kIsiFourier:
+    case gt::kSdfAutocorrelation:
+    case gt::kSdfCrosscorrelation:
+    case gt::kSdfFourier:
+    case gt::kSddFourier:
+    case gt::kSdfSpectrogram:
       SpectralGraph(job, g);
       break;
     default:
-      if (IsWithin(g, 50, 68))
+      if (InBurstFamily(g))
         BurstGraph(job, g);
       else if (InPostStimulusFamily(g))
         PostStimulusGraph(job, g);
@@ -553,40 +566,36 @@ void Dispatch(Job& job) {
   }
 }
 
-bool ShowsRangeStatistics(int g) {
-  return IsOneOf(g, {1, 3, 7, 19, 30, 40}) || IsWithin(g, 50, 64);
-}
-
 }  // namespace
 
 bool SequenceHistogram(Workspace& ws, int p, int g, std::int32_t first, std::int32_t last) {
   switch (g) {
-    case 1:
+    case gt::kIsi:
       IsiHistogram(ws, p, first, last);
       return true;
-    case 7:
+    case gt::kMsi:
       MsiHistogram(ws, p, first, last);
       return true;
-    case 2:
-    case 18:
+    case gt::kIsiCumulative:
+    case gt::kMsiCumulative:
       if (SingleChannel(ws, p))
         AllOrderIntervalHistogram(ws, p, first, last);
       else
         CrossIntervalHistogram(ws, p, first, last);
       return true;
-    case 3:
+    case gt::kIsiDeviation:
       IsiDeviationHistogram(ws, p, first, last);
       return true;
-    case 19:
+    case gt::kIsiInst:
       IsiInstHistogram(ws, p, first, last);
       return true;
-    case 20:
+    case gt::kIsiInstDeviation:
       IsiInstDeviationHistogram(ws, p, first, last);
       return true;
-    case 26:
+    case gt::kIsiRatio:
       IsiRatioHistogram(ws, p, first, last);
       return true;
-    case 27:
+    case gt::kIsiSteepness:
       IsiSteepnessHistogram(ws, p, first, last);
       return true;
     default:
@@ -598,8 +607,11 @@ bool SequenceColourMap(Application& app, int p, int g, std::int32_t first, std::
   Workspace& ws = app.ws();
   const bool cumulative = g == gt::kIsiCumulative || g == gt::kMsiCumulative;
   const int mapped = cumulative ? gt::kIsiCumulative : g;
-  if (!IsOneOf(mapped, {1, 2, 3, 7, 19, 20, 26, 27, 30, 40}) && !IsWithin(mapped, 50, 66))
-    return false;
+  // The interval sequences (the cumulative ones mapped as one), the
+  // densities and the burst measures but the bar plot and the phase response.
+  const bool has_map = IsIntervalSequence(mapped) || IsOneOf(mapped, {gt::kSdf, gt::kSdd}) ||
+                       IsWithin(mapped, gt::kBurstCyclePeriod, gt::kPhaseFromDensity);
+  if (!has_map) return false;
   ws.panel(p).graph_type = mapped;
   ViewProgress progress(app);
   ComputeColourMap(ws, p, first, last, progress);
@@ -636,7 +648,8 @@ void ComputePanel(Application& app, int p) {
   Dispatch(job);
 
   const Panel& pn = ws.panel(p);
-  if (p == ws.selected_panel && pn.plot_type == pt::kYn && ShowsRangeStatistics(pn.graph_type)) {
+  if (p == ws.selected_panel && pn.plot_type == pt::kYn &&
+      FactsOf(pn.graph_type).range_statistics) {
     RangeStatistics(ws, job.first(), job.last());
     ShowSeriesStatistics(app);
     app.view().SetStatusText(3, PointsText(app, p));

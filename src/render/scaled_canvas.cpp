@@ -66,6 +66,7 @@ ScaledCanvas::ScaledCanvas(int width, int height, double ratio, Colour backgroun
       width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       thickness_(std::max(1, static_cast<int>(std::floor(ratio_)))),
+      point_size_(static_cast<int>(std::floor(ratio_ + 0.5))),
       device_(Scaled(width, ratio_), Scaled(height, ratio_), background) {
   device_.hatch_scale_ = ratio_;
 }
@@ -244,16 +245,22 @@ void ScaledCanvas::Ellipse(int left, int top, int right, int bottom) {
   }
 }
 
+// A point covers its block and is at least round(r) pixels square, so that
+// at a ratio like 1.5, where blocks are one or two pixels wide, the points
+// of a cloud are all of one size; a point drawn beside it afterwards takes
+// back what it overlaps.
 void ScaledCanvas::SetPixel(int x, int y, Colour c) {
   if (identity_) {
     device_.SetPixel(x, y, c);
     return;
   }
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  const std::int64_t x0 = Edge(x), x1 = Edge(std::int64_t{x} + 1);
-  const std::int64_t y0 = Edge(y), y1 = Edge(std::int64_t{y} + 1);
+  const std::int64_t x0 = Edge(x), y0 = Edge(y);
+  const std::int64_t x1 = std::max(Edge(std::int64_t{x} + 1), x0 + point_size_);
+  const std::int64_t y1 = std::max(Edge(std::int64_t{y} + 1), y0 + point_size_);
   for (std::int64_t v = y0; v < y1; ++v)
-    for (std::int64_t u = x0; u < x1; ++u) device_.SetPixel(static_cast<int>(u), static_cast<int>(v), c);
+    for (std::int64_t u = x0; u < x1; ++u)
+      device_.SetPixel(static_cast<int>(u), static_cast<int>(v), c);
 }
 
 void ScaledCanvas::TextOut(int x, int y, std::string_view text) {

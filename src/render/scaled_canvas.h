@@ -18,7 +18,8 @@ namespace qv {
 //
 // Layout pixel x covers the device pixels from Edge(x) to Edge(x + 1), where
 // Edge(x) = floor(x r + 1/2): these blocks tile the device pixels, so filled
-// rectangles, set pixels and text boxes leave neither gaps nor overlaps. A
+// rectangles and text boxes leave neither gaps nor overlaps; a set pixel
+// covers its block and is round(r) pixels square where that is more. A
 // line is floor(r) device pixels thick at every ratio (a non-integer ratio
 // would otherwise give blocks of two widths, and lines of two thicknesses),
 // centred in the blocks of its layout pixels and running through their
@@ -78,6 +79,7 @@ class ScaledCanvas final : public Canvas {
   int width_;
   int height_;
   int thickness_;
+  int point_size_;
   RasterCanvas device_;
   int pen_x_ = 0, pen_y_ = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -240,8 +241,10 @@ TEST_P(ScaledCanvasTest, NotXorOverlaysHaveNoHolesAndEraseExactly) {
   EXPECT_EQ(c.device().pixels(), before);
 }
 
-// Points, cells and filled boxes cover their blocks: side by side they leave
-// no device pixel of the background and none of another's colour.
+// Filled boxes cover their blocks: side by side they leave no device pixel
+// of the background and none of another's colour. Points cover their blocks
+// at least: a cloud of them leaves no gap, each block starts in its own
+// colour, and nothing of the background is left.
 TEST_P(ScaledCanvasTest, PointsAndFilledBoxesTileTheDevicePixels) {
   ScaledCanvas points(kWidth, kHeight, ratio());
   for (int y = 0; y < kHeight; ++y)
@@ -255,14 +258,37 @@ TEST_P(ScaledCanvasTest, PointsAndFilledBoxesTileTheDevicePixels) {
       boxes.Rectangle(x, y, x + 4, y + 3);
     }
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      for (int v = static_cast<int>(points.Edge(y)); v < points.Edge(y + 1); ++v)
-        for (int u = static_cast<int>(points.Edge(x)); u < points.Edge(x + 1); ++u) {
-          ASSERT_EQ(points.device().Pixel(u, v), (x + y) % 2 == 0 ? kRed : kBlue)
-              << "point " << x << ", " << y;
+    for (int x = 0; x < kWidth; ++x) {
+      const int u0 = static_cast<int>(points.Edge(x)), v0 = static_cast<int>(points.Edge(y));
+      ASSERT_EQ(points.device().Pixel(u0, v0), (x + y) % 2 == 0 ? kRed : kBlue)
+          << "point " << x << ", " << y;
+      for (int v = v0; v < points.Edge(y + 1); ++v)
+        for (int u = u0; u < points.Edge(x + 1); ++u) {
+          ASSERT_NE(points.device().Pixel(u, v), kWhite) << "gap at " << u << ", " << v;
           ASSERT_EQ(boxes.device().Pixel(u, v), (x / 4 + y / 3) % 2 == 0 ? kRed : kBlue)
               << "box at " << x << ", " << y;
         }
+    }
+}
+
+// Lone points are squares of round(r) pixels or their block, whichever is
+// larger: at 1.5 every point of a cloud has the same size.
+TEST_P(ScaledCanvasTest, LonePointsAreEvenSquares) {
+  const int size = static_cast<int>(std::floor(ratio() + 0.5));
+  for (int x = 1; x < 12; ++x) {
+    ScaledCanvas c(kWidth, kHeight, ratio());
+    c.SetPixel(x, x + 2, kRed);
+    int count = 0;
+    for (int v = 0; v < c.device().height(); ++v)
+      for (int u = 0; u < c.device().width(); ++u) count += c.device().Pixel(u, v) == kRed;
+    const int w = std::max<int>(size, static_cast<int>(c.Edge(x + 1) - c.Edge(x)));
+    const int h = std::max<int>(size, static_cast<int>(c.Edge(x + 3) - c.Edge(x + 2)));
+    EXPECT_EQ(count, w * h) << "point " << x;
+    EXPECT_EQ(c.device().Pixel(static_cast<int>(c.Edge(x)), static_cast<int>(c.Edge(x + 2))), kRed);
+    if (ratio() == 1.5 || ratio() == 2.0) {
+      EXPECT_EQ(count, 4) << "point " << x;
+    }
+  }
 }
 
 // An outlined box: the outline runs floor(r) pixels wide along the inside of

@@ -49,11 +49,18 @@ struct Zoom {
 
 // --- steps 1 to 3: the zoomed panel follows its source --------------------
 
+// The trial analyses a zoomed panel computes from the spikes of a scatter's
+// window: all but the density and the spike numbers per trial.
+bool FollowsSpikeScatter(int gz) {
+  return IsOneOf(gz, {gt::kPostStimulusScatter, gt::kSpikeTriggeredAverage, gt::kPrecisionVsInput,
+                      gt::kPeristimulusIsiHistogram, gt::kPeristimulusLatency});
+}
+
 // The post-stimulus sources come first; returns whether they ended the step.
 bool PostStimulusRules(Zoom& zm) {
   Panel& src = zm.source();
   Panel& zp = zm.zoomed();
-  if (src.plot_type == pt::kSpikeScatter && IsOneOf(zp.graph_type, {70, 72, 73, 75, 76})) {
+  if (src.plot_type == pt::kSpikeScatter && FollowsSpikeScatter(zp.graph_type)) {
     if (zp.graph_type == gt::kPostStimulusScatter) {
       if (zm.ws.inw_loaded && zp.stimulus_display != src.stimulus_display) {
         zm.Writes();
@@ -72,7 +79,7 @@ bool PostStimulusRules(Zoom& zm) {
     return true;
   }
   if (src.graph_type == gt::kPostStimulusDensity && src.plot_type == pt::kYn) {
-    if (!IsOneOf(zp.graph_type, {71, 73})) {
+    if (!IsOneOf(zp.graph_type, {gt::kPostStimulusDensity, gt::kPrecisionVsInput})) {
       zm.Writes();
       zp.graph_type = gt::kPostStimulusDensity;
       zp.kernel = src.kernel;
@@ -91,15 +98,6 @@ bool PostStimulusRules(Zoom& zm) {
   return false;
 }
 
-// Analyses that only a zoomed panel has, which the zoomed panel keeps over
-// its source's analysis.
-bool KeepsZoomAnalysis(int gk, int gz) {
-  return (gk == 30 && IsOneOf(gz, {31, 33, 47})) || (gk == 40 && gz == 43) ||
-         (gk == 1 && gz == 5) || (IsOneOf(gk, {1, 19, 30, 40}) && IsOneOf(gz, {23, 24, 35, 45})) ||
-         (IsOneOf(gk, {1, 3}) && gz == 21) || (IsOneOf(gk, {19, 20}) && gz == 22) ||
-         (IsOneOf(gk, {50, 56}) && gz == 67);
-}
-
 bool IsSequencePlot(int plot_type) { return plot_type == pt::kYn || plot_type == pt::kYt; }
 
 void FollowSource(Zoom& zm) {
@@ -113,8 +111,11 @@ void FollowSource(Zoom& zm) {
     zm.Recompute();
     return;
   }
-  if ((gk == 30 && IsOneOf(zp.plot_type, {5, 9})) || (gk == 1 && zp.graph_type == 25)) return;
-  if (!KeepsZoomAnalysis(gk, zp.graph_type)) {
+  if ((gk == gt::kSdf && IsOneOf(zp.plot_type, {pt::kColourMap, pt::kY1Y0})) ||
+      (gk == gt::kIsi && zp.graph_type == gt::kIsiCv))
+    return;
+  // Some analyses of a zoomed panel stay over the analysis of its source.
+  if (!FactsOf(zp.graph_type).KeptOver(gk)) {
     if (zp.graph_type != gk) {
       zm.Writes();
       zp.graph_type = gk;
@@ -154,30 +155,10 @@ void ZoomStatistics(Zoom& zm) {
 // window's range whenever they are painted, and a picture kept from before
 // the window moved would contradict the statistics beside it.
 bool RefreshRow(int gk, int pk, int pz) {
-  const bool yn = pk == pt::kYn;
-  switch (gk) {
-    case 1:
-    case 3:
-    case 19:
-      if (pk == pt::kYt) return IsOneOf(pz, {2, 3, 7, 8, 13});
-      return yn && IsOneOf(pz, {1, 2, 3, 7, 8});
-    case 7:
-      return yn && IsOneOf(pz, {1, 2, 3, 7});
-    case 2:
-    case 18:
-      return yn && IsOneOf(pz, {1, 2});
-    case 20:
-      return yn && IsOneOf(pz, {1, 2, 3, 8});
-    case 26:
-    case 27:
-      return yn && IsOneOf(pz, {1, 2, 3, 7, 8});
-    case 30:
-      return yn && IsOneOf(pz, {1, 2, 3, 7, 8, 9});
-    case 40:
-      return yn && IsOneOf(pz, {1, 2, 3, 8});
-    default:
-      return yn && (IsWithin(gk, 50, 66) || gk == 68) && IsOneOf(pz, {1, 2, 3});
-  }
+  if (pk == pt::kYt)
+    return IsIntervalTimeSeries(gk) && IsOneOf(pz, {pt::kReturnMap2D, pt::kReturnMap3D,
+                                                    pt::kSymbolicMap, pt::kPhasePlot, pt::kYt});
+  return pk == pt::kYn && FactsOf(gk).Refreshes(pz);
 }
 
 // The voltage trace under a zoom window of an SDF panel, whose indexes are
@@ -216,31 +197,36 @@ bool SequenceRowTransforms(Zoom& zm) {
   const int gz = zp.graph_type;
   if (!yn) return true;
   if (zp.plot_type == pt::kYn) {
-    if (gk == 1 && gz == gt::kIsiFourier) return ZoomSpectrum(zm, true);
-    if (gk == 30 && gz == gt::kSdfFourier) return ZoomSpectrum(zm, false);
-    if (gk == 40 && gz == gt::kSddFourier) return ZoomSpectrum(zm, false);
-    if (gk == 30 && (gz == gt::kSdfAutocorrelation || gz == gt::kSdfCrosscorrelation)) {
+    if (gk == gt::kIsi && gz == gt::kIsiFourier) return ZoomSpectrum(zm, true);
+    if (gk == gt::kSdf && gz == gt::kSdfFourier) return ZoomSpectrum(zm, false);
+    if (gk == gt::kSdd && gz == gt::kSddFourier) return ZoomSpectrum(zm, false);
+    if (gk == gt::kSdf && (gz == gt::kSdfAutocorrelation || gz == gt::kSdfCrosscorrelation)) {
       zm.Writes();
       ViewProgress progress(zm.app);
       Correlation(zm.ws, zm.z, zm.range.first, zm.range.last, progress);
-    } else if (gk == 1 && gz == gt::kIsiBurstAverage) {
+    } else if (gk == gt::kIsi && gz == gt::kIsiBurstAverage) {
       zm.Writes();
       IntervalBurstAverage(zm.ws, zm.z, zm.range.first, zm.range.last);
-    } else if (gk == 19 && gz == gt::kIsiInstBurstAverage) {
+    } else if (gk == gt::kIsiInst && gz == gt::kIsiInstBurstAverage) {
       zm.Writes();
       FrequencyBurstAverage(zm.ws, zm.z, zm.range.first, zm.range.last);
-    } else if (gk == 30 && gz == gt::kVoltageTrace) {
+    } else if (gk == gt::kSdf && gz == gt::kVoltageTrace) {
       ZoomVoltageTrace(zm);
-    } else if (gk == 30 && gz == gt::kSdfBurstAverage) {
+    } else if (gk == gt::kSdf && gz == gt::kSdfBurstAverage) {
       zm.Writes();
       DensityBurstAverage(zm.ws, zm.z, zm.range.first, zm.range.last);
       ShowBurstAverageStatistics(zm.app);
     }
-  } else if (IsOneOf(zp.plot_type, {2, 3}) && gk == 30 && gz == gt::kVoltageTrace) {
+  } else if (IsOneOf(zp.plot_type, {pt::kReturnMap2D, pt::kReturnMap3D}) && gk == gt::kSdf &&
+             gz == gt::kVoltageTrace) {
     ZoomVoltageTrace(zm);
   }
   return true;
 }
+
+// The burst graphs whose zoomed panel bins or maps their measure over the
+// window; the bar plot is drawn whole.
+bool ZoomsBurstMeasure(int gk) { return InBurstFamily(gk) && gk != gt::kBurstBarPlot; }
 
 // The measure that a zoomed burst histogram bins: z takes the source's graph
 // type and computes it with its own channels.
@@ -249,15 +235,15 @@ void ZoomBurstMeasure(Zoom& zm, int gk) {
   const int z = zm.z;
   zm.Writes();
   zm.zoomed().graph_type = gk;
-  if (IsWithin(gk, 50, 55) || gk == 59)
+  if (IsWithin(gk, gt::kBurstCyclePeriod, gt::kSpikesPerCycle) || gk == gt::kBurstSilentDuration)
     BurstMeasures(ws, z, zm.range.first, zm.range.last);
-  else if (gk == 56)
+  else if (gk == gt::kBurstOnsetDelay)
     OnsetDelay(ws, z);
-  else if (gk == 57)
+  else if (gk == gt::kRelativeBurstPhase)
     RelativePhase(ws, z);
-  else if (gk == 60)
+  else if (gk == gt::kBurstEndToOnsetDelay)
     EndToOnsetDelay(ws, z);
-  else if (gk == 61)
+  else if (gk == gt::kSpikeNumberRatio)
     SpikeNumberRatio(ws, z);
 }
 
@@ -269,16 +255,16 @@ bool ZoomHistogram(Zoom& zm) {
   const int gz = zm.zoomed().graph_type;
   const std::int32_t first = zm.range.first, last = zm.range.last;
   bool interval = false;
-  if (IsOneOf(gk, {1, 3, 19}))
-    interval = (yn || pk == pt::kYt) && !(gk == 1 && yn && gz == gt::kIsiCv);
-  else if (IsOneOf(gk, {7, 2, 18, 20, 26, 27}))
+  if (IsIntervalTimeSeries(gk))
+    interval = (yn || pk == pt::kYt) && !(gk == gt::kIsi && yn && gz == gt::kIsiCv);
+  else if (IsIntervalSequence(gk))
     interval = yn;
   if (interval) {
     zm.Writes();
     return SequenceHistogram(zm.ws, zm.z, gk, first, last);
   }
   if (!yn) return false;
-  if (IsWithin(gk, 50, 66) || gk == 68) {
+  if (ZoomsBurstMeasure(gk)) {
     zm.Writes();
     ZoomBurstMeasure(zm, gk);
     BurstMeasureHistogram(zm.ws, zm.z, first, last);
@@ -298,14 +284,13 @@ bool ZoomColourMap(Zoom& zm) {
   const int gk = zm.source().graph_type;
   const int pk = zm.source().plot_type;
   const bool yn = pk == pt::kYn;
-  const bool sources =
-      (IsOneOf(gk, {1, 3, 19}) && (yn || pk == pt::kYt)) ||
-      (yn && (IsOneOf(gk, {7, 2, 18, 20, 26, 27, 30}) || IsWithin(gk, 50, 66) || gk == 68));
+  const bool sources = (IsIntervalTimeSeries(gk) && (yn || pk == pt::kYt)) ||
+                       (yn && (IsIntervalSequence(gk) || gk == gt::kSdf || ZoomsBurstMeasure(gk)));
   if (!sources || zm.moving()) return false;
   zm.Writes();
   BusyScope busy(zm.app);
   const std::int32_t first = zm.range.first, last = zm.range.last;
-  if (IsWithin(gk, 50, 66) || gk == 68) {
+  if (ZoomsBurstMeasure(gk)) {
     ZoomBurstMeasure(zm, gk);
     ViewProgress progress(zm.app);
     BurstMeasureColourMap(zm.ws, zm.z, first, last, progress);
@@ -321,13 +306,20 @@ bool ZoomColourMap(Zoom& zm) {
   return true;
 }
 
+// The sources whose recurrence map IntervalGraph or DensityPlotTransforms
+// computes.
+bool HasRecurrenceMap(int gk) {
+  return IsOneOf(gk, {gt::kIsi, gt::kIsiDeviation, gt::kMsi, gt::kIsiInst, gt::kIsiRatio,
+                      gt::kIsiSteepness, gt::kSdf, gt::kSdd});
+}
+
 // Pz = 6: the recurrence map of the range, computed afresh from the
 // sequence, as the map takes the place of the series; left for the release
 // while the window moves.
 bool ZoomRecurrenceMap(Zoom& zm) {
   const int gk = zm.source().graph_type;
   const bool yn = zm.source().plot_type == pt::kYn;
-  if (!yn || !IsOneOf(gk, {1, 3, 7, 19, 26, 27, 30, 40}) || zm.moving()) return false;
+  if (!yn || !HasRecurrenceMap(gk) || zm.moving()) return false;
   zm.Recompute();
   return true;
 }
@@ -359,7 +351,7 @@ void Transform(Zoom& zm) {
     IsiCoefficientOfVariation(zm.ws, zm.z, zm.range.first, zm.range.last);
     refresh = true;
   }
-  if (IsOneOf(gk, {50, 56}) && zp.graph_type == 67) {
+  if (zp.graph_type == gt::kBurstBarPlot && FactsOf(gt::kBurstBarPlot).KeptOver(gk)) {
     zm.Writes();
     BurstMeasures(zm.ws, zm.z, zm.range.first, zm.range.last);
     refresh = true;

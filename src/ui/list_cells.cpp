@@ -3,8 +3,10 @@
 
 #include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QStyle>
+#include <QTableWidget>
 #include <QToolTip>
 #include <algorithm>
 
@@ -44,6 +46,33 @@ bool FittingCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     }
   }
   return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+void FitLabelColumn(QTableWidget* grid, int widest) {
+  if (grid == nullptr || grid->rowCount() == 0 || grid->columnCount() < 2) return;
+  const int total = grid->columnWidth(0) + grid->columnWidth(1);
+  QStyleOptionViewItem cell;
+  cell.initFrom(grid);
+  cell.widget = grid;
+  cell.font = grid->font();
+  cell.fontMetrics = QFontMetrics(grid->font());
+  cell.features = QStyleOptionViewItem::HasDisplay;
+  cell.text = QStringLiteral("0");
+  cell.rect = grid->visualRect(grid->model()->index(0, 0));
+  // What a column needs besides its text's advance: the cell's margins and
+  // the grid line.
+  const int spare = grid->columnWidth(0) - FittingCellDelegate::Room(grid, cell);
+  int needed = spare + 1;
+  for (int r = 0; r < grid->rowCount(); ++r) {
+    const QTableWidgetItem* item = grid->item(r, 0);
+    if (item != nullptr)
+      needed = std::max(needed, cell.fontMetrics.horizontalAdvance(item->text()) + spare);
+  }
+  const int width =
+      std::max(std::min(needed, widest), grid->horizontalHeader()->minimumSectionSize());
+  if (width == grid->columnWidth(0)) return;
+  grid->setColumnWidth(0, width);
+  grid->setColumnWidth(1, total - width);
 }
 
 }  // namespace qv

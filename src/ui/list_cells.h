@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 
 class QFontMetrics;
+class QTableWidget;
 
 namespace qv {
 
@@ -30,6 +31,11 @@ class FittingCellDelegate final : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
+
+// Makes the label column of a list of labels and values as narrow as its
+// labels allow, at most `widest` pixels, and gives the values the rest of
+// the list's width.
+void FitLabelColumn(QTableWidget* grid, int widest);
 
 }  // namespace qv
 

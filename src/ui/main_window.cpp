@@ -81,6 +81,9 @@ constexpr int kStatusBarHeight = 20;  // the panel area ends this far above the 
 constexpr int kToolbarHeight = 30;    // the panels start at row 32 of the client area
 constexpr std::array<int, 4> kStatusFieldWidths = {202, 260, 28, 50};
 constexpr int kRightColumnWidth = 88;
+// The statistics labels' column at its widest; shorter labels leave the rest
+// to the values.
+constexpr int kStatisticsLabelWidth = 42;
 constexpr int kParamlistRows = 15;
 constexpr int kStatlistRows = 11;
 // The inactive caption colour of the desktop the program was first drawn on.
@@ -332,7 +335,8 @@ void MainWindow::BuildRightColumn(QWidget* client) {
   y += 18;
 
   add_header("Statistics");
-  statlist_ = Grid("statlist", "Statistics on zoomed data", kStatlistRows, 42, right_column_);
+  statlist_ = Grid("statlist", "Statistics on zoomed data", kStatlistRows, kStatisticsLabelWidth,
+                   right_column_);
   statlist_->move(0, y);
   y += statlist_->height() + 3;
 
@@ -683,6 +687,7 @@ void MainWindow::ShowStatistics(const StatisticsList& list) {
     SetCell(statlist_, r, 0, list.labels[static_cast<std::size_t>(r)]);
     SetCell(statlist_, r, 1, list.values[static_cast<std::size_t>(r)]);
   }
+  FitLabelColumn(statlist_, kStatisticsLabelWidth);
 }
 
 void MainWindow::ShowParameters(const std::array<ParameterListRow, kParameterRows>& rows,

@@ -89,6 +89,33 @@ TEST_F(MainWindowTest, StartsWithTitleMinimumSizeAndPanelOneSelected) {
   EXPECT_EQ(Cell("paramlist", 0, 0), "IOrd");
 }
 
+// How far from a value cell's left and right edges its ink lies, as the list
+// is drawn now; -1 from the left when the cell is blank.
+std::pair<int, int> ValueInk(QTableWidget* grid, int row) {
+  QCoreApplication::processEvents();
+  const QImage shot = grid->viewport()->grab().toImage();
+  const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+  const int paper = qGray(shot.pixel(cell.right() - 1, cell.top() + 1));
+  int first = -1, last = -1;
+  for (int x = cell.left(); x <= cell.right(); ++x)
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+      if (qGray(shot.pixel(x, y)) < paper - 80) {
+        if (first < 0) first = x - cell.left();
+        last = x - cell.left();
+      }
+  return {first, cell.width() - 1 - last};
+}
+
+// The tool tip the list shows over a cell.
+std::string ToolTipOver(QTableWidget* grid, int row, int column) {
+  const QRect cell = grid->visualRect(grid->model()->index(row, column));
+  QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+  QCoreApplication::sendEvent(grid->viewport(), &help);
+  const std::string text = QToolTip::text().toStdString();
+  QToolTip::hideText();
+  return text;
+}
+
 // A value wider than its cell is shortened with "…" and shown whole in the
 // tool tip; the list keeps the whole text for whoever reads it. Cut at the
 // cell's edge, the glyphs would run into its last pixel columns.
@@ -103,45 +130,48 @@ TEST_F(MainWindowTest, LongStatisticsValuesAreShortenedNeverCut) {
   window->ShowStatistics(list);
   auto* grid = Child<QTableWidget>("statlist");
   grid->clearSelection();
-  QCoreApplication::processEvents();
-  const QImage shot = grid->viewport()->grab().toImage();
-  const QColor paper = shot.pixelColor(grid->visualRect(grid->model()->index(4, 1)).right() - 1,
-                                       grid->visualRect(grid->model()->index(4, 1)).top() + 1);
-  // The first and last columns of a cell's rectangle that hold ink.
-  auto ink = [&](int row) {
-    const QRect cell = grid->visualRect(grid->model()->index(row, 1));
-    int first = -1, last = -1;
-    for (int x = cell.left(); x <= cell.right(); ++x)
-      for (int y = cell.top(); y <= cell.bottom(); ++y)
-        if (qGray(shot.pixel(x, y)) < qGray(paper.rgb()) - 80) {
-          if (first < 0) first = x - cell.left();
-          last = x - cell.left();
-        }
-    return std::make_pair(first, cell.width() - 1 - last);  // from the left, short of the right
-  };
   for (int r = 0; r < 3; ++r) {
     SCOPED_TRACE(long_values[r]);
     EXPECT_EQ(Cell("statlist", r, 1).toStdString(), long_values[r]);
-    const auto [from_left, short_of_right] = ink(r);
+    const auto [from_left, short_of_right] = ValueInk(grid, r);
     EXPECT_GE(from_left, 0);
     EXPECT_LE(from_left, 6);
     EXPECT_GE(short_of_right, 2) << "the text runs to the cell's edge";
-    const QRect cell = grid->visualRect(grid->model()->index(r, 1));
-    QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
-    QCoreApplication::sendEvent(grid->viewport(), &help);
-    EXPECT_EQ(QToolTip::text().toStdString(), long_values[r]);
-    QToolTip::hideText();
+    EXPECT_EQ(ToolTipOver(grid, r, 1), long_values[r]);
   }
   // A value that fits is written whole, as before, and has no tool tip of its own.
   EXPECT_EQ(Cell("statlist", 4, 1), "70.000");
-  const QRect fits = grid->visualRect(grid->model()->index(4, 1));
-  QHelpEvent help(QEvent::ToolTip, fits.center(), grid->viewport()->mapToGlobal(fits.center()));
-  QCoreApplication::sendEvent(grid->viewport(), &help);
-  EXPECT_NE(QToolTip::text(), "70.000");
-  QToolTip::hideText();
+  EXPECT_NE(ToolTipOver(grid, 4, 1), "70.000");
+  EXPECT_GT(ValueInk(grid, 4).second, 0);
+}
+
+// Short labels leave their room to the values: an eight-digit count beside
+// "N" is written whole. Longer labels take their room back, up to the
+// column's width of old.
+TEST_F(MainWindowTest, StatisticsValuesTakeTheRoomTheLabelsLeave) {
+  Start();
+  auto* grid = Child<QTableWidget>("statlist");
+  const int total = grid->columnWidth(0) + grid->columnWidth(1);
+  StatisticsList list;
+  list.labels.fill("N");
+  list.values.fill("--");
+  list.values[0] = "12345678";
+  window->ShowStatistics(list);
+  grid->clearSelection();
   const QFontMetrics metrics(grid->font());
-  EXPECT_GT(ink(4).second, 0);
-  EXPECT_LE(metrics.horizontalAdvance("70.000"), fits.width());
+  EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), total);
+  EXPECT_GE(grid->columnWidth(1), metrics.horizontalAdvance("12345678") + 4);
+  EXPECT_NE(ToolTipOver(grid, 0, 1), "12345678");
+  EXPECT_GE(ValueInk(grid, 0).second, 2);
+  EXPECT_GE(ValueInk(grid, 0).first, 0);
+
+  list.labels.fill("Mean");
+  list.labels[4] = "Median";
+  window->ShowStatistics(list);
+  EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), total);
+  EXPECT_GE(grid->columnWidth(0), metrics.horizontalAdvance("Median") + 4);
+  EXPECT_LE(grid->columnWidth(0), 42);
+  EXPECT_NE(ToolTipOver(grid, 4, 0), "Median");
 }
 
 TEST_F(MainWindowTest, EightPanelsWithCaptionBarsInArrangementOne) {

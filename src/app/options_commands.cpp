@@ -34,17 +34,17 @@ constexpr int kSectionsMade = 256;
 
 int SelectedChannel(const Workspace& ws) { return ws.panel(ws.selected_panel).c0; }
 
+// The sequences that show markers and marked data, the burst measures aside.
 bool ShowsMarkedData(const Panel& pn) {
-  return IsWithin(pn.graph_type, 1, 3) || IsOneOf(pn.graph_type, {19, 20, 30, 40});
+  return FactsOf(pn.graph_type).draws_markers && !InBurstFamily(pn.graph_type);
 }
 
-// Panels that draw markers, and those that leave grayed sections out.
+// Panels that draw markers, of the burst measures those up to
+// last_burst_type; and those that leave grayed sections out.
 bool DrawsMarkers(const Panel& pn, int last_burst_type) {
-  return ShowsMarkedData(pn) || IsWithin(pn.graph_type, 50, last_burst_type);
+  return FactsOf(pn.graph_type).draws_markers && pn.graph_type <= last_burst_type;
 }
-bool SkipsGrayed(const Panel& pn) {
-  return IsOneOf(pn.graph_type, {1, 2, 3, 7, 19, 20, 30, 40}) || IsWithin(pn.graph_type, 50, 64);
-}
+bool SkipsGrayed(const Panel& pn) { return FactsOf(pn.graph_type).skips_grayed; }
 
 // Figures drawn over the picture the panel shows, where the view keeps one.
 template <typename Draw>
@@ -116,11 +116,11 @@ bool AnomalySections(Application& app) {
   int bp = 0;
   for (int p = 1; p <= kPanelCount; ++p) {
     const Panel& pn = ws.panel(p);
-    if (pn.c0 == c && pn.graph_type == 50 && pn.plot_type == pt::kYn) bp = p;
+    if (pn.c0 == c && pn.graph_type == gt::kBurstCyclePeriod && pn.plot_type == pt::kYn) bp = p;
   }
   if (bp == 0) {
     bp = ws.selected_panel;
-    ws.panel(bp).graph_type = 50;
+    ws.panel(bp).graph_type = gt::kBurstCyclePeriod;
     ws.panel(bp).plot_type = pt::kYn;
     // The panel now shows the periods: its caption, picture and zoom window
     // follow at once, whether or not any anomaly is found.
@@ -292,13 +292,13 @@ void OnStatisticsListPress(Application& app, int row, bool right_button) {
 void DeleteMarker(Application& app) {
   Channel& ch = app.ws().channel(SelectedChannel(app.ws()));
   if (ch.marker_count > 0) --ch.marker_count;
-  RepaintWhere(app, [](const Panel& pn) { return DrawsMarkers(pn, 56); });
+  RepaintWhere(app, [](const Panel& pn) { return DrawsMarkers(pn, gt::kBurstOnsetDelay); });
   UpdateMenuStates(app);
 }
 
 void ApplyMarkersForAllChannels(Application& app) {
   CopyToAllChannels(app.ws(), true);
-  RepaintWhere(app, [](const Panel& pn) { return DrawsMarkers(pn, 64); });
+  RepaintWhere(app, [](const Panel& pn) { return DrawsMarkers(pn, gt::kSpikesPerLength); });
 }
 
 void RepaintMarkedReturnMaps(Application& app) {
@@ -372,7 +372,8 @@ void RepaintZoomedPanels(Application& app) {
 void RecomputeIntervalRanges(Application& app) {
   // The y range changes, so zoom windows drawn on the old one go.
   RecomputeWhere(app, {.clear_zoom = true}, [](const Panel& pn) {
-    return IsOneOf(pn.graph_type, {1, 3, 7, 26, 27}) &&
+    return IsOneOf(pn.graph_type,
+                   {gt::kIsi, gt::kIsiDeviation, gt::kMsi, gt::kIsiRatio, gt::kIsiSteepness}) &&
            IsOneOf(pn.plot_type, {pt::kYn, pt::kReturnMap2D, pt::kYt});
   });
 }

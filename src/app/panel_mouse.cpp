@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "analysis/spectra.h"
 #include "app/statistics_readouts.h"
 #include "app/zoom_window.h"
 #include "model/code_tables.h"
@@ -24,12 +25,13 @@ ZoomWindow& WindowOf(Workspace& ws, int k) { return ws.panel(k + 4).zoom; }
 // Bottom row of the plot area of a panel.
 int PlotBottom(const Workspace& ws, int p) { return ws.panel(p).height - BottomMargin(ws); }
 
-bool RepaintedAfterMarker(int g) {
-  return IsWithin(g, 1, 3) || IsOneOf(g, {19, 20, 30, 40}) || IsWithin(g, 50, 66);
-}
+bool RepaintedAfterMarker(int g) { return FactsOf(g).draws_markers; }
 
+// A section placed by hand recomputes the panels that leave sections out,
+// except the cumulative ISI, and the delays and phases from the density too.
 bool RecomputedAfterSection(int g) {
-  return IsOneOf(g, {1, 3, 7, 19, 20, 30, 40}) || IsWithin(g, 50, 66);
+  return (FactsOf(g).skips_grayed && g != gt::kIsiCumulative) ||
+         IsOneOf(g, {gt::kDelayFromDensity, gt::kPhaseFromDensity});
 }
 
 void EndMarkerPlacing(Workspace& ws, MouseState& m, MouseActions& a) {
@@ -215,7 +217,8 @@ void PressOnFullPanel(Workspace& ws, MouseState& m, MouseActions& a, int k, Mous
     m.width = w.right - w.left;
     m.height = w.bottom - w.top;
   }
-  m.vertical_lock = IsOneOf(pn.graph_type, {3, 20, 27});
+  m.vertical_lock =
+      IsOneOf(pn.graph_type, {gt::kIsiDeviation, gt::kIsiInstDeviation, gt::kIsiSteepness});
 }
 
 void MoveOnFullPanel(Workspace& ws, MouseState& m, MouseActions& a, int k, int x, int y) {
@@ -276,11 +279,17 @@ int GrabbedCursor(const Cursors& c, int x, int y) {
   return kNoCursor;
 }
 
+bool HasIntervalCursors(int g) {
+  return IsOneOf(g, {gt::kIsi, gt::kIsiDeviation, gt::kMsi, gt::kIsiInst});
+}
+
 bool HasDraggableCursors(const Panel& z) {
   const int g = z.graph_type;
-  if (IsOneOf(g, {1, 3, 7, 19}))
+  if (HasIntervalCursors(g))
     return IsOneOf(z.plot_type, {pt::kReturnMap2D, pt::kHistogram, pt::kColourMap});
-  return g == gt::kVoltageTrace || (g == gt::kSdfFourier && IsOneOf(z.fourier_mode, {1, 2}));
+  return g == gt::kVoltageTrace ||
+         (g == gt::kSdfFourier &&
+          IsOneOf(z.fourier_mode, {fourier_mode::kAmplitude, fourier_mode::kPower}));
 }
 
 void PressOnZoomedPanel(Workspace& ws, MouseState& m, MouseActions& a, int z, MouseButton button,

@@ -96,6 +96,9 @@ int GrabbedCursor(const Cursors& c, int x, int y);
 
 // Whether zoomed panel z lets its cursors be dragged.
 bool HasDraggableCursors(const Panel& z);
+// The interval graphs whose zoomed return map, histogram and colour map
+// have cursors.
+bool HasIntervalCursors(int graph_type);
 
 // Normalises a window so that left <= right and top <= bottom.
 void NormaliseZoomWindow(ZoomWindow& w);

@@ -73,7 +73,7 @@ void AppMouseActions::DrawCursors(int z, int kind) {
 void AppMouseActions::CursorReadout(int z) {
   const Panel& pn = app_.ws().panel(z);
   const int g = pn.graph_type;
-  if (IsOneOf(g, {1, 3, 7, 19})) {
+  if (HasIntervalCursors(g)) {
     switch (pn.plot_type) {
       case pt::kReturnMap2D:
         ShowReturnMapRange(app_, z, ellipses_.at(static_cast<std::size_t>(z - 5)), PanelCanvas(z));

@@ -4,15 +4,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFontDialog>
-#include <QFontInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -27,7 +22,6 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -60,7 +54,6 @@
 #include "io/settings_files.h"
 #include "io/unit_source.h"
 #include "model/code_tables.h"
-#include "picture/panel_pictures.h"
 #include "ui/about_box.h"
 #include "ui/command_controls.h"
 #include "ui/help_window.h"
@@ -71,7 +64,6 @@
 #include "ui/param_dialog.h"
 #include "ui/qt_colour.h"
 #include "ui/qt_text_painter.h"
-#include "ui/unit_chooser.h"
 #include "ui/window_input_filter.h"
 
 namespace qv {
@@ -486,11 +478,15 @@ PanelBox* MainWindow::panel_box(int p) const {
 
 // The client area stands for the original form: its width is the form width
 // and the status bar below it completes the client height.
+WindowLayout MainWindow::PanelLayout() {
+  return LayOutPanels(app_, client_->width(), client_->height() + kStatusBarHeight,
+                      CaptionHeight());
+}
+
 void MainWindow::LayOut() {
-  const int form_width = client_->width();
   const int client_height = client_->height() + kStatusBarHeight;
   WindowLayout layout;
-  Run([&] { layout = LayOutPanels(app_, form_width, client_height, CaptionHeight()); });
+  Run([&] { layout = PanelLayout(); });
   toolbar_->setGeometry(0, 0, layout.toolbar_width, kToolbarHeight);
   for (int p = 1; p <= kPanelCount; ++p) {
     const PanelPlacement& pl = layout.panel(p);
@@ -725,145 +721,12 @@ void MainWindow::SetTimeScale(const TimeScaleControls& controls) {
 
 void MainWindow::SetPanelArrangement(int) { LayOut(); }
 
-std::optional<UnitChoice> MainWindow::AskUnitChoice(const UnitSource& source,
-                                                    const UnitChoice& preset) {
-  UnitChooserDialog dialog(source, preset, this);
-  if (RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
-  return dialog.choice();
-}
-
-bool MainWindow::AskYesNo(const std::string& title, const std::string& text) {
-  QMessageBox box(QMessageBox::Question, Q(title), Q(text), QMessageBox::Yes | QMessageBox::No,
-                  this);
-  box.setObjectName("yesnobox");
-  return RunDialog(box) == QMessageBox::Yes;
-}
-
-std::optional<std::string> MainWindow::AskOpenFile(const std::string& title, int filter) {
-  // Quorvex's files carry their extensions in either case.
-  static const QStringList filters = {
-      "Quorvex data (*.QVD, *.QVF) (*.QVF *.QVD *.qvf *.qvd)",
-      "DAT files (Old version) (*.DAT *.dat)", "TXT files (ASCII) (*.TXT *.txt)",
-      "ASC files (DASYLab ASCII) (*.ASC *.asc)", "INW files (Input waveforms) (*.INW *.inw)",
-      // A Phy folder is opened by its params.py or spike_times.npy.
-      "Spike-sorted sessions (NWB, Phy, CSV/TSV) (*.nwb *.NWB params.py spike_times.npy *.csv "
-      "*.CSV *.tsv *.TSV)"};
-  QFileDialog dialog(this, Q(title));
-  dialog.setObjectName("OpenDialog1");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  // The filter names already list their extensions; Qt would add the
-  // patterns a second time.
-  dialog.setOption(QFileDialog::HideNameFilterDetails);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setNameFilters(filters);
-  dialog.selectNameFilter(
-      filters.value(std::clamp(filter, 1, static_cast<int>(filters.size())) - 1));
-  dialog.setSizeGripEnabled(true);
-  // Whole sizes and dates in the file list; Qt's own widths cut them short.
-  dialog.resize(std::max(dialog.width(), 780), std::max(dialog.height(), 480));
-  if (auto* files = dialog.findChild<QTreeView*>("treeView"))
-    for (int column = 1; column <= 3; ++column)
-      files->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-  if (!ws_.data_file_path.empty())
-    dialog.setDirectory(QFileInfo(QFile::decodeName(ws_.data_file_path.c_str())).absolutePath());
-  if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-    return std::nullopt;
-  return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
-}
-
-std::optional<Colour> MainWindow::AskColour(Colour initial) {
-  QColorDialog dialog(ToQColor(initial), this);
-  dialog.setObjectName("colordlg");
-  dialog.setOption(QColorDialog::DontUseNativeDialog);
-  if (RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
-  return FromQColor(dialog.selectedColor());
-}
-
-bool MainWindow::AskPanelFont() {
-  // Named by its real style ("Book" for DejaVu Sans Mono): without it the
-  // dialog picks the first style of the family, and OK alone would turn the
-  // panels' texts oblique.
-  QFont initial = text_painter_->font();
-  initial.setStyleName(QFontInfo(initial).styleName());
-  QFontDialog dialog(initial, this);
-  dialog.setObjectName("FontDialog");
-  dialog.setOption(QFontDialog::DontUseNativeDialog);
-  if (RunDialog(dialog) != QDialog::Accepted) return false;
-  SetPanelFont(dialog.selectedFont());
-  return true;
-}
-
-std::optional<std::string> MainWindow::AskText(const std::string& caption,
-                                               const std::string& description,
-                                               const std::string& text) {
-  param_dialog_->Prepare(Q(caption), Q(description), QString(), Q(text));
-  if (RunDialog(*param_dialog_) != QDialog::Accepted) return std::nullopt;
-  return param_dialog_->Text().toStdString();
-}
-
-bool MainWindow::ShowOptionsDialog(bool animation_page) {
-  options_dialog_->FillAnimationFields();
-  if (animation_page) options_dialog_->ShowPage(OptionsPage::kAnimation);
-  return options_dialog_->ShowOptionsDialog([this](QDialog& d) { return RunDialog(d); });
-}
-
-void MainWindow::ShowAboutBox() {
-  about_box_->ShowAbout([this](QDialog& d) { return RunDialog(d); });
-}
-
-int MainWindow::RunDialog(QDialog& dialog) {
-  const int result = run_dialog_(dialog);
-  // Without a window manager nobody hands the focus back when a dialog
-  // closes, and the letter keys would go nowhere until the user clicks.
-  activateWindow();
-  return result;
-}
-
 void MainWindow::SetClipboardText(const std::string& text) {
   QGuiApplication::clipboard()->setText(Q(text));
 }
 
 void MainWindow::CopyPanelPicture(int panel) {
   QGuiApplication::clipboard()->setImage(panel_box(panel)->Picture());
-}
-
-void MainWindow::SavePicture(int panel) {
-  struct Choice {
-    const char* filter;
-    PictureFormat format;
-    int scale;
-    const char* extension;
-  };
-  static constexpr Choice kChoices[] = {
-      {"SVG picture (*.svg)", PictureFormat::kSvg, 1, ".svg"},
-      {"PDF document (*.pdf)", PictureFormat::kPdf, 1, ".pdf"},
-      {"PNG picture, 1x (*.png)", PictureFormat::kPng, 1, ".png"},
-      {"PNG picture, 2x (*.png)", PictureFormat::kPng, 2, ".png"},
-      {"PNG picture, 4x (*.png)", PictureFormat::kPng, 4, ".png"},
-  };
-  QFileDialog dialog(this, panel > 0 ? "Save graph as" : "Save panels as");
-  dialog.setObjectName("savepicturedialog");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  QStringList filters;
-  for (const Choice& c : kChoices) filters << c.filter;
-  dialog.setNameFilters(filters);
-  if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const Choice& choice =
-      kChoices[std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()))];
-  std::string path = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
-  // A name typed without an extension takes the chosen format's.
-  const std::optional<PictureFormat> typed = PictureFormatOf(path);
-  if (!typed) path += choice.extension;
-  PictureRequest request{panel, typed.value_or(choice.format), path,
-                         typed && *typed != choice.format ? 1 : choice.scale};
-  Run([&] {
-    const WindowLayout layout =
-        LayOutPanels(app_, client_->width(), client_->height() + kStatusBarHeight, CaptionHeight());
-    WritePicture(app_, layout, request, text_painter_->font());
-    SetStatusText(0, "Saved " + path);
-  });
 }
 
 std::array<int, 4> MainWindow::MainWindowBounds() { return {x(), y(), width(), height()}; }

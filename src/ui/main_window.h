@@ -38,6 +38,7 @@ class AboutBox;
 class ParameterDialog;
 class OptionsDialog;
 class WindowInputFilter;
+struct WindowLayout;
 
 // Shows a dialog modally and returns its result code; the window uses
 // QDialog::exec, tests answer the dialog instead of waiting for a user.
@@ -107,14 +108,17 @@ class MainWindow : public QMainWindow, public View {
   void PanelCanvasChanged(int panel) override;
   void SetTimeScale(const TimeScaleControls& controls) override;
   void SetPanelArrangement(int arrangement) override;
-  // The Qt file dialog rather than the desktop's, so that every opening runs
-  // through the dialog runner.
+  void SetClipboardText(const std::string& text) override;
+  void CopyPanelPicture(int panel) override;
+
+  // The questions the window asks, in ui/main_window_dialogs.cpp. Each
+  // dialog runs through the dialog runner, the Qt dialogs rather than the
+  // desktop's, so that every one can be answered by a test.
   std::optional<std::string> AskOpenFile(const std::string& title, int filter) override;
   std::optional<UnitChoice> AskUnitChoice(const UnitSource& source,
                                           const UnitChoice& preset) override;
   bool AskYesNo(const std::string& title, const std::string& text) override;
   std::optional<Colour> AskColour(Colour initial) override;
-  // In ui/save_prompts.cpp.
   std::optional<std::string> AskSaveFile(const std::string& title,
                                          const std::string& suggested) override;
   UnsavedAnswer AskUnsavedChanges(const std::string& title, const std::string& text) override;
@@ -124,9 +128,9 @@ class MainWindow : public QMainWindow, public View {
                                      const std::string& text) override;
   bool ShowOptionsDialog(bool animation_page) override;
   void ShowAboutBox() override;
-  void SetClipboardText(const std::string& text) override;
-  void CopyPanelPicture(int panel) override;
+  // "Save graph as..." and "Save panels as...": the format from the dialog.
   void SavePicture(int panel) override;
+
   std::array<int, 4> MainWindowBounds() override;
   void CloseWindow() override;
   std::optional<ScreenPicture> GrabPanels(int first, int last) override;
@@ -163,6 +167,8 @@ class MainWindow : public QMainWindow, public View {
   // at their next repaint.
   void ApplyBackground();
   int CaptionHeight() const;
+  // Where the layout puts the panels for the window's present size.
+  WindowLayout PanelLayout();
   // Runs a user command at the application's boundary, then brings the
   // selection colours up to date.
   bool Run(const std::function<void()>& command);

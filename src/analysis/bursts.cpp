@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <span>
-#include <type_traits>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -17,6 +16,7 @@
 
 #include "analysis/burst_methods.h"
 #include "analysis/density.h"
+#include "analysis/interval_sweeps.h"
 #include "analysis/spike_train.h"
 #include "model/code_tables.h"
 #include "model/errors.h"
@@ -58,16 +58,13 @@ struct BurstList {
     return static_cast<std::int32_t>(indexes[at + 1]) - static_cast<std::int32_t>(indexes[at]);
   }
   double cycle(std::int32_t b) const { return onset(b + 1) - onset(b); }
-};
-
-// Which spikes the two-channel measures pair up, by the intervals before and
-// after them against the channel's threshold b.
-enum class Rule {
-  kOnsetAtMost,    // after an interval above b, before one of at most b
-  kOnset,          // after an interval above b, before one below b
-  kEnd,            // after an interval below b, before one above b
-  kLongAfter,      // before an interval above b
-  kNotShortAfter,  // before an interval of at least b
+  // The onsets of bursts from .. from + count - 1, as the queries of a walk.
+  WalkQueries onsets(std::int32_t from, std::int32_t count) const {
+    if (count <= 0) return {};
+    return {
+        times.subspan(2 * static_cast<std::size_t>(from), 2 * static_cast<std::size_t>(count) - 1),
+        2};
+  }
 };
 
 // Where the spike lists of the two-channel measures lie in the scratch list:
@@ -82,516 +79,29 @@ constexpr ListSlots kC0Lists = {0, kHalfList, 2 * kHalfList};
 constexpr ListSlots kC1Lists = {3 * kHalfList, 4 * kHalfList, 5 * kHalfList};
 static_assert(6 * static_cast<std::size_t>(kHalfList) <= kSeriesCapacity);
 
-// How the intervals after up to 64 spikes in a row compare with a threshold
-// b: bit i stands for the interval t[i + 1] - t[i]. Judging 64 spikes in one
-// go lets the sweeps below skip the spikes that nothing happens at a word at
-// a time, and spend work only on onsets and ends. A NaN interval is neither
-// above, below nor at least b, as with single comparisons.
-struct IntervalBits {
-  std::uint64_t above = 0;
-  std::uint64_t below = 0;
-  std::uint64_t at_least = 0;
-};
-
-// The comparisons a sweep needs; the bits of the others stay clear.
-enum Comparisons : unsigned { kAbove = 1, kBelow = 2, kAtLeast = 4 };
-
-// The bits of the intervals after t[0 .. n - 1] (n <= 64; t[n] is read).
-template <unsigned C>
-inline IntervalBits CompareIntervals(const double* t, int n, double b) {
-  IntervalBits bits;
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128d bb = _mm_set1_pd(b);
-  const auto mask = [](__m128d m, int at) {
-    return static_cast<std::uint64_t>(_mm_movemask_pd(m)) << at;
-  };
-#pragma GCC unroll 32
-  for (; i + 2 <= n; i += 2) {
-    const __m128d d = _mm_sub_pd(_mm_loadu_pd(t + i + 1), _mm_loadu_pd(t + i));
-    if constexpr ((C & kAbove) != 0) bits.above |= mask(_mm_cmpgt_pd(d, bb), i);
-    if constexpr ((C & kBelow) != 0) bits.below |= mask(_mm_cmplt_pd(d, bb), i);
-    if constexpr ((C & kAtLeast) != 0) bits.at_least |= mask(_mm_cmpge_pd(d, bb), i);
-  }
-#endif
-  for (; i < n; ++i) {
-    const double d = t[i + 1] - t[i];
-    if constexpr ((C & kAbove) != 0) bits.above |= static_cast<std::uint64_t>(d > b) << i;
-    if constexpr ((C & kBelow) != 0) bits.below |= static_cast<std::uint64_t>(d < b) << i;
-    if constexpr ((C & kAtLeast) != 0) bits.at_least |= static_cast<std::uint64_t>(d >= b) << i;
-  }
-  return bits;
-}
-
-// How an entry of a walked list is passed by a query q.
-enum class Pass {
-  kAtMost,    // while entry <= q
-  kNotLater,  // while !(q < entry): a NaN entry is passed
-};
-
-template <Pass P>
-bool Passes(double entry, double q) {
-  if constexpr (P == Pass::kAtMost) return entry <= q;
-  return !(q < entry);
-}
-
-// The positions of the set bits of the bytes, for finding a mask's spikes
-// a byte at a time without a branch per spike.
-struct BytePositions {
-  std::array<std::array<std::uint8_t, 8>, 256> at{};
-  std::array<std::uint8_t, 256> count{};
-};
-
-constexpr BytePositions MakeBytePositions() {
-  BytePositions table;
-  for (int byte = 0; byte < 256; ++byte) {
-    int k = 0;
-    for (int bit = 0; bit < 8; ++bit)
-      if (((byte >> bit) & 1) != 0) table.at[byte][k++] = static_cast<std::uint8_t>(bit);
-    table.count[byte] = static_cast<std::uint8_t>(k);
-  }
-  return table;
-}
-
-constexpr BytePositions kBytePositions = MakeBytePositions();
-
-// The vector steps of the sweeps and walks, in two widths: two lanes with
-// SSE2 (one at a time elsewhere) and four with AVX2, the same comparisons
-// either way. The AVX2 forms are only inlined into code built for AVX2.
-struct PlainLanes {
-  // Bit i tells whether q stops at v[i], for kLook values (a multiple of 4).
-  template <std::size_t kLook, Pass P>
-  static unsigned Stops(const double* v, double q) {
-    unsigned stops = 0;
-#if defined(__SSE2__)
-    const __m128d qq = _mm_set1_pd(q);
-    for (std::size_t i = 0; i < kLook; i += 2) {
-      const __m128d e = _mm_loadu_pd(v + i);
-      const __m128d stop = P == Pass::kAtMost ? _mm_cmpnle_pd(e, qq) : _mm_cmplt_pd(qq, e);
-      stops |= static_cast<unsigned>(_mm_movemask_pd(stop)) << i;
-    }
-#else
-    for (std::size_t i = 0; i < kLook; ++i)
-      stops |= static_cast<unsigned>(!Passes<P>(v[i], q)) << i;
-#endif
-    return stops;
-  }
-
-  // Writes j0 + i for the set bits i of m into out, in order; returns their
-  // number.
-  static std::size_t Positions(std::int32_t j0, std::uint64_t m, std::int32_t* out) {
-    std::size_t k = 0;
-    for (; m != 0; m &= m - 1) out[k++] = j0 + std::countr_zero(m);
-    return k;
-  }
-};
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define QV_BURST_SWEEP_AVX2 1
-struct Avx2Lanes {
-  template <std::size_t kLook, Pass P>
-  __attribute__((target("avx2"))) static unsigned Stops(const double* v, double q) {
-    unsigned stops = 0;
-    const __m256d qq = _mm256_set1_pd(q);
-    for (std::size_t i = 0; i < kLook; i += 4) {
-      const __m256d e = _mm256_loadu_pd(v + i);
-      const __m256d stop =
-          P == Pass::kAtMost ? _mm256_cmp_pd(e, qq, _CMP_NLE_US) : _mm256_cmp_pd(qq, e, _CMP_LT_OS);
-      stops |= static_cast<unsigned>(_mm256_movemask_pd(stop)) << i;
-    }
-    return stops;
-  }
-
-  // As PlainLanes::Positions, a byte of m at a time; writes up to 7 entries
-  // past those it returns.
-  __attribute__((target("avx2"))) static std::size_t Positions(std::int32_t j0, std::uint64_t m,
-                                                               std::int32_t* out) {
-    std::size_t k = 0;
-    for (int i = 0; i < 8; ++i) {
-      const auto byte = static_cast<unsigned>((m >> (8 * i)) & 0xff);
-      const __m128i bits =
-          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kBytePositions.at[byte].data()));
-      const __m256i at =
-          _mm256_add_epi32(_mm256_cvtepu8_epi32(bits), _mm256_set1_epi32(j0 + 8 * i));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), at);
-      k += kBytePositions.count[byte];
-    }
-    return k;
-  }
-
-  // The bits of a whole chunk's intervals, four at a time: the same
-  // comparisons, ordered and false for NaN, on the same differences.
-  template <unsigned C>
-  __attribute__((target("avx2"))) static IntervalBits Compare(const double* t, double b) {
-    IntervalBits bits;
-    const __m256d bb = _mm256_set1_pd(b);
-#pragma GCC unroll 16
-    for (int i = 0; i < 64; i += 4) {
-      const __m256d d = _mm256_sub_pd(_mm256_loadu_pd(t + i + 1), _mm256_loadu_pd(t + i));
-      if constexpr ((C & kAbove) != 0)
-        bits.above |=
-            static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(d, bb, _CMP_GT_OS))) << i;
-      if constexpr ((C & kBelow) != 0)
-        bits.below |=
-            static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(d, bb, _CMP_LT_OS))) << i;
-      if constexpr ((C & kAtLeast) != 0)
-        bits.at_least |=
-            static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(d, bb, _CMP_GE_OS))) << i;
-    }
-    return bits;
-  }
-};
-
-bool HasAvx2() {
-  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                           __builtin_cpu_supports("popcnt");
-  return avx2;
-}
-#else
-#define QV_BURST_SWEEP_AVX2 0
-#endif
-
-// A chunk of up to 64 spikes j0 .. j0 + 63: the bits of the intervals after
-// them and before them (the interval before a spike is the one after the
-// spike before it), and which of them lie inside the sweep.
-struct SpikeChunk {
-  std::int32_t j0;
-  IntervalBits after, before;
-  std::uint64_t inside;
-};
-
-// The chunk of n spikes from j0 whose intervals compare as `after`; `carry`
-// holds the bits of the interval before j0 and moves on to the chunk's last.
-inline SpikeChunk MakeChunk(std::int32_t j0, int n, const IntervalBits& after,
-                            IntervalBits& carry) {
-  SpikeChunk c;
-  c.j0 = j0;
-  c.after = after;
-  c.before = {after.above << 1 | carry.above, after.below << 1 | carry.below,
-              after.at_least << 1 | carry.at_least};
-  c.inside = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-  carry = {after.above >> 63, after.below >> 63, after.at_least >> 63};
-  return c;
-}
-
-// The sweep's loop; visit(chunk, lanes) gets the lanes to find its spikes
-// with.
-template <typename Lanes, unsigned C, typename Visit>
-__attribute__((always_inline)) inline void SweepWith(const double* t, std::int32_t from,
-                                                     std::int32_t to, double b, Visit& visit) {
-  IntervalBits carry = CompareIntervals<C>(t + from - 1, 1, b);
-  for (std::int32_t j0 = from; j0 <= to; j0 += 64) {
-    const int n = static_cast<int>(std::min<std::int32_t>(64, to - j0 + 1));
-    IntervalBits after;
-#if QV_BURST_SWEEP_AVX2
-    if constexpr (std::is_same_v<Lanes, Avx2Lanes>) {
-      after = n == 64 ? Lanes::template Compare<C>(t + j0, b) : CompareIntervals<C>(t + j0, n, b);
-    } else
-#endif
-    {
-      after = n == 64 ? CompareIntervals<C>(t + j0, 64, b) : CompareIntervals<C>(t + j0, n, b);
-    }
-    visit(MakeChunk(j0, n, after, carry), Lanes{});
-  }
-}
-
-// Where the processor has AVX2 the whole sweep is built for it, with
-// single-instruction bit scans and counts. No fused multiply-add is
-// enabled, so the arithmetic of the visits is that of the plain sweep.
-#if QV_BURST_SWEEP_AVX2
-template <unsigned C, typename Visit>
-__attribute__((target("avx2,bmi,popcnt"))) void SweepAvx2(const double* t, std::int32_t from,
-                                                          std::int32_t to, double b, Visit& visit) {
-  SweepWith<Avx2Lanes, C>(t, from, to, b, visit);
-}
-#endif
-
-// Calls visit(chunk, lanes) for the spikes from..to (1 <= from,
-// to <= count - 2) in order, with the comparisons C.
-template <unsigned C, typename Visit>
-void ForEachChunk(std::span<const double> t, std::int32_t from, std::int32_t to, double b,
-                  Visit&& visit) {
-  if (to < from) return;
-  if (from < 1 || static_cast<std::size_t>(to) + 2 > t.size())
-    throw CapacityError("burst detection outside the spike list");
-#if QV_BURST_SWEEP_AVX2
-  if (HasAvx2()) return SweepAvx2<C>(t.data(), from, to, b, visit);
-#endif
-  SweepWith<PlainLanes, C>(t.data(), from, to, b, visit);
-}
-
-// The comparisons that a rule reads.
-template <Rule R>
-constexpr unsigned ComparisonsOf() {
-  if constexpr (R == Rule::kOnsetAtMost || R == Rule::kLongAfter) return kAbove;
-  if constexpr (R == Rule::kNotShortAfter) return kBelow;
-  return kAbove | kBelow;
-}
-
-// The spikes of a chunk that match a rule.
-template <Rule R>
-std::uint64_t Matching(const SpikeChunk& c) {
-  std::uint64_t m = 0;
-  if constexpr (R == Rule::kOnsetAtMost) m = c.before.above & ~c.after.above;
-  if constexpr (R == Rule::kOnset) m = c.before.above & c.after.below;
-  if constexpr (R == Rule::kEnd) m = c.before.below & c.after.above;
-  if constexpr (R == Rule::kLongAfter) m = c.after.above;
-  if constexpr (R == Rule::kNotShortAfter) m = ~c.after.below;
-  return m & c.inside;
-}
-
-// A list of spikes (their times or indexes) in the scratch list; `next`
-// is where the next one goes.
-struct SpikeList {
-  SpikeList(FixedArray<double>& out, std::int32_t at, std::int32_t capacity)
-      : room(out.span(at, capacity)), next(room.data()) {}
-  // Makes sure that `more` spikes fit.
-  void Expect(std::size_t more) const {
-    if (static_cast<std::ptrdiff_t>(more) > room.data() + room.size() - next)
-      throw CapacityError("burst detection: spike list full");
-  }
-  std::span<const double> list() const {
-    return room.first(static_cast<std::size_t>(next - room.data()));
-  }
-
-  std::span<double> room;
-  double* next;
-};
-
-// The spike indexes that a sweep finds, gathered and handed to flush(span)
-// in batches, so that the loop that writes them runs long and seldom
-// mispredicts where it ends (a loop per chunk would, at every chunk).
-template <typename Flush>
-class SpikeBatch {
- public:
-  explicit SpikeBatch(Flush flush) : flush_(flush) {}
-  template <typename Lanes>
-  void Add(std::int32_t j0, std::uint64_t m, Lanes) {
-    count_ += Lanes::Positions(j0, m, at_.data() + count_);
-    if (count_ >= kBatch) Finish();
-  }
-  void Finish() {
-    flush_(std::span<const std::int32_t>(at_.data(), count_));
-    count_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kBatch = 1024;
-  std::array<std::int32_t, kBatch + 64 + 8> at_;  // a chunk's spikes and a byte's overshoot
-  std::size_t count_ = 0;
-  Flush flush_;
-};
-
-// The times of the spikes at `indexes` of t, appended to a list.
-void AppendTimes(std::span<const double> t, std::span<const std::int32_t> indexes,
-                 SpikeList& list) {
-  list.Expect(indexes.size());
-  for (std::size_t i = 0; i < indexes.size(); ++i)
-    list.next[i] = t[static_cast<std::size_t>(indexes[i])];
-  list.next += indexes.size();
-}
-
-// The times of the spikes from..to (1 <= from, to <= count - 2) that match
-// the rule, in order, into `out` from `at`.
-template <Rule R>
-std::span<const double> SpikeTimes(std::span<const double> t, std::int32_t from, std::int32_t to,
-                                   double b, FixedArray<double>& out, std::int32_t at) {
-  SpikeList times(out, at, std::clamp(to - from + 1, 0, kHalfList));
-  ForEachChunk<ComparisonsOf<R>()>(t, from, to, b, [&](const SpikeChunk& c, auto) {
-    std::uint64_t m = Matching<R>(c);
-    times.Expect(static_cast<std::size_t>(std::popcount(m)));
-    double* next = times.next;
-    for (; m != 0; m &= m - 1) *next++ = t[static_cast<std::size_t>(c.j0 + std::countr_zero(m))];
-    times.next = next;
-  });
-  return times.list();
+// The times of the spikes from..to of t by rule R, into the scratch list
+// from `at`.
+template <SpikeRule R>
+std::span<const double> SpikeTimesAt(Workspace& ws, std::span<const double> t, std::int32_t from,
+                                     std::int32_t to, double b, std::int32_t at) {
+  return SpikeTimes<R>(t, from, to, b,
+                       ws.scratch.span(at, std::clamp(to - from + 1, 0, kHalfList)));
 }
 
 // The times of C1's onsets by rule R over its whole train.
-template <Rule R>
+template <SpikeRule R>
 std::span<const double> OnsetsOfTrain(Workspace& ws, std::span<const double> t, double b) {
   const auto n = static_cast<std::int32_t>(t.size());
-  return SpikeTimes<R>(t, 1, n - 2, b, ws.scratch, kC1Lists.times);
+  return SpikeTimesAt<R>(ws, t, 1, n - 2, b, kC1Lists.times);
 }
 
-// What the bursts of a train keep of each burst's end.
-enum class EndAs { kTime, kSpikes };
-
-// The bursts of a train that begin at its onsets (rule O) among the spikes
-// first .. last (inside 1 .. count - 2), in order: their times and the ends
-// of the bursts, each the first spike after its onset that matches rule E
-// or the last spike of the list, as a time or as the number of spikes of
-// the burst.
-struct TrainBursts {
-  std::span<const double> times, ends;
-};
-
-// The bits of a chunk's spikes from..to.
-std::uint64_t SpikesFromTo(const SpikeChunk& c, std::int32_t from, std::int32_t to) {
-  const std::int64_t lo = std::max<std::int64_t>(std::int64_t{from} - c.j0, 0);
-  const std::int64_t hi = std::min<std::int64_t>(std::int64_t{to} - c.j0, 63);
-  if (lo > hi) return 0;
-  const std::uint64_t up_to_hi = hi == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (hi + 1)) - 1;
-  return up_to_hi & ~((std::uint64_t{1} << lo) - 1);
-}
-
-template <Rule O, Rule E, EndAs kEnd>
-TrainBursts BurstsIn(FixedArray<double>& out, std::span<const double> t, double b,
-                     const ListSlots& at, std::int32_t first, std::int32_t last) {
-  const auto n = static_cast<std::int32_t>(t.size());
-  const std::int32_t room = std::clamp(n - 2, 0, kHalfList);
-  SpikeList times(out, at.times, room);
-  SpikeList ends(out, at.ends, room);
-  // The onsets' indexes, for counting the spikes of their bursts, until a
-  // walk needs the room.
-  SpikeList onsets_at(out, at.found, kEnd == EndAs::kSpikes ? room : 0);
-  SpikeBatch onset_batch([&](std::span<const std::int32_t> found) {
-    AppendTimes(t, found, times);
-    if constexpr (kEnd == EndAs::kSpikes) {
-      onsets_at.Expect(found.size());
-      for (const std::int32_t j : found) *onsets_at.next++ = j;
-    }
-  });
-  SpikeBatch end_batch([&](std::span<const std::int32_t> found) {
-    if constexpr (kEnd == EndAs::kTime) {
-      AppendTimes(t, found, ends);
-    } else {
-      ends.Expect(found.size());
-      for (const std::int32_t j : found) *ends.next++ = j;
-    }
-  });
-  // Between two onsets there is always a spike that ends a burst, so the
-  // onsets and the ends that close them alternate. Adding an onset's bit to
-  // the spikes that do not end one carries it to the first spike that does;
-  // a burst still open at the end of a chunk carries into the next.
-  std::uint64_t carry = 0;
-  ForEachChunk<ComparisonsOf<O>() | ComparisonsOf<E>()>(
-      t, 1, n - 2, b, [&](const SpikeChunk& c, auto lanes) {
-        const std::uint64_t onsets = Matching<O>(c) & SpikesFromTo(c, first, last);
-        const std::uint64_t enders = Matching<E>(c);
-        const std::uint64_t started = ~enders + onsets;
-        const std::uint64_t carried = started + carry;
-        onset_batch.Add(c.j0, onsets, lanes);
-        end_batch.Add(c.j0, carried & enders, lanes);
-        carry = static_cast<std::uint64_t>(started < onsets) |
-                static_cast<std::uint64_t>(carried < carry);
-      });
-  onset_batch.Finish();
-  end_batch.Finish();
-  if (carry != 0) {
-    ends.Expect(1);
-    *ends.next++ = kEnd == EndAs::kTime ? t[static_cast<std::size_t>(n - 1)] : n - 1;
-  }
-  if constexpr (kEnd == EndAs::kSpikes) {
-    // The k-th end closes the k-th onset.
-    const std::span<double> spikes =
-        ends.room.first(static_cast<std::size_t>(ends.next - ends.room.data()));
-    const std::span<const double> from = onsets_at.list();
-    for (std::size_t k = 0; k < spikes.size(); ++k) spikes[k] = spikes[k] - from[k] + 1.0;
-  }
-  return {times.list(), ends.list()};
-}
-
-// The first entry of `list` from m on that q does not pass, or the list's
-// length. kLook entries are looked at a time, so that a walk whose usual
-// step is shorter than that finds its place without a branch that the
-// processor cannot foresee.
-template <typename Lanes, std::size_t kLook, Pass P>
-__attribute__((always_inline)) inline std::size_t Stop(std::span<const double> list, std::size_t m,
-                                                       double q) {
-  for (; m + kLook <= list.size(); m += kLook) {
-    const unsigned stops = Lanes::template Stops<kLook, P>(list.data() + m, q);
-    if (stops != 0) return m + static_cast<std::size_t>(std::countr_zero(stops));
-  }
-  while (m < list.size() && Passes<P>(list[m], q)) ++m;
-  return m;
-}
-
-// The number of entries that q passes if the list ascends, by bisection;
-// for a list that does not, only some place in it.
-template <Pass P>
-std::size_t Bisect(std::span<const double> list, double q) {
-  std::size_t lo = 0;
-  std::size_t hi = list.size();
-  while (lo < hi) {
-    const std::size_t mid = lo + (hi - lo) / 2;
-    if (Passes<P>(list[mid], q))
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  return lo;
-}
-
-// A walk through `list` with the queries query(0 .. count - 1) in turn, as
-// a pointer that never moves back: at[i] is the first entry, from the one
-// found for the query before on, that query i does not pass, or the list's
-// length.
-//
-// Four walks run side by side over four stretches of the queries, so that
-// the processor overlaps their loads and comparisons instead of waiting on
-// one step after another. Each starts where bisection says the walk before
-// ends, which is right when queries and list ascend; a walk whose start
-// turns out not to be where the one before it ended is walked again from
-// there, so the result is that of one walk whatever the values.
-template <typename Lanes, std::size_t kLook, Pass P, typename Query>
-__attribute__((always_inline)) inline void WalkWith(std::size_t count, Query& query,
-                                                    std::span<const double> list,
-                                                    std::span<double> at) {
-  const auto walk = [&](std::size_t from, std::size_t to, std::size_t m) {
-    for (std::size_t i = from; i < to; ++i) {
-      m = Stop<Lanes, kLook, P>(list, m, query(i));
-      at[i] = static_cast<double>(m);
-    }
-    return m;
-  };
-  constexpr std::size_t kWalks = 4;
-  if (count < 16 * kWalks) {
-    walk(0, count, 0);
-    return;
-  }
-  std::array<std::size_t, kWalks + 1> from;
-  for (std::size_t w = 0; w <= kWalks; ++w) from[w] = count * w / kWalks;
-  std::array<std::size_t, kWalks> start;
-  for (std::size_t w = 0; w < kWalks; ++w)
-    start[w] = w == 0 ? 0 : Bisect<P>(list, query(from[w] - 1));
-  std::array<std::size_t, kWalks> m = start;
-  const std::size_t steps = count / kWalks;
-  for (std::size_t s = 0; s < steps; ++s) {
-#pragma GCC unroll 4
-    for (std::size_t w = 0; w < kWalks; ++w) {
-      const std::size_t i = from[w] + s;
-      m[w] = Stop<Lanes, kLook, P>(list, m[w], query(i));
-      at[i] = static_cast<double>(m[w]);
-    }
-  }
-  for (std::size_t w = 0; w < kWalks; ++w) m[w] = walk(from[w] + steps, from[w + 1], m[w]);
-  for (std::size_t w = 1; w < kWalks; ++w)
-    if (start[w] != m[w - 1]) m[w] = walk(from[w], from[w + 1], m[w - 1]);
-}
-
-#if QV_BURST_SWEEP_AVX2
-template <std::size_t kLook, Pass P, typename Query>
-__attribute__((target("avx2,bmi"))) void WalkAvx2(std::size_t count, Query& query,
-                                                  std::span<const double> list,
-                                                  std::span<double> at) {
-  WalkWith<Avx2Lanes, kLook, P>(count, query, list, at);
-}
-#endif
-
-template <std::size_t kLook, Pass P, typename Query>
-void Walk(std::size_t count, Query query, std::span<const double> list, std::span<double> at) {
-  if (at.size() < count) throw CapacityError("burst detection: no room for the walk");
-#if QV_BURST_SWEEP_AVX2
-  if (HasAvx2()) return WalkAvx2<kLook, P>(count, query, list, at);
-#endif
-  WalkWith<PlainLanes, kLook, P>(count, query, list, at);
-}
-
-template <std::size_t kLook, Pass P>
-void Walk(std::span<const double> queries, std::span<const double> list, std::span<double> at) {
-  Walk<kLook, P>(
-      queries.size(), [queries](std::size_t i) { return queries[i]; }, list, at);
+// The rooms in the scratch list of the bursts of a train of `spikes`
+// spikes; the onsets' indexes are kept only `with_indexes`, until a walk
+// needs their room.
+BurstRooms RoomsAt(Workspace& ws, const ListSlots& at, std::size_t spikes, bool with_indexes) {
+  const std::int32_t room = std::clamp(static_cast<std::int32_t>(spikes) - 2, 0, kHalfList);
+  return {ws.scratch.span(at.times, room), ws.scratch.span(at.found, with_indexes ? room : 0),
+          ws.scratch.span(at.ends, room)};
 }
 
 // Four lanes as one value: two registers with SSE2, one with AVX2.
@@ -733,14 +243,11 @@ void BarPlotStatistics(Workspace& ws, int p, const BurstList& list, std::int32_t
   if (pn.c1 != pn.c0) {
     const Channel& other = ws.channel(pn.c1);
     const std::span<const double> t1 = other.spikes.view();
-    const TrainBursts c1 = BurstsIn<Rule::kOnsetAtMost, Rule::kLongAfter, EndAs::kTime>(
-        ws.scratch, t1, other.burst_threshold, kC1Lists, 1,
-        static_cast<std::int32_t>(t1.size()) - 2);
+    const TrainBursts c1 = BurstsIn<SpikeRule::kOnsetAtMost, SpikeRule::kLongAfter, EndAs::kTime>(
+        t1, other.burst_threshold, 1, static_cast<std::int32_t>(t1.size()) - 2,
+        RoomsAt(ws, kC1Lists, t1.size(), false));
     const std::span<double> at = ws.scratch.span(kC1Lists.found, used);  // the C1 onset each finds
-    Walk<4, Pass::kAtMost>(
-        static_cast<std::size_t>(used),
-        [&list, from](std::size_t v) { return list.onset(from + static_cast<std::int32_t>(v)); },
-        c1.times, at);
+    Walk<4, WalkPass::kAtMost>(list.onsets(from, used), c1.times, at);
     std::size_t d = 0;
     for (; d < static_cast<std::size_t>(used); ++d) {
       const auto m = static_cast<std::size_t>(at[d]);
@@ -792,9 +299,7 @@ std::int32_t PhaseResponse(Workspace& ws, int p, const BurstList& list) {
   if (cycles <= 0) throw ComputationError("the reference of the phase response has no cycles");
   const auto n = static_cast<std::int32_t>(list.times.size() / 2);
   const std::span<double> ends = ws.scratch.span(kC1Lists.times, n);
-  Walk<16, Pass::kNotLater>(
-      static_cast<std::size_t>(n),
-      [&list](std::size_t b) { return list.onset(static_cast<std::int32_t>(b)); }, stimuli, ends);
+  Walk<16, WalkPass::kNotLater>(list.onsets(0, n), stimuli, ends);
   // Dividing by a power of two gives what multiplying by its reciprocal does.
   const bool power_of_two = std::has_single_bit(static_cast<std::uint32_t>(cycles));
   const double reciprocal = 1.0 / cycles;
@@ -946,33 +451,20 @@ std::int32_t DetectBursts(Workspace& ws, int p, bool with_indexes) {
   const std::int32_t min_extra = ws.options.min_spikes_in_burst - 1;
   with_indexes |= min_extra > 1;
   std::int32_t entries = 0;
-  bool started = false;
-  SpikeBatch batch([&](std::span<const std::int32_t> found) {
-    if (static_cast<std::size_t>(entries) + found.size() > times.size())
-      throw CapacityError("burst detection: burst list full");
-    double* to_times = times.data() + entries;
-    for (std::size_t i = 0; i < found.size(); ++i)
-      to_times[i] = t[static_cast<std::size_t>(found[i])];
-    if (with_indexes) {
-      double* to_indexes = indexes.data() + entries;
-      for (std::size_t i = 0; i < found.size(); ++i)
-        to_indexes[i] = static_cast<double>(found[i]) + 0.1;
-    }
-    entries += static_cast<std::int32_t>(found.size());
-  });
-  ForEachChunk<kAtLeast>(t, first + 1, last - 1, b, [&](const SpikeChunk& c, auto lanes) {
-    const std::uint64_t long_after = c.after.at_least;
-    const std::uint64_t long_before = c.before.at_least;
-    std::uint64_t changes = (long_after ^ long_before) & c.inside;
-    if (!started) {
-      const std::uint64_t onsets = long_before & ~long_after & c.inside;
-      if (onsets == 0) return;
-      started = true;
-      changes &= ~((onsets & (~onsets + 1)) - 1);  // from the first onset on
-    }
-    batch.Add(c.j0, changes, lanes);
-  });
-  batch.Finish();
+  const bool started =
+      LongShortChanges(t, first + 1, last - 1, b, [&](std::span<const std::int32_t> found) {
+        if (static_cast<std::size_t>(entries) + found.size() > times.size())
+          throw CapacityError("burst detection: burst list full");
+        double* to_times = times.data() + entries;
+        for (std::size_t i = 0; i < found.size(); ++i)
+          to_times[i] = t[static_cast<std::size_t>(found[i])];
+        if (with_indexes) {
+          double* to_indexes = indexes.data() + entries;
+          for (std::size_t i = 0; i < found.size(); ++i)
+            to_indexes[i] = static_cast<double>(found[i]) + 0.1;
+        }
+        entries += static_cast<std::int32_t>(found.size());
+      });
   // The entry after the list holds the last spike looked at when that spike
   // did not change the state (the phase response shows X past the list).
   if (started) {
@@ -1076,18 +568,18 @@ namespace {
 // The delay from each of C0's spikes by rule R0 inside its analysis range
 // to the first of C1's onsets by rule R1 after it; the value stands at
 // C0's spike or, `at_partner`, at C1's onset.
-template <Rule R1, Rule R0>
+template <SpikeRule R1, SpikeRule R0>
 void DelaysToNextOnset(Workspace& ws, int p, bool at_partner, int graph_type) {
   Panel& pn = ws.panel(p);
   const TwoTrains tr = TwoChannels(ws, p);
   const std::span<const double> c1 = OnsetsOfTrain<R1>(ws, tr.t1, tr.b1);
   const std::span<const double> from =
-      SpikeTimes<R0>(tr.t0, tr.first + 1, tr.last - 1, tr.b0, ws.scratch, kC0Lists.times);
+      SpikeTimesAt<R0>(ws, tr.t0, tr.first + 1, tr.last - 1, tr.b0, kC0Lists.times);
   const auto count = static_cast<std::ptrdiff_t>(from.size());
   const std::span<double> x = pn.x.span(0, count);
   const std::span<double> y = pn.y.span(0, count);
   const std::span<double> at = ws.scratch.span(kC0Lists.found, count);  // the C1 onset each finds
-  Walk<4, Pass::kAtMost>(from, c1, at);
+  Walk<4, WalkPass::kAtMost>({from}, c1, at);
   std::size_t k = 0;
   for (; k < from.size(); ++k) {
     const auto m = static_cast<std::size_t>(at[k]);
@@ -1101,26 +593,27 @@ void DelaysToNextOnset(Workspace& ws, int p, bool at_partner, int graph_type) {
 }  // namespace
 
 void OnsetDelay(Workspace& ws, int p) {
-  DelaysToNextOnset<Rule::kOnsetAtMost, Rule::kOnsetAtMost>(ws, p, false, gt::kBurstOnsetDelay);
+  DelaysToNextOnset<SpikeRule::kOnsetAtMost, SpikeRule::kOnsetAtMost>(ws, p, false,
+                                                                      gt::kBurstOnsetDelay);
 }
 
 void EndToOnsetDelay(Workspace& ws, int p) {
-  DelaysToNextOnset<Rule::kOnset, Rule::kEnd>(ws, p, true, gt::kBurstEndToOnsetDelay);
+  DelaysToNextOnset<SpikeRule::kOnset, SpikeRule::kEnd>(ws, p, true, gt::kBurstEndToOnsetDelay);
 }
 
 void RelativePhase(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
   const TwoTrains tr = TwoChannels(ws, p);
   const bool negative = ws.options.allow_negative_phase;
-  const std::span<const double> c1 = OnsetsOfTrain<Rule::kOnset>(ws, tr.t1, tr.b1);
+  const std::span<const double> c1 = OnsetsOfTrain<SpikeRule::kOnset>(ws, tr.t1, tr.b1);
   const std::span<const double> onsets =
-      SpikeTimes<Rule::kOnset>(tr.t0, tr.first + 1, tr.last - 1, tr.b0, ws.scratch, kC0Lists.times);
+      SpikeTimesAt<SpikeRule::kOnset>(ws, tr.t0, tr.first + 1, tr.last - 1, tr.b0, kC0Lists.times);
   const auto count = static_cast<std::ptrdiff_t>(onsets.size());
   const std::span<double> x = pn.x.span(0, count);
   const std::span<double> y = pn.y.span(0, count);
   // The C1 onset each finds, then the cycle that divides each value.
   const std::span<double> at = ws.scratch.span(kC0Lists.found, count);
-  Walk<4, Pass::kAtMost>(onsets, c1, at);
+  Walk<4, WalkPass::kAtMost>({onsets}, c1, at);
   std::size_t k = 0;
   for (std::size_t i = 1; i < onsets.size(); ++i) {
     const auto m = static_cast<std::size_t>(at[i - 1]);
@@ -1141,10 +634,10 @@ void SpikeNumberRatio(Workspace& ws, int p) {
   const TwoTrains tr = TwoChannels(ws, p);
   // C0's onsets inside its analysis range, their bursts running on past it.
   const auto n1 = static_cast<std::int32_t>(tr.t1.size());
-  const TrainBursts c0 = BurstsIn<Rule::kOnset, Rule::kNotShortAfter, EndAs::kSpikes>(
-      ws.scratch, tr.t0, tr.b0, kC0Lists, tr.first + 1, tr.last - 1);
-  const TrainBursts c1 = BurstsIn<Rule::kOnset, Rule::kNotShortAfter, EndAs::kSpikes>(
-      ws.scratch, tr.t1, tr.b1, kC1Lists, 1, n1 - 2);
+  const TrainBursts c0 = BurstsIn<SpikeRule::kOnset, SpikeRule::kNotShortAfter, EndAs::kSpikes>(
+      tr.t0, tr.b0, tr.first + 1, tr.last - 1, RoomsAt(ws, kC0Lists, tr.t0.size(), true));
+  const TrainBursts c1 = BurstsIn<SpikeRule::kOnset, SpikeRule::kNotShortAfter, EndAs::kSpikes>(
+      tr.t1, tr.b1, 1, n1 - 2, RoomsAt(ws, kC1Lists, tr.t1.size(), true));
   const std::span<const double> onsets = c0.times;
   const std::span<const double> spikes = c0.ends;
   const std::size_t count = onsets.size();
@@ -1152,7 +645,7 @@ void SpikeNumberRatio(Workspace& ws, int p) {
   const std::span<double> y = pn.y.span(0, static_cast<std::ptrdiff_t>(count));
   // The C1 onset that each finds, then the spikes of that C1 burst.
   const std::span<double> at = ws.scratch.span(kC1Lists.found, static_cast<std::ptrdiff_t>(count));
-  Walk<4, Pass::kAtMost>(onsets, c1.times, at);
+  Walk<4, WalkPass::kAtMost>({onsets}, c1.times, at);
   // The walk never moves back, so the onsets without a C1 onset after them
   // are the last ones.
   const auto k = static_cast<std::size_t>(

@@ -24,6 +24,13 @@ int Device(std::int64_t v, int size) {
   return static_cast<int>(std::clamp<std::int64_t>(v, -2, std::int64_t{size} + 1));
 }
 
+// floor(v) for |v| far below 2^63, without a call into the maths library:
+// lines ask for it at every device pixel.
+inline std::int64_t Floor(double v) {
+  const auto i = static_cast<std::int64_t>(v);
+  return i - (v < static_cast<double>(i) ? 1 : 0);
+}
+
 double Ratio(double ratio) {
   if (!(ratio >= 1.0)) return 1.0;  // NaN as well
   return std::min(ratio, kMaxRatio);
@@ -72,11 +79,11 @@ ScaledCanvas::ScaledCanvas(int width, int height, double ratio, Colour backgroun
 }
 
 std::int64_t ScaledCanvas::Edge(std::int64_t v) const {
-  return static_cast<std::int64_t>(std::floor(static_cast<double>(Limit(v)) * ratio_ + 0.5));
+  return Floor(static_cast<double>(Limit(v)) * ratio_ + 0.5);
 }
 
 std::int64_t ScaledCanvas::LineStart(double v) const {
-  return static_cast<std::int64_t>(std::floor((v + 0.5) * ratio_ - thickness_ / 2.0 + 0.5));
+  return Floor((v + 0.5) * ratio_ - thickness_ / 2.0 + 0.5);
 }
 
 void ScaledCanvas::Block(std::int64_t left, std::int64_t top, std::int64_t right,
@@ -133,10 +140,15 @@ void ScaledCanvas::Line(int xa, int ya, int xb, int yb) {
   const Colour pen = device_.pen_;
   const int t = thickness_;
   // The layout pixel whose block holds device pixel u_from.
-  std::int64_t a = static_cast<std::int64_t>(std::floor((static_cast<double>(u_from) + 0.5) / ratio_));
+  std::int64_t a = Floor((static_cast<double>(u_from) + 0.5) / ratio_);
   while (a > a_lo && Edge(a) > u_from) --a;
   while (Edge(a + 1) <= u_from) ++a;
   std::int64_t next_edge = Edge(a + 1);
+  // LineStart of the line's centre at device pixel u (its centre at layout
+  // coordinate (u + 1/2) / r) is Floor(start + u slope).
+  const double start = (static_cast<double>(b0) + 0.5) * ratio_ +
+                       (0.5 - (static_cast<double>(a0) + 0.5) * ratio_) * slope -
+                       thickness_ / 2.0 + 0.5;
 
   // A flat line sets runs of columns at one height: each run goes as rows.
   std::int64_t run_from = 0, run_to = 0, run_at = 0;
@@ -150,16 +162,26 @@ void ScaledCanvas::Line(int xa, int ya, int xb, int yb) {
     }
     run_from = run_to = 0;
   };
+  if (!x_major && !dotted && device_.pen_mode_ == PenMode::kCopy) {
+    // Steep solid lines, the most common in rasters and bars: each device
+    // row gets its few pixels directly.
+    const std::uint32_t value = 0xFF000000u | pen;
+    std::uint32_t* row = device_.pixels_.data() + u_from * size_b;
+    for (std::int64_t u = u_from; u < u_to; ++u, row += size_b) {
+      const std::int64_t v = Floor(start + static_cast<double>(u) * slope);
+      const std::int64_t from = std::max<std::int64_t>(v, 0);
+      const std::int64_t to = std::min<std::int64_t>(v + t, size_b);
+      for (std::int64_t c = from; c < to; ++c) row[c] = value;
+    }
+    return;
+  }
   for (std::int64_t u = u_from; u < u_to; ++u) {
     while (u >= next_edge) {
       ++a;
       next_edge = Edge(a + 1);
     }
     if (dotted && (sa > 0 ? a - a0 : a0 - a) % 6 >= 3) continue;
-    const double centre = static_cast<double>(b0) +
-                          ((static_cast<double>(u) + 0.5) / ratio_ - static_cast<double>(a0) - 0.5) *
-                              slope;
-    const std::int64_t v = LineStart(centre);
+    const std::int64_t v = Floor(start + static_cast<double>(u) * slope);
     if (x_major) {
       if (run_to == u && v == run_at) {
         run_to = u + 1;
@@ -258,9 +280,14 @@ void ScaledCanvas::SetPixel(int x, int y, Colour c) {
   const std::int64_t x0 = Edge(x), y0 = Edge(y);
   const std::int64_t x1 = std::max(Edge(std::int64_t{x} + 1), x0 + point_size_);
   const std::int64_t y1 = std::max(Edge(std::int64_t{y} + 1), y0 + point_size_);
-  for (std::int64_t v = y0; v < y1; ++v)
-    for (std::int64_t u = x0; u < x1; ++u)
-      device_.SetPixel(static_cast<int>(u), static_cast<int>(v), c);
+  const int w = device_.width();
+  const std::int64_t u_to = std::min<std::int64_t>(x1, w);
+  const std::int64_t v_to = std::min<std::int64_t>(y1, device_.height());
+  const std::uint32_t value = 0xFF000000u | (c & 0xFFFFFF);
+  for (std::int64_t v = y0; v < v_to; ++v) {
+    std::uint32_t* row = device_.pixels_.data() + v * w;
+    for (std::int64_t u = x0; u < u_to; ++u) row[u] = value;
+  }
 }
 
 void ScaledCanvas::TextOut(int x, int y, std::string_view text) {

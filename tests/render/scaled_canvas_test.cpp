@@ -175,22 +175,32 @@ TEST_P(ScaledCanvasTest, OnePixelLineIsASolidLineOfEvenThickness) {
   }
 }
 
-// A slanted line is one run per column, each touching the next: it neither
-// breaks nor thickens.
+// A slanted line is one run per column (per row when steep), each touching
+// the next: it neither breaks nor thickens.
 TEST_P(ScaledCanvasTest, SlantedLineIsUnbrokenAndEvenlyThick) {
-  ScaledCanvas c(kWidth, kHeight, ratio());
-  c.SetPenColour(kBlack);
-  c.MoveTo(2, 25);
-  c.LineTo(37, 5);
-  int previous = -1;
-  for (int u = static_cast<int>(c.Edge(2)); u < c.Edge(37); ++u) {
-    const auto [first, last] = Run(c, u, true);
-    ASSERT_GE(first, 0) << "gap at " << u;
-    EXPECT_EQ(last - first + 1, thickness()) << "at " << u;
-    if (previous >= 0) {
-      EXPECT_LE(std::abs(first - previous), thickness()) << "break at " << u;
+  for (const bool steep : {false, true}) {
+    SCOPED_TRACE(steep ? "steep" : "flat");
+    ScaledCanvas c(kWidth, kHeight, ratio());
+    c.SetPenColour(kBlack);
+    if (steep) {
+      c.MoveTo(22, 1);
+      c.LineTo(9, 28);
+    } else {
+      c.MoveTo(2, 25);
+      c.LineTo(37, 5);
     }
-    previous = first;
+    int previous = -1;
+    const int from = static_cast<int>(c.Edge(2));
+    const int to = static_cast<int>(c.Edge(steep ? 28 : 37));
+    for (int u = from; u < to; ++u) {
+      const auto [first, last] = Run(c, u, !steep);
+      ASSERT_GE(first, 0) << "gap at " << u;
+      EXPECT_EQ(last - first + 1, thickness()) << "at " << u;
+      if (previous >= 0) {
+        EXPECT_LE(std::abs(first - previous), thickness()) << "break at " << u;
+      }
+      previous = first;
+    }
   }
 }
 

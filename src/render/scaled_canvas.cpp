@@ -73,7 +73,7 @@ ScaledCanvas::ScaledCanvas(int width, int height, double ratio, Colour backgroun
       width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       thickness_(std::max(1, static_cast<int>(std::floor(ratio_)))),
-      point_size_(static_cast<int>(std::floor(ratio_ + 0.5))),
+      point_size_(static_cast<int>(std::ceil(ratio_))),
       device_(Scaled(width, ratio_), Scaled(height, ratio_), background) {
   device_.hatch_scale_ = ratio_;
 }
@@ -267,10 +267,10 @@ void ScaledCanvas::Ellipse(int left, int top, int right, int bottom) {
   }
 }
 
-// A point covers its block and is at least round(r) pixels square, so that
-// at a ratio like 1.5, where blocks are one or two pixels wide, the points
-// of a cloud are all of one size; a point drawn beside it afterwards takes
-// back what it overlaps.
+// A point is ceil(r) pixels square from the start of its block, which it
+// covers: at a ratio like 1.5, where blocks are one or two pixels wide, the
+// points of a cloud are all of one size; a point drawn beside it afterwards
+// takes back what it overlaps.
 void ScaledCanvas::SetPixel(int x, int y, Colour c) {
   if (identity_) {
     device_.SetPixel(x, y, c);
@@ -278,8 +278,7 @@ void ScaledCanvas::SetPixel(int x, int y, Colour c) {
   }
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const std::int64_t x0 = Edge(x), y0 = Edge(y);
-  const std::int64_t x1 = std::max(Edge(std::int64_t{x} + 1), x0 + point_size_);
-  const std::int64_t y1 = std::max(Edge(std::int64_t{y} + 1), y0 + point_size_);
+  const std::int64_t x1 = x0 + point_size_, y1 = y0 + point_size_;
   const int w = device_.width();
   const std::int64_t u_to = std::min<std::int64_t>(x1, w);
   const std::int64_t v_to = std::min<std::int64_t>(y1, device_.height());

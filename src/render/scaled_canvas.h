@@ -18,8 +18,8 @@ namespace qv {
 //
 // Layout pixel x covers the device pixels from Edge(x) to Edge(x + 1), where
 // Edge(x) = floor(x r + 1/2): these blocks tile the device pixels, so filled
-// rectangles and text boxes leave neither gaps nor overlaps; a set pixel
-// covers its block and is round(r) pixels square where that is more. A
+// rectangles and text boxes leave neither gaps nor overlaps; a set pixel is
+// ceil(r) pixels square, covering its block, so points are all one size. A
 // line is floor(r) device pixels thick at every ratio (a non-integer ratio
 // would otherwise give blocks of two widths, and lines of two thicknesses),
 // centred in the blocks of its layout pixels and running through their

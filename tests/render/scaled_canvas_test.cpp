@@ -281,23 +281,20 @@ TEST_P(ScaledCanvasTest, PointsAndFilledBoxesTileTheDevicePixels) {
     }
 }
 
-// Lone points are squares of round(r) pixels or their block, whichever is
-// larger: at 1.5 every point of a cloud has the same size.
+// Lone points are squares of ceil(r) pixels from the start of their block:
+// at 1.25 and 1.5, where blocks have two sizes, every point has the same.
 TEST_P(ScaledCanvasTest, LonePointsAreEvenSquares) {
-  const int size = static_cast<int>(std::floor(ratio() + 0.5));
+  const int size = static_cast<int>(std::ceil(ratio()));
   for (int x = 1; x < 12; ++x) {
     ScaledCanvas c(kWidth, kHeight, ratio());
     c.SetPixel(x, x + 2, kRed);
     int count = 0;
     for (int v = 0; v < c.device().height(); ++v)
       for (int u = 0; u < c.device().width(); ++u) count += c.device().Pixel(u, v) == kRed;
-    const int w = std::max<int>(size, static_cast<int>(c.Edge(x + 1) - c.Edge(x)));
-    const int h = std::max<int>(size, static_cast<int>(c.Edge(x + 3) - c.Edge(x + 2)));
-    EXPECT_EQ(count, w * h) << "point " << x;
-    EXPECT_EQ(c.device().Pixel(static_cast<int>(c.Edge(x)), static_cast<int>(c.Edge(x + 2))), kRed);
-    if (ratio() == 1.5 || ratio() == 2.0) {
-      EXPECT_EQ(count, 4) << "point " << x;
-    }
+    EXPECT_EQ(count, size * size) << "point " << x;
+    const int u0 = static_cast<int>(c.Edge(x)), v0 = static_cast<int>(c.Edge(x + 2));
+    EXPECT_EQ(c.device().Pixel(u0, v0), kRed);
+    EXPECT_EQ(c.device().Pixel(u0 + size - 1, v0 + size - 1), kRed);
   }
 }
 

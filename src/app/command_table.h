@@ -80,6 +80,9 @@ struct CommandRow {
   bool checkable = false;  // carries a check mark, or stays pressed
   bool usable = true;      // false: disabled in the window's design, never enabled
   CommandEffect effect = {};
+  // The step of the edit history that a command changing the data records
+  // ("Remove oversampled spikes"); empty for one that leaves the data alone.
+  std::string_view edit_step = {};
 };
 
 // A menu of the menu bar or one of their submenus.

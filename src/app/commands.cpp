@@ -102,7 +102,7 @@ CommandOutcome ExecuteCommand(Application& app, std::string_view control) {
   bool handled = false;
   // A command that may change the data is one step of the edit history,
   // whether it runs to its end or stops half-way.
-  const std::string_view step = EditStepName(control);
+  const std::string_view step = row->edit_step;
   if (!step.empty()) BeginEdit(app, step);
   const bool ran = app.RunCommand([&] { handled = RunCommandEffect(app, row->effect); });
   if (!step.empty()) SettleEdit(app);

@@ -12,34 +12,6 @@
 namespace qv {
 namespace {
 
-struct StepRow {
-  std::string_view control;
-  std::string_view step;
-};
-
-// Every command that changes spike lists, trial numbers, markers, grayed
-// sections or channel names, with the name its step carries.
-constexpr StepRow kEditingCommands[] = {
-    {"m_ranking", "Ranking ISIs"},
-    {"m_detburst", "Detect bursts"},
-    {"m_oversamp", "Remove oversampled spikes"},
-    {"m_addspike0", "Add a spike at t=0"},
-    {"m_addcspike", "Add a closing spike"},
-    {"m_remevs", "Remove events below limit"},
-    {"m_insertmarker", "Insert marker"},
-    {"m_deletemarker", "Delete marker"},
-    {"m_applyforall", "Apply markers for all channels"},
-    {"m_cutaftermarker", "Remove spikes after marker"},
-    {"m_cutbeforemarker", "Remove spikes before marker"},
-    {"m_insertgrayed", "Insert grayed section"},
-    {"m_deletegrayed", "Delete last grayed section"},
-    {"m_deleteallgrayed", "Delete all grayed sections"},
-    {"m_grayedallchannels", "Apply grayed sections to all channels"},
-    {"m_searchbursts", "Search anomalies in bursts"},
-    {"m_renamech", "Rename channel"},
-    {"pm_renamech", "Rename channel"},
-};
-
 bool IsUndo(std::string_view control) { return control == "m_undo" || control == "undobut"; }
 bool IsRedo(std::string_view control) { return control == "m_redo" || control == "redobut"; }
 
@@ -65,12 +37,6 @@ void AfterHistoryMove(Application& app) {
 
 }  // namespace
 
-std::string_view EditStepName(std::string_view control) {
-  for (const StepRow& r : kEditingCommands)
-    if (r.control == control) return r.step;
-  return {};
-}
-
 void BeginEdit(Application& app, std::string_view name) {
   app.edit_history().Begin(app.edit_target(), std::string(name));
 }
@@ -87,8 +53,8 @@ namespace {
 
 void MoveHistory(Application& app, bool undo) {
   EndPlacing(app);
-  const bool moved =
-      undo ? app.edit_history().Undo(app.edit_target()) : app.edit_history().Redo(app.edit_target());
+  const bool moved = undo ? app.edit_history().Undo(app.edit_target())
+                          : app.edit_history().Redo(app.edit_target());
   if (moved)
     AfterHistoryMove(app);
   else

@@ -10,10 +10,6 @@ namespace qv {
 
 class Application;
 
-// The name of the step that a control's command records ("Remove oversampled
-// spikes"); empty for a control whose command leaves the data alone.
-std::string_view EditStepName(std::string_view control);
-
 // The name of the step of the burst-threshold key.
 inline constexpr std::string_view kBurstThresholdStep = "Set burst threshold";
 

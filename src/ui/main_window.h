@@ -154,6 +154,8 @@ class MainWindow : public QMainWindow, public View {
   void BuildRightColumn(QWidget* client);
   void BuildToolbar(QWidget* client);
   void BuildStatusBar();
+  // The widgets' own signals (the panels' mouse, the buttons, the lists, the
+  // time scale) handed to the application.
   void ConnectPanels();
   void ConnectRightColumn();
   // A menu item, button or pop-up item of that name was chosen.

@@ -109,7 +109,7 @@ void PostStimulusItems(ControlStates& s, const Workspace& ws, int p, const Panel
 }
 
 // The sources whose zoomed panel offers a spectrum or correlation of the
-// window; only those of the ISI and the densities are built (OnFourierCommand).
+// window; only those of the ISI and the densities are built (ShowSpectrumOfZoom).
 bool HasZoomedSpectrum(int source) {
   return IsOneOf(source, {gt::kIsi, gt::kIsiDeviation, gt::kSdf, gt::kSdd});
 }

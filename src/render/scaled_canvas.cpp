@@ -82,10 +82,6 @@ std::int64_t ScaledCanvas::Edge(std::int64_t v) const {
   return Floor(static_cast<double>(Limit(v)) * ratio_ + 0.5);
 }
 
-std::int64_t ScaledCanvas::LineStart(double v) const {
-  return Floor((v + 0.5) * ratio_ - thickness_ / 2.0 + 0.5);
-}
-
 void ScaledCanvas::Block(std::int64_t left, std::int64_t top, std::int64_t right,
                          std::int64_t bottom, Colour c, bool brush) {
   const std::int64_t from = std::max<std::int64_t>(top, 0);
@@ -144,8 +140,10 @@ void ScaledCanvas::Line(int xa, int ya, int xb, int yb) {
   while (a > a_lo && Edge(a) > u_from) --a;
   while (Edge(a + 1) <= u_from) ++a;
   std::int64_t next_edge = Edge(a + 1);
-  // LineStart of the line's centre at device pixel u (its centre at layout
-  // coordinate (u + 1/2) / r) is Floor(start + u slope).
+  // At device pixel u (its centre at layout coordinate (u + 1/2) / r) the
+  // line's centre c lies on the line through the layout pixels' centres;
+  // its first pixel across is Floor((c + 1/2) r - t/2 + 1/2), which is
+  // Floor(start + u slope).
   const double start = (static_cast<double>(b0) + 0.5) * ratio_ +
                        (0.5 - (static_cast<double>(a0) + 0.5) * ratio_) * slope -
                        thickness_ / 2.0 + 0.5;

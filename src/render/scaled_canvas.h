@@ -47,9 +47,6 @@ class ScaledCanvas final : public Canvas {
 
   // The first device pixel of layout pixel v (in rows or columns alike).
   std::int64_t Edge(std::int64_t v) const;
-  // The first device pixel of a line through layout pixel v.
-  std::int64_t LineStart(double v) const;
-  int line_thickness() const { return thickness_; }
 
   void SetPenColour(Colour c) override { device_.SetPenColour(c); }
   void SetPenStyle(PenStyle s) override { device_.SetPenStyle(s); }

@@ -3,7 +3,7 @@
 
 namespace qv {
 
-void AnalysisRange(Workspace& ws, int p) {
+SpikeIndexRange AnalysisRangeOf(const Workspace& ws, int p) {
   const Channel& ch = ws.channel(ws.panel(p).c0);
   const std::int32_t n = ch.spikes.count;
   const FixedArray<double>& t = ch.spikes.times;
@@ -11,8 +11,13 @@ void AnalysisRange(Workspace& ws, int p) {
   while (first < n && t[first] < ws.t0) ++first;
   std::int32_t j = first;
   while (j < n && t[j] < ws.t1) ++j;
-  ws.analysis_first = first;
-  ws.analysis_last = j - 1;
+  return {first, j - 1};
+}
+
+void AnalysisRange(Workspace& ws, int p) {
+  const SpikeIndexRange r = AnalysisRangeOf(ws, p);
+  ws.analysis_first = r.first;
+  ws.analysis_last = r.last;
 }
 
 bool SingleChannel(const Workspace& ws, int p) { return ws.panel(p).c1 == ws.panel(p).c0; }

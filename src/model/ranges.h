@@ -6,9 +6,15 @@
 
 namespace qv {
 
-// First and last spike index of panel p's C0 inside the time window t0..t1,
-// written into ws.analysis_first / ws.analysis_last (an empty window gives
-// last = first - 1).
+struct SpikeIndexRange {
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+};
+
+// First and last spike index of panel p's C0 inside the time window t0..t1
+// (an empty window gives last = first - 1).
+SpikeIndexRange AnalysisRangeOf(const Workspace& ws, int p);
+// The same written into ws.analysis_first / ws.analysis_last.
 void AnalysisRange(Workspace& ws, int p);
 
 // True when the panel's C1 equals its C0.

@@ -37,13 +37,16 @@ const GrayedSection& Channel::section(int n) const {
   return const_cast<Channel*>(this)->section(n);
 }
 
-FloatMatrixView::FloatMatrixView(std::byte* base, std::size_t bytes, int rows, int columns)
+template <typename Byte>
+BasicFloatMatrixView<Byte>::BasicFloatMatrixView(Byte* base, std::size_t bytes, int rows,
+                                                 int columns)
     : base_(base), rows_(rows), columns_(columns) {
   if (static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) * sizeof(float) > bytes)
     throw CapacityError("matrix does not fit into the series storage");
 }
 
-std::size_t FloatMatrixView::Offset(int row, int column) const {
+template <typename Byte>
+std::size_t BasicFloatMatrixView<Byte>::Offset(int row, int column) const {
   if (row < 0 || row >= rows_ || column < 0 || column >= columns_)
     throw CapacityError("Range check error: matrix cell " + std::to_string(row) + ", " +
                         std::to_string(column));
@@ -54,17 +57,24 @@ std::size_t FloatMatrixView::Offset(int row, int column) const {
 
 // The cells live in the bytes of a double array; memcpy keeps the access
 // well defined whatever the compiler assumes about aliasing.
-float FloatMatrixView::get(int row, int column) const {
+template <typename Byte>
+float BasicFloatMatrixView<Byte>::get(int row, int column) const {
   float v;
   std::memcpy(&v, base_ + Offset(row, column), sizeof v);
   return v;
 }
 
-void FloatMatrixView::set(int row, int column, float value) {
+template <typename Byte>
+void BasicFloatMatrixView<Byte>::set(int row, int column, float value)
+  requires(!std::is_const_v<Byte>)
+{
   std::memcpy(base_ + Offset(row, column), &value, sizeof value);
 }
 
-void FloatMatrixView::SetRow(int row, int column, std::span<const float> cells) {
+template <typename Byte>
+void BasicFloatMatrixView<Byte>::SetRow(int row, int column, std::span<const float> cells)
+  requires(!std::is_const_v<Byte>)
+{
   if (cells.empty()) return;
   const std::size_t first = Offset(row, column);
   if (static_cast<std::size_t>(column) + cells.size() > static_cast<std::size_t>(columns_))
@@ -74,6 +84,9 @@ void FloatMatrixView::SetRow(int row, int column, std::span<const float> cells) 
   std::memcpy(base_ + first, cells.data(), cells.size_bytes());
 }
 
+template class BasicFloatMatrixView<std::byte>;
+template class BasicFloatMatrixView<const std::byte>;
+
 FloatMatrixView Panel::ColourMap() {
   return FloatMatrixView(y.bytes(), y.capacity() * sizeof(double), kColourMapSize, kColourMapSize);
 }
@@ -81,6 +94,16 @@ FloatMatrixView Panel::ColourMap() {
 FloatMatrixView Panel::Spectrogram() {
   return FloatMatrixView(y.bytes(), y.capacity() * sizeof(double), kSpectrogramRows,
                          kSpectrogramColumns);
+}
+
+ConstFloatMatrixView Panel::ColourMap() const {
+  return ConstFloatMatrixView(y.bytes(), y.capacity() * sizeof(double), kColourMapSize,
+                              kColourMapSize);
+}
+
+ConstFloatMatrixView Panel::Spectrogram() const {
+  return ConstFloatMatrixView(y.bytes(), y.capacity() * sizeof(double), kSpectrogramRows,
+                              kSpectrogramColumns);
 }
 
 Workspace::Workspace() { ResetDefaults(*this); }

@@ -3,9 +3,11 @@
 #define QUORVEX_MODEL_WORKSPACE_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "model/colours.h"
@@ -88,24 +90,30 @@ struct BurstBarStatistics {
 };
 
 // Row-major matrix of float cells laid over a panel's Y-series storage (the
-// colour map and the spectrogram share it, as they replace the series).
-class FloatMatrixView {
+// colour map and the spectrogram share it, as they replace the series). Over
+// const storage (Byte = const std::byte) the cells can be read only.
+template <typename Byte>
+class BasicFloatMatrixView {
  public:
-  FloatMatrixView(std::byte* base, std::size_t bytes, int rows, int columns);
+  BasicFloatMatrixView(Byte* base, std::size_t bytes, int rows, int columns);
   int rows() const { return rows_; }
   int columns() const { return columns_; }
   float get(int row, int column) const;
-  void set(int row, int column, float value);
+  void set(int row, int column, float value)
+    requires(!std::is_const_v<Byte>);
   // Cells `column` .. `column` + cells.size() - 1 of one row, checked once.
-  void SetRow(int row, int column, std::span<const float> cells);
+  void SetRow(int row, int column, std::span<const float> cells)
+    requires(!std::is_const_v<Byte>);
   // The cells as bytes, row by row, for loops that check their bounds once.
   const std::byte* data() const { return base_; }
 
  private:
   std::size_t Offset(int row, int column) const;
-  std::byte* base_;
+  Byte* base_;
   int rows_, columns_;
 };
+using FloatMatrixView = BasicFloatMatrixView<std::byte>;
+using ConstFloatMatrixView = BasicFloatMatrixView<const std::byte>;
 
 struct Panel {
   Panel()
@@ -142,6 +150,8 @@ struct Panel {
 
   FloatMatrixView ColourMap();    // 768 x 768
   FloatMatrixView Spectrogram();  // 288 x 2048
+  ConstFloatMatrixView ColourMap() const;
+  ConstFloatMatrixView Spectrogram() const;
 };
 
 // Values behind the rows of the statistics list.

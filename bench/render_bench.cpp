@@ -73,7 +73,7 @@ void BM_RendererPanels(benchmark::State& state) {
   const UnitRandom random = [] { return 0.5; };
   for (auto _ : state) {
     for (int p = 1; p <= 8; ++p)
-      DrawPanel(ws, p, *canvases[static_cast<std::size_t>(p - 1)], random);
+      DrawPanel(ws, p, LayOutPanel(ws, p), *canvases[static_cast<std::size_t>(p - 1)], random);
     benchmark::DoNotOptimize(canvases[0]->pixels().data());
   }
   state.counters["points"] =
@@ -95,8 +95,7 @@ void BM_QPainterPanels(benchmark::State& state) {
   for (auto _ : state) {
     for (int p = 1; p <= 8; ++p) {
       const Panel& pn = ws.panel(p);
-      ScaleByIndex(ws, p);
-      const DrawingScale s = ws.drawing_scale;
+      const DrawingScale s = ScaleByIndex(ws, p);
       QPainter painter(&images[static_cast<std::size_t>(p - 1)]);
       painter.setPen(QPen(QColor(0, 0, 255), 0));
       const int left = LeftMargin(ws), h = s.plot_height;
@@ -153,6 +152,7 @@ void BM_RendererColourMap(benchmark::State& state) {
   Workspace& ws = ColourMapWorkspace();
   RasterCanvas canvas(800, 600, kWhite);
   for (auto _ : state) {
+    LayOutColourMap(ws, 6);
     DrawColourMap(ws, 6, canvas);
     benchmark::DoNotOptimize(canvas.pixels().data());
   }

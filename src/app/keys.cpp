@@ -57,8 +57,7 @@ void BurstThresholdFromCursor(Application& app) {
   if (!ws.options.show_cursors || p < 5 || pn.graph_type != gt::kIsi ||
       pn.plot_type != pt::kHistogram)
     return;
-  ScaleByIndex(ws, p);
-  const int i = BinAtColumn(ws, pn.cursors.red_column);
+  const int i = BinAtColumn(ws, p, pn.cursors.red_column);
   const Parameters& q = ws.params;
   const int c = pn.c0;
   ws.channel(c).burst_threshold =

@@ -7,7 +7,8 @@
 namespace qv {
 
 void PaintPanel(Application& app, int p, Canvas& canvas) {
-  DrawPanel(app.ws(), p, canvas, app.random());
+  const PanelLayout layout = LayOutPanel(app.ws(), p);
+  DrawPanel(app.ws(), p, layout, canvas, app.random());
 }
 
 }  // namespace qv

@@ -79,10 +79,9 @@ bool SectionClick(Workspace& ws, MouseState& m, MouseActions& a, int k) {
 }
 
 // The time under column x of a full panel drawn against the spike index.
-double PlacedTime(Workspace& ws, int k, int x) {
-  ScaleByIndex(ws, k);
+double PlacedTime(const Workspace& ws, int k, int x) {
   const std::int32_t n = ws.panel(k).y_count;
-  double span = (n - 1) * ws.drawing_scale.x_scale;
+  double span = (n - 1) * ScaleByIndex(ws, k).x_scale;
   if (!(span > 0.0)) span = PlotWidth(ws, k);
   return ws.t0 + (x - LeftMargin(ws)) * (ws.t1 - ws.t0) / span;
 }

@@ -41,11 +41,11 @@ void SetValues(Workspace& ws, std::initializer_list<double> values) {
 }
 
 // Column and row values of the cursors on the panel's drawing scale.
-double ColumnValue(const Workspace& ws, int column) {
-  return (column - LeftMargin(ws)) / ws.drawing_scale.x_scale + ws.drawing_scale.y_low;
+double ColumnValue(const Workspace& ws, const DrawingScale& s, int column) {
+  return (column - LeftMargin(ws)) / s.x_scale + s.y_low;
 }
-double RowValue(const Workspace& ws, int row) {
-  return (ws.drawing_scale.plot_height - row) / ws.drawing_scale.y_scale + ws.drawing_scale.y_low;
+double RowValue(const DrawingScale& s, int row) {
+  return (s.plot_height - row) / s.y_scale + s.y_low;
 }
 
 std::int32_t ClampIndex(std::int64_t i, std::int32_t count) {
@@ -101,9 +101,9 @@ void RangeMoments(Workspace& ws, const Panel& source, std::int32_t first, std::i
 
 }  // namespace
 
-int BinAtColumn(const Workspace& ws, int column) {
-  return FloorToInt((column - LeftMargin(ws)) / static_cast<long double>(ws.drawing_scale.x_scale) +
-                    0.5L);
+int BinAtColumn(const Workspace& ws, int p, int column) {
+  return FloorToInt(
+      (column - LeftMargin(ws)) / static_cast<long double>(ScaleByIndex(ws, p).x_scale) + 0.5L);
 }
 
 double HistogramBinValue(const Workspace& ws, const Panel& panel, int b) {
@@ -136,9 +136,8 @@ void ShowHistogramRange(Application& app, int p) {
   first = std::max<std::int64_t>(first, 0);
   last = std::min<std::int64_t>(last, static_cast<std::int64_t>(source.y_count) - 1);
 
-  ScaleByIndex(ws, p);
-  const int b1 = BinAtColumn(ws, hist.cursors.blue_column);
-  const int b2 = BinAtColumn(ws, hist.cursors.red_column);
+  const int b1 = BinAtColumn(ws, p, hist.cursors.blue_column);
+  const int b2 = BinAtColumn(ws, p, hist.cursors.red_column);
   const double lo = HistogramBinValue(ws, hist, b1);
   const double hi = HistogramBinValue(ws, hist, b2);
   ws.options.oversampling_limit_ms = lo * 1000.0;
@@ -157,17 +156,17 @@ void ShowReturnMapRange(Application& app, int p, ReturnMapEllipse& ellipse, Canv
   const Panel& pn = ws.panel(p);
   const int w = PlotWidth(ws, p), h = PlotHeight(ws, p), left = LeftMargin(ws);
   std::int64_t first = 0, last = static_cast<std::int64_t>(pn.y_count) - 1;
+  DrawingScale s;
   if (pn.zoom_active && pn.zoom.top != pn.zoom.bottom) {
     const IndexRange r = ZoomIndexRange(ws, p - 4);
     const ValueRange v = ZoomValueRange(ws, p - 4);
     first = r.first;
     last = r.last;
-    SetDrawingScale(ws, p, w / (v.high - v.low), h / (v.high - v.low), v.low, v.high);
+    s = MakeDrawingScale(ws, p, w / (v.high - v.low), h / (v.high - v.low), v.low, v.high);
   } else {
-    ScaleByIndex(ws, p);
-    ws.drawing_scale.x_scale = w / (ws.drawing_scale.y_high - ws.drawing_scale.y_low);
+    s = ScaleByIndex(ws, p);
+    s.x_scale = w / (s.y_high - s.y_low);
   }
-  const DrawingScale s = ws.drawing_scale;
 
   if (canvas) {
     canvas->SetPenColour(kFuchsia);
@@ -177,10 +176,10 @@ void ShowReturnMapRange(Application& app, int p, ReturnMapEllipse& ellipse, Canv
       canvas->Ellipse(ellipse.left, ellipse.top, ellipse.right, ellipse.bottom);
   }
 
-  const double x_lower = ColumnValue(ws, pn.cursors.blue_column);
-  const double x_upper = ColumnValue(ws, pn.cursors.red_column);
-  const double y_lower = RowValue(ws, pn.cursors.blue_row);
-  const double y_upper = RowValue(ws, pn.cursors.red_row);
+  const double x_lower = ColumnValue(ws, s, pn.cursors.blue_column);
+  const double x_upper = ColumnValue(ws, s, pn.cursors.red_column);
+  const double y_lower = RowValue(s, pn.cursors.blue_row);
+  const double y_upper = RowValue(s, pn.cursors.red_row);
   const std::int64_t tau = ReturnMapDelay(ws, pn.graph_type);
   first = std::max<std::int64_t>(first, 0);
   last = std::min<std::int64_t>(last, static_cast<std::int64_t>(pn.y_count) - 1);
@@ -237,12 +236,12 @@ void ShowColourMapRange(Application& app, int p) {
     ClearStatistics(app);
     return;
   }
-  SetDrawingScale(ws, p, PlotWidth(ws, p) / (last - first), PlotHeight(ws, p) / (last - first),
-                  first, last);
-  const double minx = ColumnValue(ws, pn.cursors.blue_column) * 1000.0;
-  const double maxx = ColumnValue(ws, pn.cursors.red_column) * 1000.0;
-  const double miny = RowValue(ws, pn.cursors.blue_row) * 1000.0;
-  const double maxy = RowValue(ws, pn.cursors.red_row) * 1000.0;
+  const DrawingScale s = MakeDrawingScale(ws, p, PlotWidth(ws, p) / (last - first),
+                                          PlotHeight(ws, p) / (last - first), first, last);
+  const double minx = ColumnValue(ws, s, pn.cursors.blue_column) * 1000.0;
+  const double maxx = ColumnValue(ws, s, pn.cursors.red_column) * 1000.0;
+  const double miny = RowValue(s, pn.cursors.blue_row) * 1000.0;
+  const double maxy = RowValue(s, pn.cursors.red_row) * 1000.0;
   const double area = (maxx - minx) * (maxy - miny);
   SetValues(ws, {minx, maxx, miny, maxy, area});
   SetRows(app, {"Minx", "Maxx", "Miny", "Maxy", "Area"},
@@ -256,9 +255,8 @@ void ShowSpectrumRange(Application& app, int p) {
   if (!ws.data_loaded) return;
   const Panel& pn = ws.panel(p);
   if (pn.graph_type != gt::kSdfFourier || pn.y_count == 0) return;
-  ScaleByIndex(ws, p);
-  const std::int32_t b = ClampIndex(BinAtColumn(ws, pn.cursors.blue_column), pn.y_count);
-  const std::int32_t i = ClampIndex(BinAtColumn(ws, pn.cursors.red_column), pn.y_count);
+  const std::int32_t b = ClampIndex(BinAtColumn(ws, p, pn.cursors.blue_column), pn.y_count);
+  const std::int32_t i = ClampIndex(BinAtColumn(ws, p, pn.cursors.red_column), pn.y_count);
   const double df = ws.params.spectrum_step;
   const double f0 = b * df + ws.params.spectrum_min_frequency,
                f1 = i * df + ws.params.spectrum_min_frequency;
@@ -281,9 +279,9 @@ void ShowVoltageRange(Application& app, int p) {
   Workspace& ws = app.ws();
   if (!ws.data_loaded) return;
   const Panel& pn = ws.panel(p);
-  ScaleByIndex(ws, p);
-  ws.voltage_min = RowValue(ws, pn.cursors.blue_row);
-  ws.voltage_max = RowValue(ws, pn.cursors.red_row);
+  const DrawingScale s = ScaleByIndex(ws, p);
+  ws.voltage_min = RowValue(s, pn.cursors.blue_row);
+  ws.voltage_max = RowValue(s, pn.cursors.red_row);
   SetValues(ws, {ws.voltage_max, ws.voltage_min});
   SetRows(app, {"Vmax", "Vmin"},
           {ListNumberText(ws.voltage_max, 2), ListNumberText(ws.voltage_min, 2)});

@@ -9,9 +9,9 @@ class Canvas;
 struct Panel;
 struct Workspace;
 
-// The histogram bin under cursor column `column`, with the drawing scale of
-// the panel set by index.
-int BinAtColumn(const Workspace& ws, int column);
+// The histogram bin under cursor column `column` of panel p, on the index
+// scale the panel's histogram is drawn with.
+int BinAtColumn(const Workspace& ws, int p, int column);
 // The value at the lower edge of bin b of a histogram panel: by resolution
 // steps, or by bin widths with the standard bin, from the interval
 // histogram's minimum for graph types 1, 3 and 7 and from the density

@@ -115,6 +115,18 @@ class BasicFloatMatrixView {
 using FloatMatrixView = BasicFloatMatrixView<std::byte>;
 using ConstFloatMatrixView = BasicFloatMatrixView<const std::byte>;
 
+// How a panel maps its data to pixels. The layout that precedes the painting
+// of a panel works it out and keeps it with that panel; readouts work out the
+// scale of their own panel, so that none depends on which panel painted last.
+struct DrawingScale {
+  std::int32_t plot_width = 0;
+  std::int32_t plot_height = 0;
+  double x_scale = 1.0;  // pixels per x unit, or per index step
+  double y_scale = 1.0;  // pixels per y unit
+  double y_low = 0.0;    // drawn on the x axis
+  double y_high = 1.0;   // drawn on the top row
+};
+
 struct Panel {
   Panel()
       : x(kSeriesCapacity, "X series"),
@@ -147,6 +159,7 @@ struct Panel {
   Cursors cursors;           // panels 5..8
   BurstBarStatistics burst_bars;  // panels 5..8
   int width = 0, height = 0;      // pixels of the panel's paint box, set by the layout
+  DrawingScale drawing_scale;     // of the panel's last layout for painting
 
   FloatMatrixView ColourMap();    // 768 x 768
   FloatMatrixView Spectrogram();  // 288 x 2048
@@ -171,18 +184,6 @@ inline constexpr int kKurtosis = 8;
 inline constexpr int kEntropy = 9;  // -1: no entropy available
 inline constexpr int kArea = 10;
 }  // namespace stat
-
-// How the panel drawn last maps its data to pixels. Each renderer rewrites
-// it before drawing; mouse readouts and range statistics set it for their
-// panel before they read it.
-struct DrawingScale {
-  std::int32_t plot_width = 0;
-  std::int32_t plot_height = 0;
-  double x_scale = 1.0;  // pixels per x unit, or per index step
-  double y_scale = 1.0;  // pixels per y unit
-  double y_low = 0.0;    // drawn on the x axis
-  double y_high = 1.0;   // drawn on the top row
-};
 
 // The size of the panel font's glyphs, set by the front end that writes the
 // panels' texts; both stay 0 where no text is written, and the margins are
@@ -298,7 +299,6 @@ struct Workspace {
   bool jitter_export_request = false;
   int colour_level_count = 32;  // levels of the colour scheme built last
   std::array<Colour, kMaxColourLevels> colour_palette{};  // its colours by level
-  DrawingScale drawing_scale;
   Colour background_colour = kButtonFace;
   Colour axis_colour = kBlack;
   GraphColourTable graph_colours{};

@@ -95,8 +95,8 @@ std::vector<AxisTick> LayOutTicks(const Workspace& ws, int p, const Canvas& canv
     high = low + 1.0;
   }
   const int left = LeftMargin(ws);
-  const int w = ws.drawing_scale.plot_width;
-  const int h = ws.drawing_scale.plot_height;
+  const int w = pn.drawing_scale.plot_width;
+  const int h = pn.drawing_scale.plot_height;
   const int extent = vertical ? h : w;
   // A range too small to divide by is drawn as if it were 1 wide.
   const double scale = range > 1e-8 ? extent / range : extent;
@@ -166,8 +166,8 @@ void DrawAxes(const Workspace& ws, int p, Canvas& canvas, double x_low, double x
   canvas.SetBrushStyle(BrushStyle::kSolid);
   canvas.SetPenStyle(PenStyle::kSolid);
 
-  const int w = ws.drawing_scale.plot_width;
-  const int h = ws.drawing_scale.plot_height;
+  const int w = pn.drawing_scale.plot_width;
+  const int h = pn.drawing_scale.plot_height;
   const bool ratio_panel = pn.graph_type == kIsiRatio;
   const std::vector<AxisTick> x_ticks = LayOutTicks(ws, p, canvas, false, x_low, x_high);
   const std::vector<AxisTick> y_ticks = LayOutTicks(ws, p, canvas, true, y_low, y_high);

@@ -24,22 +24,27 @@ void LevelIndicator(const Workspace& ws, int p, Canvas& canvas) {
 
 // Pair plots share the y range of the index scale and an x range over the
 // display limits.
-DrawingScale PairScale(Workspace& ws, int p, Canvas& canvas) {
+void LayOutPairs(Workspace& ws, int p) {
+  Panel& pn = ws.panel(p);
+  pn.drawing_scale = ScaleByIndex(ws, p);
+  pn.drawing_scale.x_scale = PlotWidth(ws, p) / (pn.display_last - pn.display_first);
+}
+
+const DrawingScale& PairAxes(const Workspace& ws, int p, Canvas& canvas) {
   const Panel& pn = ws.panel(p);
-  ScaleByIndex(ws, p);
-  ws.drawing_scale.x_scale = PlotWidth(ws, p) / (pn.display_last - pn.display_first);
-  const DrawingScale s = ws.drawing_scale;
+  const DrawingScale& s = pn.drawing_scale;
   DrawAxes(ws, p, canvas, pn.display_first, pn.display_last, s.y_low, s.y_high);
   return s;
 }
 
 }  // namespace
 
-void DrawHistogram(Workspace& ws, int p, Canvas& canvas) {
+void LayOutHistogram(Workspace& ws, int p) { ws.panel(p).drawing_scale = ScaleByIndex(ws, p); }
+
+void DrawHistogram(const Workspace& ws, int p, Canvas& canvas) {
   const Panel& pn = ws.panel(p);
   canvas.SetPenMode(PenMode::kCopy);
-  ScaleByIndex(ws, p);
-  const DrawingScale s = ws.drawing_scale;
+  const DrawingScale& s = pn.drawing_scale;
   DrawAxes(ws, p, canvas, pn.display_first, pn.display_last, s.y_low,
            s.y_high == 0.0 ? 1.0 : s.y_high);
   if (ws.options.show_cmap_level) LevelIndicator(ws, p, canvas);
@@ -78,18 +83,35 @@ void DrawHistogram(Workspace& ws, int p, Canvas& canvas) {
     DrawCursors(ws, p, canvas, cursor::kBothVertical);
 }
 
-void DrawBurstBars(Workspace& ws, int p, Canvas& canvas) {
+namespace {
+
+// The bars reach to the mean plus SD of the duration (one channel) or of the
+// end delay (two), at least to 1.
+double BurstBarsEnd(const Panel& pn) {
+  const BurstBarStatistics& v = pn.burst_bars;
+  const double x_end = pn.c0 == pn.c1 ? v.duration_mean + v.duration_sd : v.end_mean + v.end_sd;
+  return x_end > 1.0 ? x_end : 1.0;
+}
+
+}  // namespace
+
+void LayOutBurstBars(Workspace& ws, int p) {
   if (p < 5) return;
   Panel& pn = ws.panel(p);
-  const BurstBarStatistics& v = pn.burst_bars;
-  const bool single = pn.c0 == pn.c1;
-  double x_end = single ? v.duration_mean + v.duration_sd : v.end_mean + v.end_sd;
-  if (!(x_end > 1.0)) x_end = 1.0;
-  const int h = PlotHeight(ws, p);
-  const double xs = PlotWidth(ws, p) / x_end;
+  const double x_end = BurstBarsEnd(pn);
   pn.display_first = 0.0;
   pn.display_last = x_end;
-  SetDrawingScale(ws, p, xs, h, 0.0, 1.0);
+  pn.drawing_scale = MakeDrawingScale(ws, p, PlotWidth(ws, p) / x_end, PlotHeight(ws, p), 0.0, 1.0);
+}
+
+void DrawBurstBars(const Workspace& ws, int p, Canvas& canvas) {
+  if (p < 5) return;
+  const Panel& pn = ws.panel(p);
+  const BurstBarStatistics& v = pn.burst_bars;
+  const bool single = pn.c0 == pn.c1;
+  const double x_end = BurstBarsEnd(pn);
+  const int h = PlotHeight(ws, p);
+  const double xs = PlotWidth(ws, p) / x_end;
   DrawAxes(ws, p, canvas, 0.0, x_end, 0.0, 1.0);
 
   const int left = LeftMargin(ws);
@@ -127,9 +149,11 @@ void DrawBurstBars(Workspace& ws, int p, Canvas& canvas) {
   canvas.SetBrushColour(ws.background_colour);
 }
 
-void DrawYX(Workspace& ws, int p, Canvas& canvas) {
+void LayOutYX(Workspace& ws, int p) { LayOutPairs(ws, p); }
+
+void DrawYX(const Workspace& ws, int p, Canvas& canvas) {
   const Panel& pn = ws.panel(p);
-  const DrawingScale s = PairScale(ws, p, canvas);
+  const DrawingScale& s = PairAxes(ws, p, canvas);
   const int left = LeftMargin(ws), h = s.plot_height;
   const auto pairs = Entries(pn.y, 0, 2LL * pn.y_count - 1);
   if (pairs.empty()) return;
@@ -148,9 +172,11 @@ void DrawYX(Workspace& ws, int p, Canvas& canvas) {
   }
 }
 
-void DrawScatter(Workspace& ws, int p, Canvas& canvas) {
+void LayOutScatter(Workspace& ws, int p) { LayOutPairs(ws, p); }
+
+void DrawScatter(const Workspace& ws, int p, Canvas& canvas) {
   const Panel& pn = ws.panel(p);
-  const DrawingScale s = PairScale(ws, p, canvas);
+  const DrawingScale& s = PairAxes(ws, p, canvas);
   const int left = LeftMargin(ws), h = s.plot_height;
   const Colour colour = GraphColour(ws, pn);
   canvas.SetPenMode(PenMode::kCopy);

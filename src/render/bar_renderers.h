@@ -11,15 +11,19 @@ namespace qv {
 // (style 0), separate bars (1) or filled bars (2). As bin 0 starts on the y
 // axis and bin N - 1 on the right edge, the last bar lies past the panel's
 // edge and is cut there.
-void DrawHistogram(Workspace& ws, int p, Canvas& canvas);
+void LayOutHistogram(Workspace& ws, int p);
+void DrawHistogram(const Workspace& ws, int p, Canvas& canvas);
 // The burst bar plot of a zoomed panel: the mean burst duration of C0 with its
 // spread and, for two channels, C1's bursts from onset to end delay. Full
 // panels stay empty.
-void DrawBurstBars(Workspace& ws, int p, Canvas& canvas);
+void LayOutBurstBars(Workspace& ws, int p);
+void DrawBurstBars(const Workspace& ws, int p, Canvas& canvas);
 // Pairs (Y[2i], Y[2i + 1]) as points or a line that leaves out pairs at x = 0.
-void DrawYX(Workspace& ws, int p, Canvas& canvas);
+void LayOutYX(Workspace& ws, int p);
+void DrawYX(const Workspace& ws, int p, Canvas& canvas);
 // Pairs (Y[2i], Y[2i + 1]) as 4 x 4 symbols: open circle, dot, square.
-void DrawScatter(Workspace& ws, int p, Canvas& canvas);
+void LayOutScatter(Workspace& ws, int p);
+void DrawScatter(const Workspace& ws, int p, Canvas& canvas);
 
 }  // namespace qv
 

@@ -1,6 +1,8 @@
 // render/draw_panel.cpp - painting one panel: the renderer its plot and graph type select.
 #include "render/draw_panel.h"
 
+#include <optional>
+
 #include "model/code_tables.h"
 #include "render/bar_renderers.h"
 #include "render/interval_clouds.h"
@@ -14,45 +16,92 @@
 namespace qv {
 namespace {
 
-void DrawYn(Workspace& ws, int p, Canvas& canvas) {
-  switch (ws.panel(p).graph_type) {
+// A renderer and the layout that runs before it.
+struct PanelRenderer {
+  void (*lay_out)(Workspace& ws, int p);
+  void (*draw)(const Workspace& ws, int p, Canvas& canvas);
+};
+
+constexpr PanelRenderer kSequence{LayOutSequence, DrawSequence};
+
+PanelRenderer YnRenderer(int graph_type) {
+  switch (graph_type) {
     case gt::kIsiCumulative:
-      DrawIntervalCloud(ws, p, canvas);
-      break;
+      return {LayOutIntervalCloud, DrawIntervalCloud};
     case gt::kMsiCumulative:
-      DrawCrossIntervalCloud(ws, p, canvas);
-      break;
+      return {LayOutCrossIntervalCloud, DrawCrossIntervalCloud};
     case gt::kIsiBurstAverage:
     case gt::kIsiInstBurstAverage:
     case gt::kSdfBurstAverage:
     case gt::kSpikeTriggeredAverage:
-      DrawMeanAndSD(ws, p, canvas);
-      break;
+      return {LayOutMeanAndSD, DrawMeanAndSD};
     case 67:  // burst bar plot
-      DrawBurstBars(ws, p, canvas);
-      break;
+      return {LayOutBurstBars, DrawBurstBars};
     default:
-      DrawSequence(ws, p, canvas);
-      break;
+      return kSequence;
   }
 }
 
-void DrawYt(Workspace& ws, int p, Canvas& canvas) {
-  const int g = ws.panel(p).graph_type;
+std::optional<PanelRenderer> YtRenderer(int g) {
   if (g == gt::kIsi || g == gt::kIsiDeviation || g == gt::kIsiInst)
-    DrawSequenceAgainstTime(ws, p, canvas);
-  else if (g >= 50 && g <= 64)
-    DrawBurstMeasuresAgainstTime(ws, p, canvas);
+    return PanelRenderer{LayOutSequenceAgainstTime, DrawSequenceAgainstTime};
+  if (g >= 50 && g <= 64)
+    return PanelRenderer{LayOutBurstMeasuresAgainstTime, DrawBurstMeasuresAgainstTime};
+  return std::nullopt;
 }
 
-void DrawReturnMaps(Workspace& ws, int p, Canvas& canvas) {
-  const int g = ws.panel(p).graph_type;
-  if (g == gt::kIsiCumulative)
-    DrawIntervalReturnMap(ws, p, canvas);
-  else if (g == gt::kMsiCumulative)
-    DrawCrossIntervalReturnMap(ws, p, canvas);
-  else
-    DrawReturnMap(ws, p, ReturnMapDelay(ws, g), canvas);
+PanelRenderer ReturnMapRenderer(int g) {
+  if (g == gt::kIsiCumulative) return {LayOutIntervalReturnMap, DrawIntervalReturnMap};
+  if (g == gt::kMsiCumulative) return {LayOutCrossIntervalReturnMap, DrawCrossIntervalReturnMap};
+  return {LayOutReturnMap, [](const Workspace& ws, int p, Canvas& canvas) {
+            DrawReturnMap(ws, p, ReturnMapDelay(ws, ws.panel(p).graph_type), canvas);
+          }};
+}
+
+// The renderer of a panel with a graph, by its plot type and graph type.
+std::optional<PanelRenderer> RendererOf(const Panel& pn) {
+  switch (pn.plot_type) {
+    case pt::kYn:
+      return YnRenderer(pn.graph_type);
+    case pt::kYt:
+      return YtRenderer(pn.graph_type);
+    case pt::kReturnMap2D:
+      return ReturnMapRenderer(pn.graph_type);
+    case pt::kReturnMap3D:
+      return PanelRenderer{LayOut3DReturnMap, [](const Workspace& ws, int p, Canvas& canvas) {
+                             Draw3DReturnMap(ws, p, ReturnMapDelay(ws, ws.panel(p).graph_type),
+                                             canvas);
+                           }};
+    case pt::kHistogram:
+      return PanelRenderer{LayOutHistogram, DrawHistogram};
+    case pt::kColourMap:
+    case pt::kRecurrenceMap:
+      return PanelRenderer{LayOutColourMap, DrawColourMap};
+    case pt::kSymbolicMap:
+      return PanelRenderer{LayOutSymbolicMap, DrawSymbolicMap};
+    case pt::kPhasePlot:
+      return PanelRenderer{LayOutPhasePlot, DrawPhasePlot};
+    case pt::kY1Y0:
+      return PanelRenderer{LayOutY1Y0, DrawY1Y0};
+    case pt::kSpikeScatter:
+      return PanelRenderer{LayOutSpikeRaster, DrawSpikeRaster};
+    case pt::kYX:
+      return PanelRenderer{LayOutYX, DrawYX};
+    case pt::kSpectrogram:
+      return PanelRenderer{LayOutSpectrogram, DrawSpectrogram};
+    case pt::kScatter:
+      return PanelRenderer{LayOutScatter, DrawScatter};
+    case pt::kScatter2:
+      return PanelRenderer{LayOutEventScatter, DrawEventScatter};
+    default:
+      return std::nullopt;
+  }
+}
+
+// Graph type 0 and empty series (spike rasters excepted) show nothing.
+bool HasGraph(const Panel& pn) {
+  if (pn.graph_type == gt::kNone) return false;
+  return pn.y_count != 0 || pn.plot_type == pt::kSpikeScatter;
 }
 
 }  // namespace
@@ -63,68 +112,34 @@ int ReturnMapDelay(const Workspace& ws, int graph_type) {
   return ws.params.density_lag;
 }
 
-void DrawPanel(Workspace& ws, int p, Canvas& canvas, const UnitRandom& random) {
-  if (!ws.data_loaded) return;
+PanelLayout LayOutPanel(Workspace& ws, int p) {
+  PanelLayout layout;
+  if (!ws.data_loaded) return layout;
   if (!ws.calculation_succeeded) {
+    layout.shows_failure = true;
+    ws.calculation_succeeded = true;
+    return layout;
+  }
+  const Panel& pn = ws.panel(p);
+  if (!HasGraph(pn)) return layout;
+  if (const std::optional<PanelRenderer> r = RendererOf(pn)) r->lay_out(ws, p);
+  return layout;
+}
+
+void DrawPanel(const Workspace& ws, int p, const PanelLayout& layout, Canvas& canvas,
+               const UnitRandom& random) {
+  if (!ws.data_loaded) return;
+  if (layout.shows_failure) {
     const bool joke = random && random() < 0.1;
     canvas.SetFontColour(ws.axis_colour);
     canvas.SetBrushColour(ws.background_colour);
     canvas.SetBrushStyle(BrushStyle::kSolid);
     canvas.TextOut(2, 2, joke ? kDoNotWantText : kCannotCalculateText);
-    ws.calculation_succeeded = true;
     return;
   }
-  Panel& pn = ws.panel(p);
-  if (pn.graph_type == gt::kNone) return;
-  if (pn.y_count == 0 && pn.plot_type != pt::kSpikeScatter) return;
-
-  switch (pn.plot_type) {
-    case pt::kYn:
-      DrawYn(ws, p, canvas);
-      break;
-    case pt::kYt:
-      DrawYt(ws, p, canvas);
-      break;
-    case pt::kReturnMap2D:
-      DrawReturnMaps(ws, p, canvas);
-      break;
-    case pt::kReturnMap3D:
-      Draw3DReturnMap(ws, p, ReturnMapDelay(ws, pn.graph_type), canvas);
-      break;
-    case pt::kHistogram:
-      DrawHistogram(ws, p, canvas);
-      break;
-    case pt::kColourMap:
-    case pt::kRecurrenceMap:
-      DrawColourMap(ws, p, canvas);
-      break;
-    case pt::kSymbolicMap:
-      DrawSymbolicMap(ws, p, canvas);
-      break;
-    case pt::kPhasePlot:
-      DrawPhasePlot(ws, p, canvas);
-      break;
-    case pt::kY1Y0:
-      DrawY1Y0(ws, p, canvas);
-      break;
-    case pt::kSpikeScatter:
-      DrawSpikeRaster(ws, p, canvas);
-      break;
-    case pt::kYX:
-      DrawYX(ws, p, canvas);
-      break;
-    case pt::kSpectrogram:
-      DrawSpectrogram(ws, p, canvas);
-      break;
-    case pt::kScatter:
-      DrawScatter(ws, p, canvas);
-      break;
-    case pt::kScatter2:
-      DrawEventScatter(ws, p, canvas);
-      break;
-    default:
-      break;
-  }
+  const Panel& pn = ws.panel(p);
+  if (!HasGraph(pn)) return;
+  if (const std::optional<PanelRenderer> r = RendererOf(pn)) r->draw(ws, p, canvas);
   if (p <= 4 && ws.panel(p + 4).zoom_active) DrawZoomRectangle(ws, p, canvas);
 }
 

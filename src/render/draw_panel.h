@@ -20,12 +20,26 @@ inline constexpr const char* kDoNotWantText = "No, you do not want that!";
 // families and the ratio graphs, STau for the density graphs.
 int ReturnMapDelay(const Workspace& ws, int graph_type);
 
-// Paints panel p on a canvas that already shows the background: nothing
-// before a file is loaded; after a failed computation only the message (in
-// one case of ten the other one) and the success flag set again; nothing for
-// graph type 0 or an empty series (spike rasters excepted); otherwise the
-// renderer of the plot type, and over a full panel its active zoom window.
-void DrawPanel(Workspace& ws, int p, Canvas& canvas, const UnitRandom& random);
+// What the layout of a panel leaves for its painting beyond the workspace.
+struct PanelLayout {
+  // A failed computation shows its message once, in place of the graph.
+  bool shows_failure = false;
+};
+
+// Decides what painting panel p shows, before anything is drawn: after a
+// failed computation the message (and the success flag set again);
+// otherwise the layout of the renderer its plot and graph type select,
+// which works out the panel's drawing scale and whatever panel state the
+// drawing decides (display limits, line style, colour scheme).
+PanelLayout LayOutPanel(Workspace& ws, int p);
+
+// Paints panel p as laid out on a canvas that already shows the background:
+// nothing before a file is loaded; the failure message (in one case of ten
+// the other one); nothing for graph type 0 or an empty series (spike rasters
+// excepted); otherwise the renderer of the plot type, and over a full panel
+// its active zoom window.
+void DrawPanel(const Workspace& ws, int p, const PanelLayout& layout, Canvas& canvas,
+               const UnitRandom& random);
 
 }  // namespace qv
 

@@ -21,43 +21,96 @@ Window IntervalWindow(const Workspace& ws) {
 }
 
 // Index range of a panel's spikes: the zoom window's, or the analysis range.
-IndexRange SpikeRange(Workspace& ws, int p) {
+IndexRange SpikeRange(const Workspace& ws, int p) {
   if (ZoomActive(ws, p)) return ZoomIndexRange(ws, p - 4);
-  AnalysisRange(ws, p);
-  return {ws.analysis_first, ws.analysis_last};
+  const SpikeIndexRange r = AnalysisRangeOf(ws, p);
+  return {r.first, r.last};
 }
 
 // Both axes over the window; the display limits and the y range follow it.
-void WindowAxes(Workspace& ws, int p, Canvas& canvas, const Window& win) {
+void LayOutWindowAxes(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
+  const Window win = IntervalWindow(ws);
   pn.display_first = win.low;
   pn.display_last = win.low + win.width;
-  SetDrawingScale(ws, p, PlotWidth(ws, p) / win.width, PlotHeight(ws, p) / win.width, win.low,
-                  win.low + win.width);
+  pn.drawing_scale = MakeDrawingScale(ws, p, PlotWidth(ws, p) / win.width,
+                                      PlotHeight(ws, p) / win.width, win.low, win.low + win.width);
+}
+
+void WindowAxes(const Workspace& ws, int p, Canvas& canvas, const Window& win) {
   DrawAxes(ws, p, canvas, win.low, win.low + win.width, win.low, win.low + win.width);
+}
+
+// The spikes a cloud covers and the pixels per spike over them: on a zoomed
+// panel those under the zoom window; otherwise the analysis range of ISI
+// clouds, every reference spike of MSI clouds.
+IndexRange CloudRange(const Workspace& ws, int p, bool cross, double& x_scale) {
+  const int w = PlotWidth(ws, p);
+  if (ZoomActive(ws, p)) {
+    const IndexRange r = ZoomIndexRange(ws, p - 4);
+    x_scale = static_cast<double>(w) / (r.last - r.first);
+    return r;
+  }
+  if (cross) {
+    const std::int32_t n = ws.channel(ws.panel(p).c0).spikes.count;
+    x_scale = static_cast<double>(w) / n;
+    return {0, n};
+  }
+  const SpikeIndexRange a = AnalysisRangeOf(ws, p);
+  x_scale = static_cast<double>(w) / (a.last - a.first + 1);
+  return {a.first, a.last};
+}
+
+// The clouds' y range is the window.
+void LayOutCloud(Workspace& ws, int p, double x_scale) {
+  const Window win = IntervalWindow(ws);
+  ws.panel(p).drawing_scale =
+      MakeDrawingScale(ws, p, x_scale, PlotHeight(ws, p) / win.width, win.low, win.low + win.width);
 }
 
 }  // namespace
 
-void DrawIntervalCloud(Workspace& ws, int p, Canvas& canvas) {
+void LayOutIntervalCloud(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
-  const int w = PlotWidth(ws, p), h = PlotHeight(ws, p);
-  IndexRange r;
+  if (!ZoomActive(ws, p)) AnalysisRange(ws, p);
   double xs = 0.0;
-  if (ZoomActive(ws, p)) {
-    r = ZoomIndexRange(ws, p - 4);
-    xs = static_cast<double>(w) / (r.last - r.first);
-  } else {
-    ScaleByIndex(ws, p);
-    AnalysisRange(ws, p);
-    r = {ws.analysis_first, ws.analysis_last};
-    xs = static_cast<double>(w) / (r.last - r.first + 1);
-  }
-  const Window win = IntervalWindow(ws);
-  const double ys = h / win.width;
+  const IndexRange r = CloudRange(ws, p, false, xs);
   pn.display_first = r.first;
   pn.display_last = r.last;
-  SetDrawingScale(ws, p, xs, ys, win.low, win.low + win.width);
+  LayOutCloud(ws, p, xs);
+  // The markers find their spikes in the analysis range.
+  if (ws.channel(pn.c0).marker_count >= 1) AnalysisRange(ws, p);
+}
+
+void LayOutCrossIntervalCloud(Workspace& ws, int p) {
+  Panel& pn = ws.panel(p);
+  double xs = 0.0;
+  const IndexRange r = CloudRange(ws, p, true, xs);
+  if (ZoomActive(ws, p)) {
+    pn.display_first = r.first;
+    pn.display_last = r.last;
+  } else {
+    pn.display_first = 0;
+    pn.display_last = pn.y_count - 1;
+  }
+  LayOutCloud(ws, p, xs);
+  if (ws.channel(pn.c0).marker_count >= 1) AnalysisRange(ws, p);
+}
+
+void LayOutIntervalReturnMap(Workspace& ws, int p) {
+  if (!ZoomActive(ws, p)) AnalysisRange(ws, p);
+  LayOutWindowAxes(ws, p);
+}
+
+void LayOutCrossIntervalReturnMap(Workspace& ws, int p) { LayOutWindowAxes(ws, p); }
+
+void DrawIntervalCloud(const Workspace& ws, int p, Canvas& canvas) {
+  const Panel& pn = ws.panel(p);
+  const int h = PlotHeight(ws, p);
+  double xs = 0.0;
+  const IndexRange r = CloudRange(ws, p, false, xs);
+  const Window win = IntervalWindow(ws);
+  const double ys = h / win.width;
   DrawAxes(ws, p, canvas, r.first, r.last, win.low, win.low + win.width);
 
   const Colour colour = GraphColour(ws, pn);
@@ -74,30 +127,18 @@ void DrawIntervalCloud(Workspace& ws, int p, Canvas& canvas) {
       canvas.SetPixel(column, RowOf(d, win.low, ys, h), colour);
     }
   }
-  DrawMarkers(ws, p, canvas, Placement::kBySpike);
+  DrawMarkers(ws, p, pn.drawing_scale, canvas, Placement::kBySpike);
 }
 
-void DrawCrossIntervalCloud(Workspace& ws, int p, Canvas& canvas) {
-  Panel& pn = ws.panel(p);
+void DrawCrossIntervalCloud(const Workspace& ws, int p, Canvas& canvas) {
+  const Panel& pn = ws.panel(p);
   const SpikeTrain& ref = ws.channel(pn.c0).spikes;
   const SpikeTrain& target = ws.channel(pn.c1).spikes;
-  const int w = PlotWidth(ws, p), h = PlotHeight(ws, p);
-  IndexRange r;
+  const int h = PlotHeight(ws, p);
   double xs = 0.0;
-  if (ZoomActive(ws, p)) {
-    r = ZoomIndexRange(ws, p - 4);
-    xs = static_cast<double>(w) / (r.last - r.first);
-    pn.display_first = r.first;
-    pn.display_last = r.last;
-  } else {
-    r = {0, ref.count};
-    xs = static_cast<double>(w) / ref.count;
-    pn.display_first = 0;
-    pn.display_last = pn.y_count - 1;
-  }
+  const IndexRange r = CloudRange(ws, p, true, xs);
   const Window win = IntervalWindow(ws);
   const double ys = h / win.width;
-  SetDrawingScale(ws, p, xs, ys, win.low, win.low + win.width);
   DrawAxes(ws, p, canvas, pn.display_first, pn.display_last, win.low, win.low + win.width);
 
   const Colour colour = GraphColour(ws, pn);
@@ -115,15 +156,15 @@ void DrawCrossIntervalCloud(Workspace& ws, int p, Canvas& canvas) {
       canvas.SetPixel(column, RowOf(d, win.low, ys, h), colour);
     }
   }
-  DrawMarkers(ws, p, canvas, Placement::kBySpike);
+  DrawMarkers(ws, p, pn.drawing_scale, canvas, Placement::kBySpike);
 }
 
-void DrawIntervalReturnMap(Workspace& ws, int p, Canvas& canvas) {
+void DrawIntervalReturnMap(const Workspace& ws, int p, Canvas& canvas) {
   const Panel& pn = ws.panel(p);
   const IndexRange r = SpikeRange(ws, p);
   const Window win = IntervalWindow(ws);
   WindowAxes(ws, p, canvas, win);
-  const DrawingScale s = ws.drawing_scale;
+  const DrawingScale& s = pn.drawing_scale;
   const Colour colour = GraphColour(ws, pn);
   const int left = LeftMargin(ws), h = s.plot_height;
   // a below last - 3, b below last - 2, c below last - 1.
@@ -144,14 +185,14 @@ void DrawIntervalReturnMap(Workspace& ws, int p, Canvas& canvas) {
   }
 }
 
-void DrawCrossIntervalReturnMap(Workspace& ws, int p, Canvas& canvas) {
+void DrawCrossIntervalReturnMap(const Workspace& ws, int p, Canvas& canvas) {
   const Panel& pn = ws.panel(p);
   const SpikeTrain& ref = ws.channel(pn.c0).spikes;
   const SpikeTrain& target = ws.channel(pn.c1).spikes;
   const IndexRange r = ZoomActive(ws, p) ? ZoomIndexRange(ws, p - 4) : IndexRange{0, ref.count};
   const Window win = IntervalWindow(ws);
   WindowAxes(ws, p, canvas, win);
-  const DrawingScale s = ws.drawing_scale;
+  const DrawingScale& s = pn.drawing_scale;
   const Colour colour = GraphColour(ws, pn);
   const int left = LeftMargin(ws), h = s.plot_height;
   // References r = first .. last - 2 and their successors.

@@ -13,13 +13,17 @@ namespace qv {
 // first interval outside the window.
 
 // ISI-Cumulative as Y/n: the intervals of spike i drawn in column i.
-void DrawIntervalCloud(Workspace& ws, int p, Canvas& canvas);
+void LayOutIntervalCloud(Workspace& ws, int p);
+void DrawIntervalCloud(const Workspace& ws, int p, Canvas& canvas);
 // MSI-Cumulative as Y/n: the latencies from C0 spike u to the C1 spikes after it.
-void DrawCrossIntervalCloud(Workspace& ws, int p, Canvas& canvas);
+void LayOutCrossIntervalCloud(Workspace& ws, int p);
+void DrawCrossIntervalCloud(const Workspace& ws, int p, Canvas& canvas);
 // ISI-Cumulative as 2D return map: consecutive intervals (a to b, b to c).
-void DrawIntervalReturnMap(Workspace& ws, int p, Canvas& canvas);
+void LayOutIntervalReturnMap(Workspace& ws, int p);
+void DrawIntervalReturnMap(const Workspace& ws, int p, Canvas& canvas);
 // MSI-Cumulative as 2D return map: latencies from two consecutive C0 spikes.
-void DrawCrossIntervalReturnMap(Workspace& ws, int p, Canvas& canvas);
+void LayOutCrossIntervalReturnMap(Workspace& ws, int p);
+void DrawCrossIntervalReturnMap(const Workspace& ws, int p, Canvas& canvas);
 
 }  // namespace qv
 

@@ -92,16 +92,50 @@ int ColourLevel(double f, double value, int levels) {
   return level >= levels ? levels - 1 : level;
 }
 
-void DrawColourMap(Workspace& ws, int p, Canvas& canvas) {
+namespace {
+
+// Cells per side of the square matrix: floor(sqrt(N)), within the matrix.
+int ColourMapSide(const Panel& pn) {
+  return std::clamp(static_cast<int>(std::floor(std::sqrt(static_cast<double>(pn.y_count)))), 1,
+                    kColourMapSize);
+}
+
+// Time windows and frequency bins the computation that filled the
+// spectrogram counted, in its precision, and the seconds between windows.
+struct SpectrogramExtent {
+  double step;
+  int bins;
+  int windows;
+};
+
+SpectrogramExtent SpectrogramExtentOf(const Workspace& ws) {
+  const Parameters& prm = ws.params;
+  const double step = prm.spectrogram_window * ws.options.spectrogram_step;
+  const int bins = std::clamp(FloorToInt(std::floor(prm.spectrum_width / prm.spectrum_step)), 0,
+                              kSpectrogramColumns);
+  const int windows = std::clamp(
+      FloorToInt(std::floor((ws.t1 - ws.t0 - prm.spectrogram_window) / step)), 0, kSpectrogramRows);
+  return {step, bins, windows};
+}
+
+}  // namespace
+
+void LayOutColourMap(Workspace& ws, int p) {
   BuildColourScheme(ws, p);
   Panel& pn = ws.panel(p);
-  const int w = PlotWidth(ws, p), h = PlotHeight(ws, p), left = LeftMargin(ws);
-  const int side = std::clamp(
-      static_cast<int>(std::floor(std::sqrt(static_cast<double>(pn.y_count)))), 1, kColourMapSize);
-  const double xs = static_cast<double>(w) / side, ys = static_cast<double>(h) / side;
-  SetDrawingScale(ws, p, xs, ys, pn.display_first, pn.display_last);
-  DrawAxes(ws, p, canvas, pn.display_first, pn.display_last, pn.display_first, pn.display_last);
+  const int side = ColourMapSide(pn);
+  pn.drawing_scale = MakeDrawingScale(ws, p, static_cast<double>(PlotWidth(ws, p)) / side,
+                                      static_cast<double>(PlotHeight(ws, p)) / side,
+                                      pn.display_first, pn.display_last);
   if (pn.y_max == 0.0) pn.y_max = 1.0;
+}
+
+void DrawColourMap(const Workspace& ws, int p, Canvas& canvas) {
+  const Panel& pn = ws.panel(p);
+  const int h = PlotHeight(ws, p), left = LeftMargin(ws);
+  const int side = ColourMapSide(pn);
+  const double xs = pn.drawing_scale.x_scale, ys = pn.drawing_scale.y_scale;
+  DrawAxes(ws, p, canvas, pn.display_first, pn.display_last, pn.display_first, pn.display_last);
   const double f = LevelFactor(ws, pn.y_max);
   const int levels = ws.colour_level_count;
 
@@ -109,7 +143,7 @@ void DrawColourMap(Workspace& ws, int p, Canvas& canvas) {
   std::array<int, kColourMapSize + 1> column{};
   for (int j = 0; j <= side; ++j)
     column[static_cast<std::size_t>(j)] = FloorOfProduct(j, 0.0, xs) + left;
-  const FloatMatrixView cells = pn.ColourMap();  // side <= its 768 x 768 cells
+  const ConstFloatMatrixView cells = pn.ColourMap();  // side <= its 768 x 768 cells
   const std::byte* bytes = cells.data();
   CellPainter painter(ws, canvas);
   for (int i = 0; i < side; ++i) {
@@ -131,28 +165,33 @@ void DrawColourMap(Workspace& ws, int p, Canvas& canvas) {
   }
 }
 
-void DrawSpectrogram(Workspace& ws, int p, Canvas& canvas) {
+void LayOutSpectrogram(Workspace& ws, int p) {
   BuildColourScheme(ws, p);
   Panel& pn = ws.panel(p);
   const Parameters& prm = ws.params;
-  const double step = prm.spectrogram_window * ws.options.spectrogram_step;
-  // The counts of the computation that filled the matrix, in its precision.
-  const int bins = std::clamp(FloorToInt(std::floor(prm.spectrum_width / prm.spectrum_step)), 0,
-                              kSpectrogramColumns);
-  const int windows = std::clamp(
-      FloorToInt(std::floor((ws.t1 - ws.t0 - prm.spectrogram_window) / step)), 0, kSpectrogramRows);
-  pn.display_last = step * windows;
-  const FloatMatrixView cells = pn.Spectrogram();
+  const SpectrogramExtent e = SpectrogramExtentOf(ws);
+  pn.display_last = e.step * e.windows;
+  const int w = PlotWidth(ws, p), h = PlotHeight(ws, p);
+  const double xs = e.windows > 0 ? static_cast<double>(w) / e.windows : w;
+  const double ys = e.bins > 0 ? static_cast<double>(h) / e.bins : h;
+  pn.drawing_scale = MakeDrawingScale(ws, p, xs, ys, prm.spectrum_min_frequency,
+                                      prm.spectrum_min_frequency + prm.spectrum_width);
+}
+
+void DrawSpectrogram(const Workspace& ws, int p, Canvas& canvas) {
+  const Panel& pn = ws.panel(p);
+  const Parameters& prm = ws.params;
+  const SpectrogramExtent e = SpectrogramExtentOf(ws);
+  const double step = e.step;
+  const int bins = e.bins, windows = e.windows;
+  const ConstFloatMatrixView cells = pn.Spectrogram();
   double largest = 0.0;
   for (int i = 0; i < windows; ++i)
     for (int j = 0; j < bins; ++j)
       largest = std::max(largest, static_cast<double>(cells.get(i, j)));
 
-  const int w = PlotWidth(ws, p), h = PlotHeight(ws, p), left = LeftMargin(ws);
-  const double xs = windows > 0 ? static_cast<double>(w) / windows : w;
-  const double ys = bins > 0 ? static_cast<double>(h) / bins : h;
-  SetDrawingScale(ws, p, xs, ys, prm.spectrum_min_frequency,
-                  prm.spectrum_min_frequency + prm.spectrum_width);
+  const int h = PlotHeight(ws, p), left = LeftMargin(ws);
+  const double xs = pn.drawing_scale.x_scale, ys = pn.drawing_scale.y_scale;
   DrawAxes(ws, p, canvas, 0.0, step * windows, prm.spectrum_min_frequency,
            prm.spectrum_min_frequency + prm.spectrum_width);
   if (!(largest > 0.0)) return;
@@ -175,15 +214,19 @@ void DrawSpectrogram(Workspace& ws, int p, Canvas& canvas) {
            prm.spectrum_min_frequency + prm.spectrum_width);
 }
 
-void DrawSymbolicMap(Workspace& ws, int p, Canvas& canvas) {
+void LayOutSymbolicMap(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
+  pn.display_first = 0.0;
+  pn.display_last = 1.0;
+  pn.drawing_scale = MakeDrawingScale(ws, p, PlotWidth(ws, p), PlotHeight(ws, p), 0.0, 1.0);
+}
+
+void DrawSymbolicMap(const Workspace& ws, int p, Canvas& canvas) {
+  const Panel& pn = ws.panel(p);
   const int tau = pn.graph_type > 29 ? ws.params.density_lag : ws.params.isi_lag;
   IndexRange r{0, pn.y_count - 1};
   if (ZoomActive(ws, p)) r = ZoomIndexRange(ws, p - 4);
   const int w = PlotWidth(ws, p), h = PlotHeight(ws, p), left = LeftMargin(ws);
-  pn.display_first = 0.0;
-  pn.display_last = 1.0;
-  SetDrawingScale(ws, p, w, h, 0.0, 1.0);
   DrawAxes(ws, p, canvas, 0.0, 1.0, 0.0, 1.0);
   canvas.SetPenMode(PenMode::kCopy);
 

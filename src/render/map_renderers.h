@@ -19,14 +19,17 @@ int ColourLevel(double f, double value, int levels);
 // The square matrix of colour and recurrence maps (side floor(sqrt(N)),
 // cell (column j, row i) at element j x 768 + i), one filled rectangle per
 // cell overlapping its neighbours by one pixel, axes drawn over the cells.
-void DrawColourMap(Workspace& ws, int p, Canvas& canvas);
+void LayOutColourMap(Workspace& ws, int p);
+void DrawColourMap(const Workspace& ws, int p, Canvas& canvas);
 // Time windows (columns) against frequency bins (rows), element i x 2048 + j.
 // A spectrogram without a positive cell has no colour scale and shows its
 // axes alone.
-void DrawSpectrogram(Workspace& ws, int p, Canvas& canvas);
+void LayOutSpectrogram(Workspace& ws, int p);
+void DrawSpectrogram(const Workspace& ws, int p, Canvas& canvas);
 // Each point placed by the falls of the series over the delay in the 16
 // steps before it (y) and after it (x), read as binary fractions.
-void DrawSymbolicMap(Workspace& ws, int p, Canvas& canvas);
+void LayOutSymbolicMap(Workspace& ws, int p);
+void DrawSymbolicMap(const Workspace& ws, int p, Canvas& canvas);
 
 }  // namespace qv
 

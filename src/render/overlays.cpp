@@ -26,37 +26,33 @@ bool InsidePlotColumns(const Workspace& ws, int p, int column) {
   return column >= LeftMargin(ws) && column < ws.panel(p).width;
 }
 
-// Index range of the zoom window over panel p's source, keeping panel p's
-// drawing scale apart from its x scale, which becomes W / (last - first).
-IndexRange ZoomRangeWithScale(Workspace& ws, int p) {
-  const DrawingScale kept = ws.drawing_scale;
+// Index range of the zoom window over panel p's source, and the x scale of
+// panel p over it: W / (last - first).
+IndexRange ZoomRangeWithScale(const Workspace& ws, int p, double& x_scale) {
   const IndexRange r = ZoomIndexRange(ws, p - 4);
-  ws.drawing_scale = kept;
-  ws.drawing_scale.x_scale = static_cast<double>(PlotWidth(ws, p)) / (r.last - r.first);
+  x_scale = static_cast<double>(PlotWidth(ws, p)) / (r.last - r.first);
   return r;
 }
 
 // Column of a time on a panel drawn against its index (density samples) or,
 // for Y/t panels, against time.
-int TimeColumn(Workspace& ws, int p, double t, bool against_time) {
+int TimeColumn(const Workspace& ws, int p, const DrawingScale& s, double t, bool against_time) {
   const Panel& pn = ws.panel(p);
   const double w = PlotWidth(ws, p);
   long double x = 0.0;
   if (ZoomActive(ws, p)) {
     if (against_time) {
       const SpikeTimeRange r = ZoomTimeRange(ws, p - 4);
-      ws.drawing_scale.x_scale = w / (r.t_last - r.t_first);
       x = (static_cast<long double>(t) - r.t_first) * w / (r.t_last - r.t_first);
     } else {
-      const IndexRange r = ZoomRangeWithScale(ws, p);
-      x = ((static_cast<long double>(t) - ws.t0) / ws.params.sample_step - r.first) *
-          ws.drawing_scale.x_scale;
+      double x_scale = 0.0;
+      const IndexRange r = ZoomRangeWithScale(ws, p, x_scale);
+      x = ((static_cast<long double>(t) - ws.t0) / ws.params.sample_step - r.first) * x_scale;
     }
   } else if (against_time) {
-    x = (static_cast<long double>(t) - ws.t0) * ws.drawing_scale.x_scale;
+    x = (static_cast<long double>(t) - ws.t0) * s.x_scale;
   } else {
-    x = static_cast<long double>(pn.y_count - 1) * ws.drawing_scale.x_scale * (t - ws.t0) /
-        (ws.t1 - ws.t0);
+    x = static_cast<long double>(pn.y_count - 1) * s.x_scale * (t - ws.t0) / (ws.t1 - ws.t0);
   }
   return FloorToInt(x) + LeftMargin(ws);
 }
@@ -94,14 +90,15 @@ std::int32_t FirstXAtOrAfter(const Panel& pn, double t, std::int32_t from) {
 
 // Spike-index and X placements share this: x scale and the index offset of a
 // zoomed panel, the drawing scale's x scale otherwise.
-double IndexScale(Workspace& ws, int p, std::int32_t& offset) {
+double IndexScale(const Workspace& ws, int p, const DrawingScale& s, std::int32_t& offset) {
   offset = 0;
-  if (!ZoomActive(ws, p)) return ws.drawing_scale.x_scale;
-  offset = ZoomRangeWithScale(ws, p).first;
-  return ws.drawing_scale.x_scale;
+  if (!ZoomActive(ws, p)) return s.x_scale;
+  double x_scale = 0.0;
+  offset = ZoomRangeWithScale(ws, p, x_scale).first;
+  return x_scale;
 }
 
-void MarkerLine(Workspace& ws, int p, Canvas& c, int k, int column) {
+void MarkerLine(const Workspace& ws, int p, Canvas& c, int k, int column) {
   if (!InsidePlotColumns(ws, p, column)) return;
   const Panel& pn = ws.panel(p);
   c.SetPenColour(EpochColour(ws, k, GraphColour(ws, pn)));
@@ -127,28 +124,27 @@ void SectionShape(const Workspace& ws, int p, Canvas& c, int x1, int x2) {
 
 }  // namespace
 
-void DrawMarkerAtTime(Workspace& ws, int p, Canvas& canvas, int k) {
+void DrawMarkerAtTime(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas, int k) {
   const Panel& pn = ws.panel(p);
   const double t = ws.channel(pn.c0).marker(k).time;
-  MarkerLine(ws, p, canvas, k, TimeColumn(ws, p, t, pn.plot_type == pt::kYt));
+  MarkerLine(ws, p, canvas, k, TimeColumn(ws, p, s, t, pn.plot_type == pt::kYt));
 }
 
-void DrawMarkerAtSpike(Workspace& ws, int p, Canvas& canvas, int k) {
+void DrawMarkerAtSpike(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas, int k) {
   const Panel& pn = ws.panel(p);
-  AnalysisRange(ws, p);
-  const std::int32_t r = ws.analysis_first;
+  const std::int32_t r = AnalysisRangeOf(ws, p).first;
   std::int32_t b = SpikeIndexSearch(ws, pn).Find(ws.channel(pn.c0).marker(k).time);
   std::int32_t offset = 0;
-  const double xs = IndexScale(ws, p, offset);
+  const double xs = IndexScale(ws, p, s, offset);
   b -= offset;
   MarkerLine(ws, p, canvas, k, FloorToInt(static_cast<long double>(b - r) * xs) + LeftMargin(ws));
 }
 
-void DrawMarkerAtX(Workspace& ws, int p, Canvas& canvas, int k) {
+void DrawMarkerAtX(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas, int k) {
   const Panel& pn = ws.panel(p);
   std::int32_t b = FirstXAtOrAfter(pn, ws.channel(pn.c0).marker(k).time, 0);
   std::int32_t offset = 0;
-  const double xs = IndexScale(ws, p, offset);
+  const double xs = IndexScale(ws, p, s, offset);
   b -= offset;
   MarkerLine(ws, p, canvas, k, FloorToInt(static_cast<long double>(b) * xs) + LeftMargin(ws));
 }
@@ -156,25 +152,24 @@ void DrawMarkerAtX(Workspace& ws, int p, Canvas& canvas, int k) {
 // A section that reaches past an edge of the plot is cut at it: one that
 // starts before the recording, as the search for anomalies in bursts makes
 // them, or that overlaps a zoom window, still shows where it lies.
-void DrawGrayedAtTime(Workspace& ws, int p, Canvas& canvas, int k) {
-  const GrayedSection& s = ws.channel(ws.panel(p).c0).section(k);
+void DrawGrayedAtTime(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas, int k) {
+  const GrayedSection& g = ws.channel(ws.panel(p).c0).section(k);
   const int left = LeftMargin(ws), width = ws.panel(p).width;
-  const int x1 = TimeColumn(ws, p, s.start, false);
-  const int x2 = TimeColumn(ws, p, s.end, false);
+  const int x1 = TimeColumn(ws, p, s, g.start, false);
+  const int x2 = TimeColumn(ws, p, s, g.end, false);
   if (x2 < left || x1 >= width) return;
   SectionShape(ws, p, canvas, std::max(x1, left), std::min(x2, width));
 }
 
-void DrawGrayedAtSpike(Workspace& ws, int p, Canvas& canvas, int k) {
+void DrawGrayedAtSpike(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas, int k) {
   const Panel& pn = ws.panel(p);
-  const GrayedSection& s = ws.channel(pn.c0).section(k);
-  AnalysisRange(ws, p);
-  const std::int32_t r = ws.analysis_first;
+  const GrayedSection& g = ws.channel(pn.c0).section(k);
+  const std::int32_t r = AnalysisRangeOf(ws, p).first;
   SpikeIndexSearch search(ws, pn);
-  std::int32_t i = search.Find(s.start);
-  std::int32_t d = search.Find(s.end);
+  std::int32_t i = search.Find(g.start);
+  std::int32_t d = search.Find(g.end);
   std::int32_t offset = 0;
-  const double xs = IndexScale(ws, p, offset);
+  const double xs = IndexScale(ws, p, s, offset);
   i -= offset;
   d -= offset;
   const int left = LeftMargin(ws);
@@ -183,13 +178,13 @@ void DrawGrayedAtSpike(Workspace& ws, int p, Canvas& canvas, int k) {
   if (x2 >= left) SectionShape(ws, p, canvas, x1, x2);
 }
 
-void DrawGrayedAtX(Workspace& ws, int p, Canvas& canvas, int k) {
+void DrawGrayedAtX(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas, int k) {
   const Panel& pn = ws.panel(p);
-  const GrayedSection& s = ws.channel(pn.c0).section(k);
-  std::int32_t i = FirstXAtOrAfter(pn, s.start, 0);
-  std::int32_t d = FirstXAtOrAfter(pn, s.end, i);
+  const GrayedSection& g = ws.channel(pn.c0).section(k);
+  std::int32_t i = FirstXAtOrAfter(pn, g.start, 0);
+  std::int32_t d = FirstXAtOrAfter(pn, g.end, i);
   std::int32_t offset = 0;
-  const double xs = IndexScale(ws, p, offset);
+  const double xs = IndexScale(ws, p, s, offset);
   i -= offset;
   d -= offset;
   const int left = LeftMargin(ws);
@@ -198,47 +193,50 @@ void DrawGrayedAtX(Workspace& ws, int p, Canvas& canvas, int k) {
   if (x2 > left) SectionShape(ws, p, canvas, x1, x2);
 }
 
-void DrawMarkers(Workspace& ws, int p, Canvas& canvas, Placement placement) {
+void DrawMarkers(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas,
+                 Placement placement) {
   const int n = std::clamp(ws.channel(ws.panel(p).c0).marker_count, 0, kMaxMarkers);
   for (int k = 1; k <= n; ++k) {
     switch (placement) {
       case Placement::kByTime:
-        DrawMarkerAtTime(ws, p, canvas, k);
+        DrawMarkerAtTime(ws, p, s, canvas, k);
         break;
       case Placement::kBySpike:
-        DrawMarkerAtSpike(ws, p, canvas, k);
+        DrawMarkerAtSpike(ws, p, s, canvas, k);
         break;
       case Placement::kByX:
-        DrawMarkerAtX(ws, p, canvas, k);
+        DrawMarkerAtX(ws, p, s, canvas, k);
         break;
     }
   }
 }
 
-void DrawGrayedSections(Workspace& ws, int p, Canvas& canvas, Placement placement) {
+void DrawGrayedSections(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas,
+                        Placement placement) {
   if (ws.options.hide_grayed) return;
   const int n = std::clamp(ws.channel(ws.panel(p).c0).grayed_count, 0, kMaxGrayedSections);
   for (int k = 1; k <= n; ++k) {
     switch (placement) {
       case Placement::kByTime:
-        DrawGrayedAtTime(ws, p, canvas, k);
+        DrawGrayedAtTime(ws, p, s, canvas, k);
         break;
       case Placement::kBySpike:
-        DrawGrayedAtSpike(ws, p, canvas, k);
+        DrawGrayedAtSpike(ws, p, s, canvas, k);
         break;
       case Placement::kByX:
-        DrawGrayedAtX(ws, p, canvas, k);
+        DrawGrayedAtX(ws, p, s, canvas, k);
         break;
     }
   }
 }
 
-void DrawGrayedEdge(Workspace& ws, int p, Canvas& canvas, int k, bool end_edge) {
+void DrawGrayedEdge(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas, int k,
+                    bool end_edge) {
   const Panel& pn = ws.panel(p);
-  const GrayedSection& s = ws.channel(pn.c0).section(k);
-  const double t = end_edge ? s.end : s.start;
-  const int column = FloorToInt(static_cast<long double>(pn.y_count - 1) *
-                                ws.drawing_scale.x_scale * (t - ws.t0) / (ws.t1 - ws.t0)) +
+  const GrayedSection& g = ws.channel(pn.c0).section(k);
+  const double t = end_edge ? g.end : g.start;
+  const int column = FloorToInt(static_cast<long double>(pn.y_count - 1) * s.x_scale * (t - ws.t0) /
+                                (ws.t1 - ws.t0)) +
                      LeftMargin(ws);
   if (!InsidePlotColumns(ws, p, column)) return;
   canvas.SetPenColour(kBlack);
@@ -247,20 +245,18 @@ void DrawGrayedEdge(Workspace& ws, int p, Canvas& canvas, int k, bool end_edge) 
   canvas.SetPenMode(PenMode::kCopy);
 }
 
-void DrawNewestMarker(Workspace& ws, int p, Canvas& canvas) {
+void DrawNewestMarker(const Workspace& ws, int p, Canvas& canvas) {
   if (p < 1 || p > 4) return;
   const int n = ws.channel(ws.panel(p).c0).marker_count;
   if (n < 1) return;
-  ScaleByIndex(ws, p);
-  DrawMarkerAtTime(ws, p, canvas, n);
+  DrawMarkerAtTime(ws, p, ScaleByIndex(ws, p), canvas, n);
 }
 
-void DrawNewestGrayedEdge(Workspace& ws, int p, Canvas& canvas, bool end_edge) {
+void DrawNewestGrayedEdge(const Workspace& ws, int p, Canvas& canvas, bool end_edge) {
   if (p < 1 || p > 4) return;
   const int n = ws.channel(ws.panel(p).c0).grayed_count;
   if (n < 1) return;
-  ScaleByIndex(ws, p);
-  DrawGrayedEdge(ws, p, canvas, n, end_edge);
+  DrawGrayedEdge(ws, p, ScaleByIndex(ws, p), canvas, n, end_edge);
 }
 
 void DrawCursors(const Workspace& ws, int p, Canvas& canvas, int kind) {

@@ -9,8 +9,8 @@ namespace qv {
 
 // Everything here except the action-potential ticks is drawn in not-xor mode,
 // so drawing it a second time at the same place removes it again; the pen
-// returns to copy mode afterwards. Positions use the drawing scale the
-// panel's renderer (or the caller) has just set.
+// returns to copy mode afterwards. Positions use the drawing scale they are
+// given: the panel's own, as its layout worked it out.
 
 // How the markers and sections of a panel's channel find their place.
 enum class Placement {
@@ -20,24 +20,27 @@ enum class Placement {
 };
 
 // Marker k (1-based) of panel p's channel as a vertical line in its epoch colour.
-void DrawMarkerAtTime(Workspace& ws, int p, Canvas& canvas, int k);
-void DrawMarkerAtSpike(Workspace& ws, int p, Canvas& canvas, int k);
-void DrawMarkerAtX(Workspace& ws, int p, Canvas& canvas, int k);
+void DrawMarkerAtTime(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas, int k);
+void DrawMarkerAtSpike(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas, int k);
+void DrawMarkerAtX(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas, int k);
 // Grayed section k as a grey rectangle over the plot height (a single line
 // when it is narrower than two pixels).
-void DrawGrayedAtTime(Workspace& ws, int p, Canvas& canvas, int k);
-void DrawGrayedAtSpike(Workspace& ws, int p, Canvas& canvas, int k);
-void DrawGrayedAtX(Workspace& ws, int p, Canvas& canvas, int k);
+void DrawGrayedAtTime(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas, int k);
+void DrawGrayedAtSpike(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas, int k);
+void DrawGrayedAtX(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas, int k);
 // All markers, or all grayed sections unless they are hidden.
-void DrawMarkers(Workspace& ws, int p, Canvas& canvas, Placement placement);
-void DrawGrayedSections(Workspace& ws, int p, Canvas& canvas, Placement placement);
+void DrawMarkers(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas,
+                 Placement placement);
+void DrawGrayedSections(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas,
+                        Placement placement);
 
 // The start (or, while it is being placed, the end) of section k as a black line.
-void DrawGrayedEdge(Workspace& ws, int p, Canvas& canvas, int k, bool end_edge);
+void DrawGrayedEdge(const Workspace& ws, int p, const DrawingScale& s, Canvas& canvas, int k,
+                    bool end_edge);
 // The channel's newest marker, or the placed edge of its newest section, on
 // full panel p (1..4) with that panel's index scale; nothing on other panels.
-void DrawNewestMarker(Workspace& ws, int p, Canvas& canvas);
-void DrawNewestGrayedEdge(Workspace& ws, int p, Canvas& canvas, bool end_edge);
+void DrawNewestMarker(const Workspace& ws, int p, Canvas& canvas);
+void DrawNewestGrayedEdge(const Workspace& ws, int p, Canvas& canvas, bool end_edge);
 
 // Cursor kinds of a zoomed panel.
 namespace cursor {

@@ -117,9 +117,23 @@ void StimulusWaveform(const Workspace& ws, int p, Canvas& canvas, const TimeRang
   canvas.SetBrushColour(ws.background_colour);
 }
 
+// The rows a raster's trials take on panel p.
+TrialRows RasterRows(const Workspace& ws, int p, bool zoomed) {
+  return RowsFor(RasterTrialRange(ws, p, zoomed), PlotHeight(ws, p));
+}
+
 }  // namespace
 
-void DrawSpikeRaster(Workspace& ws, int p, Canvas& canvas) {
+void LayOutSpikeRaster(Workspace& ws, int p) {
+  bool zoomed = false;
+  const TimeRange t = RasterTimeRange(ws, p, zoomed);
+  const TrialRange trials = RasterTrialRange(ws, p, zoomed);
+  const TrialRows rows = RasterRows(ws, p, zoomed);
+  ws.panel(p).drawing_scale = MakeDrawingScale(ws, p, PlotWidth(ws, p) / (t.last - t.first),
+                                               rows.pitch, rows.first - 1.0, trials.last);
+}
+
+void DrawSpikeRaster(const Workspace& ws, int p, Canvas& canvas) {
   const Panel& pn = ws.panel(p);
   const Channel& ch = ws.channel(pn.c0);
   canvas.SetPenMode(PenMode::kCopy);
@@ -132,7 +146,6 @@ void DrawSpikeRaster(Workspace& ws, int p, Canvas& canvas) {
   if (ws.inw_loaded && pn.stimulus_display != 0) StimulusWaveform(ws, p, canvas, t, xs);
 
   const TrialRows rows = RowsFor(trials, h);
-  SetDrawingScale(ws, p, xs, rows.pitch, rows.first - 1.0, trials.last);
   TrialAxes(ws, p, canvas, t.first, t.last, rows);
   const auto times = Entries(ch.spikes.times, 0, static_cast<long long>(ch.spikes.count) - 1);
   const auto trial_of = Entries(ch.trials, 0, static_cast<long long>(times.size()) - 1);
@@ -156,7 +169,23 @@ void DrawSpikeRaster(Workspace& ws, int p, Canvas& canvas) {
   }
 }
 
-void DrawEventScatter(Workspace& ws, int p, Canvas& canvas) {
+void LayOutEventScatter(Workspace& ws, int p) {
+  Panel& pn = ws.panel(p);
+  const int w = PlotWidth(ws, p), h = PlotHeight(ws, p);
+  const double y_range = 1.02 * pn.y_max;
+  if (pn.line_style != 0) {
+    bool zoomed = false;
+    const TimeRange t = RasterTimeRange(ws, p, zoomed);
+    pn.drawing_scale = MakeDrawingScale(ws, p, w / (t.last - t.first), h / y_range, 0.0, y_range);
+    return;
+  }
+  const bool zoomed = ZoomActive(ws, p);
+  const TrialRows rows = RasterRows(ws, p, zoomed);
+  pn.drawing_scale = MakeDrawingScale(ws, p, w / y_range, rows.pitch, rows.first - 1.0,
+                                      RasterTrialRange(ws, p, zoomed).last);
+}
+
+void DrawEventScatter(const Workspace& ws, int p, Canvas& canvas) {
   const Panel& pn = ws.panel(p);
   const int left = LeftMargin(ws), w = PlotWidth(ws, p), h = PlotHeight(ws, p);
   const double y_range = 1.02 * pn.y_max;
@@ -166,7 +195,6 @@ void DrawEventScatter(Workspace& ws, int p, Canvas& canvas) {
     bool zoomed = false;
     const TimeRange t = RasterTimeRange(ws, p, zoomed);
     const double xs = w / (t.last - t.first);
-    SetDrawingScale(ws, p, xs, h / y_range, 0.0, y_range);
     DrawAxes(ws, p, canvas, t.first, t.last, 0.0, y_range);
     const auto x =
         Entries(pn.x, kEventTimeOffset, kEventTimeOffset + static_cast<long long>(y.size()) - 1);
@@ -184,7 +212,6 @@ void DrawEventScatter(Workspace& ws, int p, Canvas& canvas) {
   const TrialRange trials = RasterTrialRange(ws, p, ZoomActive(ws, p));
   const TrialRows rows = RowsFor(trials, h);
   const double xs = w / y_range;
-  SetDrawingScale(ws, p, xs, rows.pitch, rows.first - 1.0, trials.last);
   TrialAxes(ws, p, canvas, 0.0, y_range, rows);
   canvas.SetPenColour(kBlue);
   const auto trial_of = Entries(ws.scratch, 0, static_cast<long long>(y.size()) - 1);

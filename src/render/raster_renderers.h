@@ -10,11 +10,13 @@ namespace qv {
 // Every spike of the panel's channel as a tick in the row of its trial,
 // coloured by the precision class of its event; under it the stimulus
 // waveform in grey and, for the leaky-integrated stimulus, its model spikes.
-void DrawSpikeRaster(Workspace& ws, int p, Canvas& canvas);
+void LayOutSpikeRaster(Workspace& ws, int p);
+void DrawSpikeRaster(const Workspace& ws, int p, Canvas& canvas);
 // Styles 1 and 2: the points (X[i + 120000], Y[i]) against stimulus time.
 // Style 0: a raster of the events, event i at time Y[i] in the trial held in
 // the scratch list.
-void DrawEventScatter(Workspace& ws, int p, Canvas& canvas);
+void LayOutEventScatter(Workspace& ws, int p);
+void DrawEventScatter(const Workspace& ws, int p, Canvas& canvas);
 
 }  // namespace qv
 

@@ -14,13 +14,37 @@ constexpr int kMargin = 10;
 
 std::size_t Step(int k) { return static_cast<std::size_t>(((k % 12) + 12) % 12); }
 
+// A zoomed map shows the zoom window's index and value range, unless the
+// graph is drawn along time.
+bool Zoomed(const Workspace& ws, int p) {
+  return ZoomActive(ws, p) && ws.panel(p).graph_type != gt::kVoltageTrace;
+}
+
+// Half the frame's floor and the height of its vertical axis.
+int FrameRadius(const Panel& pn) { return (pn.width - 2 * kMargin) / 2; }
+int FrameHeight(const Panel& pn) { return pn.height - kMargin - FrameRadius(pn); }
+
 }  // namespace
 
-void Draw3DReturnMap(Workspace& ws, int p, int tau, Canvas& canvas) {
+void LayOut3DReturnMap(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
+  double lo = pn.y_min, hi = pn.y_max;
+  if (Zoomed(ws, p)) {
+    const ValueRange v = ZoomValueRange(ws, p - 4);
+    lo = v.low;
+    hi = v.high;
+    pn.display_first = lo;
+    pn.display_last = hi;
+  }
+  pn.drawing_scale = MakeDrawingScale(ws, p, FrameRadius(pn), FrameHeight(pn), lo, hi);
+  if (pn.line_style == 2) pn.line_style = 0;
+}
+
+void Draw3DReturnMap(const Workspace& ws, int p, int tau, Canvas& canvas) {
+  const Panel& pn = ws.panel(p);
   const int k = static_cast<int>(Step(pn.rotation_step));
-  const int r = (pn.width - 2 * kMargin) / 2;
-  const int up = pn.height - kMargin - r;  // height of the vertical axis
+  const int r = FrameRadius(pn);
+  const int up = FrameHeight(pn);  // height of the vertical axis
   const long double half = r / 2.0L;
   auto corner_x = [&](int j) {
     return FloorToInt(r * static_cast<long double>(kProjectionA[Step(j)])) + kMargin;
@@ -40,18 +64,14 @@ void Draw3DReturnMap(Workspace& ws, int p, int tau, Canvas& canvas) {
 
   long long first = 0, last = static_cast<long long>(pn.y_count) - 1 - 2LL * tau;
   double lo = pn.y_min, hi = pn.y_max;
-  if (ZoomActive(ws, p) && pn.graph_type != gt::kVoltageTrace) {
+  if (Zoomed(ws, p)) {
     const IndexRange ir = ZoomIndexRange(ws, p - 4);
     const ValueRange v = ZoomValueRange(ws, p - 4);
     first = ir.first;
     last = ir.last;
     lo = v.low;
     hi = v.high;
-    pn.display_first = lo;
-    pn.display_last = hi;
   }
-  SetDrawingScale(ws, p, r, up, lo, hi);
-  if (pn.line_style == 2) pn.line_style = 0;
   if (lo == hi || last < first) return;
   const auto y = Entries(pn.y, first, last + 2LL * tau);
   const std::size_t n = static_cast<std::size_t>(last - first + 1);

@@ -23,7 +23,8 @@ inline constexpr std::array<double, 12> kProjectionB = {
 // The triples (Y[i], Y[i + tau], Y[i + 2 tau]) in a frame with a 10-pixel
 // margin and no axes. A map whose value range is empty has no scale and
 // shows the frame alone.
-void Draw3DReturnMap(Workspace& ws, int p, int tau, Canvas& canvas);
+void LayOut3DReturnMap(Workspace& ws, int p);
+void Draw3DReturnMap(const Workspace& ws, int p, int tau, Canvas& canvas);
 
 // The ">" and "<" buttons: one step counterclockwise or clockwise, wrapping
 // at twelve steps.

@@ -13,11 +13,14 @@ namespace qv {
 
 // (Y[i], Y[i + tau]) over the standard y range on both axes, or the zoom
 // window's value range; leading zeros are skipped.
-void DrawReturnMap(Workspace& ws, int p, int tau, Canvas& canvas);
+void LayOutReturnMap(Workspace& ws, int p);
+void DrawReturnMap(const Workspace& ws, int p, int tau, Canvas& canvas);
 // (Y[i], X[i]) from the first index where both are non-zero.
-void DrawPhasePlot(Workspace& ws, int p, Canvas& canvas);
+void LayOutPhasePlot(Workspace& ws, int p);
+void DrawPhasePlot(const Workspace& ws, int p, Canvas& canvas);
 // (Y[i + YTau], X[i]) from the first index where both are non-zero.
-void DrawY1Y0(Workspace& ws, int p, Canvas& canvas);
+void LayOutY1Y0(Workspace& ws, int p);
+void DrawY1Y0(const Workspace& ws, int p, Canvas& canvas);
 
 }  // namespace qv
 

@@ -15,34 +15,34 @@ YRange StandardYRange(const Panel& panel, int plot_height) {
   return r;
 }
 
-void SetDrawingScale(Workspace& ws, int p, double x_scale, double y_scale, double y_low,
-                     double y_high) {
-  DrawingScale& s = ws.drawing_scale;
+DrawingScale MakeDrawingScale(const Workspace& ws, int p, double x_scale, double y_scale,
+                              double y_low, double y_high) {
+  DrawingScale s;
   s.plot_width = PlotWidth(ws, p);
   s.plot_height = PlotHeight(ws, p);
   s.x_scale = x_scale;
   s.y_scale = y_scale;
   s.y_low = y_low;
   s.y_high = y_high;
+  return s;
 }
 
-void ScaleByIndex(Workspace& ws, int p) {
+DrawingScale ScaleByIndex(const Workspace& ws, int p) {
   const Panel& pn = ws.panel(p);
   const int w = PlotWidth(ws, p);
   const YRange y = StandardYRange(pn, PlotHeight(ws, p));
   const double x_scale = pn.y_count < 3 ? w : static_cast<double>(w) / (pn.y_count - 1);
-  SetDrawingScale(ws, p, x_scale, y.scale, y.low, y.high);
+  return MakeDrawingScale(ws, p, x_scale, y.scale, y.low, y.high);
 }
 
-void ScaleByTime(Workspace& ws, int p) {
+DrawingScale ScaleByTime(const Workspace& ws, int p) {
   const YRange y = StandardYRange(ws.panel(p), PlotHeight(ws, p));
-  SetDrawingScale(ws, p, PlotWidth(ws, p) / (ws.t1 - ws.t0), y.scale, y.low, y.high);
+  return MakeDrawingScale(ws, p, PlotWidth(ws, p) / (ws.t1 - ws.t0), y.scale, y.low, y.high);
 }
 
-IndexRange ZoomIndexRange(Workspace& ws, int full_panel) {
-  ScaleByIndex(ws, full_panel);
+IndexRange ZoomIndexRange(const Workspace& ws, int full_panel) {
+  const double s = ScaleByIndex(ws, full_panel).x_scale;
   const ZoomWindow& z = ZoomWindowOf(ws, full_panel);
-  const double s = ws.drawing_scale.x_scale;
   const int left = LeftMargin(ws);
   // A zoom window drawn before the margins grew (a larger panel font, axis
   // titles switched on) may start left of the plot now; it starts at its

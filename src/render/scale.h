@@ -79,12 +79,12 @@ YRange StandardYRange(const Panel& panel, int plot_height);
 
 // Plot size of panel p, the standard y range, and an x scale that puts point
 // 0 on the y axis and point N - 1 on the right edge (W itself below 3 points).
-void ScaleByIndex(Workspace& ws, int p);
+DrawingScale ScaleByIndex(const Workspace& ws, int p);
 // The same with x in pixels per second over the time window t0..t1.
-void ScaleByTime(Workspace& ws, int p);
-// Writes plot width and height of p and the given scales into the drawing scale.
-void SetDrawingScale(Workspace& ws, int p, double x_scale, double y_scale, double y_low,
-                     double y_high);
+DrawingScale ScaleByTime(const Workspace& ws, int p);
+// Plot width and height of p with the given scales.
+DrawingScale MakeDrawingScale(const Workspace& ws, int p, double x_scale, double y_scale,
+                              double y_low, double y_high);
 
 // The zoom window drawn in full panel k (1..4) is kept with its zoomed panel.
 inline const ZoomWindow& ZoomWindowOf(const Workspace& ws, int full_panel) {
@@ -116,9 +116,9 @@ struct TrialRange {
   int last = 1;
 };
 
-// Series index range under the zoom window of full panel k; leaves the
-// drawing scale of panel k behind.
-IndexRange ZoomIndexRange(Workspace& ws, int full_panel);
+// Series index range under the zoom window of full panel k, on panel k's
+// index scale.
+IndexRange ZoomIndexRange(const Workspace& ws, int full_panel);
 // Time range under the zoom window of full panel k drawn against time, and
 // the spikes of its channel inside it.
 SpikeTimeRange ZoomTimeRange(const Workspace& ws, int full_panel);

@@ -16,7 +16,7 @@ namespace {
 
 // Overlays of a Y/n panel by graph type: density panels place by time,
 // interval panels by spike, burst measures by their X values.
-void SequenceOverlays(Workspace& ws, int p, Canvas& canvas) {
+void SequenceOverlays(const Workspace& ws, int p, Canvas& canvas) {
   const Panel& pn = ws.panel(p);
   const int g = pn.graph_type;
   Placement placement = Placement::kByX;
@@ -38,47 +38,62 @@ void SequenceOverlays(Workspace& ws, int p, Canvas& canvas) {
       if (g < 50 || g > 66) return;
       break;
   }
-  DrawMarkers(ws, p, canvas, placement);
-  DrawGrayedSections(ws, p, canvas, placement);
+  DrawMarkers(ws, p, pn.drawing_scale, canvas, placement);
+  DrawGrayedSections(ws, p, pn.drawing_scale, canvas, placement);
+}
+
+// A zoomed panel of the same graph type as its source shows the part of the
+// source's series under the zoom window.
+bool ShowsZoomWindow(const Workspace& ws, int p) {
+  return ZoomActive(ws, p) && ws.panel(p).graph_type == ws.panel(p - 4).graph_type;
 }
 
 }  // namespace
 
-void DrawSequence(Workspace& ws, int p, Canvas& canvas) {
+void LayOutSequence(Workspace& ws, int p) {
   Panel& pn = ws.panel(p);
   const int g = pn.graph_type;
-  canvas.SetPenMode(PenMode::kCopy);
   if (pn.y_max == 0.0) pn.y_max = 1.0;
   AnalysisRange(ws, p);
-  const std::int32_t range_first = ws.analysis_first;
+  if (!ShowsZoomWindow(ws, p)) {
+    pn.drawing_scale = ScaleByIndex(ws, p);
+    return;
+  }
+  const IndexRange r = ZoomIndexRange(ws, p - 4);
+  const ValueRange v =
+      g == gt::kPostStimulusDensity ? ValueRange{0.0, 1.02 * pn.y_max} : ZoomValueRange(ws, p - 4);
+  if (g >= 30 && g <= 49) {
+    pn.display_first = r.first * ws.params.sample_step + ws.t0;
+    pn.display_last = r.last * ws.params.sample_step + ws.t0;
+  } else if (g >= 70) {
+    pn.display_first = r.first * ws.params.psth_step;
+    pn.display_last = r.last * ws.params.psth_step;
+  } else {
+    pn.display_first = ws.analysis_first + r.first;
+    pn.display_last = ws.analysis_first + r.last;
+  }
+  if (r.first == r.last) return;  // nothing to draw
+  pn.drawing_scale =
+      MakeDrawingScale(ws, p, static_cast<double>(PlotWidth(ws, p)) / (r.last - r.first),
+                       PlotHeight(ws, p) / (v.high - v.low), v.low, v.high);
+}
+
+void DrawSequence(const Workspace& ws, int p, Canvas& canvas) {
+  const Panel& pn = ws.panel(p);
+  const int g = pn.graph_type;
+  canvas.SetPenMode(PenMode::kCopy);
   const int left = LeftMargin(ws);
   const int h = PlotHeight(ws, p);
 
   std::int32_t first = 0, last = pn.y_count - 1;
-  if (ZoomActive(ws, p) && g == ws.panel(p - 4).graph_type) {
+  if (ShowsZoomWindow(ws, p)) {
     const IndexRange r = ZoomIndexRange(ws, p - 4);
-    const ValueRange v = g == gt::kPostStimulusDensity ? ValueRange{0.0, 1.02 * pn.y_max}
-                                                       : ZoomValueRange(ws, p - 4);
-    if (g >= 30 && g <= 49) {
-      pn.display_first = r.first * ws.params.sample_step + ws.t0;
-      pn.display_last = r.last * ws.params.sample_step + ws.t0;
-    } else if (g >= 70) {
-      pn.display_first = r.first * ws.params.psth_step;
-      pn.display_last = r.last * ws.params.psth_step;
-    } else {
-      pn.display_first = range_first + r.first;
-      pn.display_last = range_first + r.last;
-    }
     if (r.first == r.last) return;
     first = r.first;
     last = r.last;
-    SetDrawingScale(ws, p, static_cast<double>(PlotWidth(ws, p)) / (last - first),
-                    h / (v.high - v.low), v.low, v.high);
     if (ws.options.show_aps && g == gt::kSdf) DrawSpikeTicks(ws, p, canvas, first, last);
-  } else {
-    ScaleByIndex(ws, p);
   }
-  const DrawingScale s = ws.drawing_scale;
+  const DrawingScale& s = pn.drawing_scale;
   const Colour colour = GraphColour(ws, pn);
   DrawAxes(ws, p, canvas, pn.display_first, pn.display_last, s.y_low, s.y_high);
 
@@ -121,27 +136,37 @@ void DrawSequence(Workspace& ws, int p, Canvas& canvas) {
   SequenceOverlays(ws, p, canvas);
 }
 
-void DrawSequenceAgainstTime(Workspace& ws, int p, Canvas& canvas) {
-  const Panel& pn = ws.panel(p);
-  const int left = LeftMargin(ws);
-  const int w = PlotWidth(ws, p), h = PlotHeight(ws, p);
-  std::int32_t first = 0, last = -1;
-  double x_low = ws.t0, x_high = ws.t1;
-  if (ZoomActive(ws, p) && pn.graph_type == ws.panel(p - 4).graph_type) {
+void LayOutSequenceAgainstTime(Workspace& ws, int p) {
+  Panel& pn = ws.panel(p);
+  if (ShowsZoomWindow(ws, p)) {
     const SpikeTimeRange r = ZoomTimeRange(ws, p - 4);
     const ValueRange v = ZoomValueRange(ws, p - 4);
+    pn.drawing_scale = MakeDrawingScale(ws, p, PlotWidth(ws, p) / (r.t_last - r.t_first),
+                                        PlotHeight(ws, p) / (v.high - v.low), v.low, v.high);
+  } else {
+    pn.drawing_scale = ScaleByTime(ws, p);
+    AnalysisRange(ws, p);
+  }
+}
+
+void DrawSequenceAgainstTime(const Workspace& ws, int p, Canvas& canvas) {
+  const Panel& pn = ws.panel(p);
+  const int left = LeftMargin(ws);
+  const int h = PlotHeight(ws, p);
+  std::int32_t first = 0, last = -1;
+  double x_low = ws.t0, x_high = ws.t1;
+  if (ShowsZoomWindow(ws, p)) {
+    const SpikeTimeRange r = ZoomTimeRange(ws, p - 4);
     x_low = r.t_first;
     x_high = r.t_last;
     first = r.first;
     last = r.last;
-    SetDrawingScale(ws, p, w / (x_high - x_low), h / (v.high - v.low), v.low, v.high);
   } else {
-    ScaleByTime(ws, p);
-    AnalysisRange(ws, p);
-    first = ws.analysis_first;
-    last = ws.analysis_last;
+    const SpikeIndexRange r = AnalysisRangeOf(ws, p);
+    first = r.first;
+    last = r.last;
   }
-  const DrawingScale s = ws.drawing_scale;
+  const DrawingScale& s = pn.drawing_scale;
   const Colour colour = GraphColour(ws, pn);
   DrawAxes(ws, p, canvas, x_low, x_high, s.y_low, s.y_high);
   const auto t = Entries(ws.channel(pn.c0).spikes.times, first, last);
@@ -152,20 +177,25 @@ void DrawSequenceAgainstTime(Workspace& ws, int p, Canvas& canvas) {
     for (std::size_t k = 1; k < y.size(); ++k)
       run.Next(ColumnOf(t[k], x_low, s.x_scale, left), RowOf(y[k], s.y_low, s.y_scale, h));
   }
-  DrawMarkers(ws, p, canvas, Placement::kByTime);
+  DrawMarkers(ws, p, s, canvas, Placement::kByTime);
 }
 
-void DrawBurstMeasuresAgainstTime(Workspace& ws, int p, Canvas& canvas) {
+void LayOutBurstMeasuresAgainstTime(Workspace& ws, int p) {
+  Panel& pn = ws.panel(p);
+  const YRange yr = StandardYRange(pn, PlotHeight(ws, p));
+  pn.drawing_scale =
+      MakeDrawingScale(ws, p, PlotWidth(ws, p) / (ws.t1 - ws.t0), yr.scale, yr.low, yr.high);
+}
+
+void DrawBurstMeasuresAgainstTime(const Workspace& ws, int p, Canvas& canvas) {
   const Panel& pn = ws.panel(p);
   const int left = LeftMargin(ws);
   const int h = PlotHeight(ws, p);
-  const YRange yr = StandardYRange(pn, h);
-  SetDrawingScale(ws, p, PlotWidth(ws, p) / (ws.t1 - ws.t0), yr.scale, yr.low, yr.high);
   std::int32_t a = 0;
   while (a < pn.x_count && pn.x[a] < ws.t0) ++a;
   std::int32_t b = a;
   while (b < pn.x_count && pn.x[b] < ws.t1) ++b;
-  const DrawingScale s = ws.drawing_scale;
+  const DrawingScale& s = pn.drawing_scale;
   const Colour colour = GraphColour(ws, pn);
   DrawAxes(ws, p, canvas, ws.t0, ws.t1, s.y_low, s.y_high);
   const auto x = Entries(pn.x, a, b - 1);
@@ -180,10 +210,11 @@ void DrawBurstMeasuresAgainstTime(Workspace& ws, int p, Canvas& canvas) {
     run.Next(ColumnOf(x[k], ws.t0, s.x_scale, left), RowOf(y[k], s.y_low, s.y_scale, h));
 }
 
-void DrawMeanAndSD(Workspace& ws, int p, Canvas& canvas) {
+void LayOutMeanAndSD(Workspace& ws, int p) { ws.panel(p).drawing_scale = ScaleByIndex(ws, p); }
+
+void DrawMeanAndSD(const Workspace& ws, int p, Canvas& canvas) {
   const Panel& pn = ws.panel(p);
-  ScaleByIndex(ws, p);
-  const DrawingScale s = ws.drawing_scale;
+  const DrawingScale& s = pn.drawing_scale;
   DrawAxes(ws, p, canvas, pn.display_first, pn.display_last, s.y_low, s.y_high);
   const std::int32_t n = pn.y_count;
   const auto y = Entries(pn.y, 0, 2LL * n - 1);
@@ -204,11 +235,6 @@ void DrawMeanAndSD(Workspace& ws, int p, Canvas& canvas) {
   curve(spread, -1);
   curve(spread, 1);
   curve(colour, 0);
-}
-
-void StepLineStyle(Workspace& ws, int p) {
-  Panel& pn = ws.panel(p);
-  pn.line_style = (pn.line_style + 1) % 3;
 }
 
 }  // namespace qv

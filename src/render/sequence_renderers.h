@@ -7,23 +7,25 @@
 
 namespace qv {
 
-// Every renderer draws panel p from what the computation left in the panel
-// and rewrites the drawing scale first. They change panel state only where
-// named: a Y/n panel's Y maximum of 0 becomes 1, and the display limits of
-// the panels whose x range the renderer decides.
+// Each renderer comes with the layout that runs before it: the layout decides
+// the panel's drawing scale and changes panel state only where named (a Y/n
+// panel's Y maximum of 0 becomes 1, the display limits of the panels whose x
+// range it decides, the analysis range of the spike-indexed panels); the
+// renderer then draws from the workspace as it finds it.
 
 // Y/n: Y[i] against i, or the zoom window's part of the source panel.
-void DrawSequence(Workspace& ws, int p, Canvas& canvas);
+void LayOutSequence(Workspace& ws, int p);
+void DrawSequence(const Workspace& ws, int p, Canvas& canvas);
 // Y/t of interval sequences: Y[i] at the time of spike i.
-void DrawSequenceAgainstTime(Workspace& ws, int p, Canvas& canvas);
+void LayOutSequenceAgainstTime(Workspace& ws, int p);
+void DrawSequenceAgainstTime(const Workspace& ws, int p, Canvas& canvas);
 // Y/t of burst measures: Y[i] at the burst time X[i].
-void DrawBurstMeasuresAgainstTime(Workspace& ws, int p, Canvas& canvas);
+void LayOutBurstMeasuresAgainstTime(Workspace& ws, int p);
+void DrawBurstMeasuresAgainstTime(const Workspace& ws, int p, Canvas& canvas);
 // Averages: the mean curve Y[0..n-1] between mean - SD and mean + SD, the
 // SDs being stored after the means.
-void DrawMeanAndSD(Workspace& ws, int p, Canvas& canvas);
-
-// The double-click: points, line, steps, points again.
-void StepLineStyle(Workspace& ws, int p);
+void LayOutMeanAndSD(Workspace& ws, int p);
+void DrawMeanAndSD(const Workspace& ws, int p, Canvas& canvas);
 
 }  // namespace qv
 

@@ -53,8 +53,8 @@ class DrawAxesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ws_.panel(1).graph_type = 1;
-    ws_.drawing_scale.plot_width = 100;
-    ws_.drawing_scale.plot_height = 80;
+    ws_.panel(1).drawing_scale.plot_width = 100;
+    ws_.panel(1).drawing_scale.plot_height = 80;
     canvas_.SetTextPainter(&painter_);
   }
   Workspace& ws_ = test::LoadedWorkspace();
@@ -111,8 +111,8 @@ class AxisTitlesTest : public ::testing::Test {
     ws_.panel(1).height = height;
     canvas_ = RasterCanvas(width, height, ws_.background_colour);
     canvas_.SetTextPainter(&font_);
-    ws_.drawing_scale.plot_width = PlotWidth(ws_, 1);
-    ws_.drawing_scale.plot_height = PlotHeight(ws_, 1);
+    ws_.panel(1).drawing_scale.plot_width = PlotWidth(ws_, 1);
+    ws_.panel(1).drawing_scale.plot_height = PlotHeight(ws_, 1);
     DrawAxes(ws_, 1, canvas_, 0.0, 100.0, 0.0, 1.0);
   }
   Workspace& ws_ = test::LoadedWorkspace();

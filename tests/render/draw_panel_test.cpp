@@ -40,53 +40,53 @@ class DrawPanelTest : public ::testing::Test {
 
 TEST_F(DrawPanelTest, NothingIsDrawnBeforeAFileIsLoaded) {
   ws_.data_loaded = false;
-  DrawPanel(ws_, 1, canvas_, never_);
+  DrawPanel(ws_, 1, LayOutPanel(ws_, 1), canvas_, never_);
   EXPECT_EQ(test::CountDrawn(canvas_, ws_.background_colour), 0);
   EXPECT_TRUE(painter_.texts.empty());
 }
 
 TEST_F(DrawPanelTest, FailedComputationShowsTheMessageOnceAndClearsTheFailure) {
   ws_.calculation_succeeded = false;
-  DrawPanel(ws_, 1, canvas_, never_);
+  DrawPanel(ws_, 1, LayOutPanel(ws_, 1), canvas_, never_);
   ASSERT_EQ(painter_.texts.size(), 1u);
   EXPECT_EQ(painter_.texts[0], "2,2 Cannot calculate. Check graph resolution.");
   EXPECT_TRUE(ws_.calculation_succeeded);
   EXPECT_EQ(test::CountColour(canvas_, kBlue), 0);  // no graph
 
   ws_.calculation_succeeded = false;
-  DrawPanel(ws_, 1, canvas_, rarely_);
+  DrawPanel(ws_, 1, LayOutPanel(ws_, 1), canvas_, rarely_);
   EXPECT_EQ(painter_.texts.back(), "2,2 No, you do not want that!");
 
-  DrawPanel(ws_, 1, canvas_, rarely_);  // the next paint shows the graph again
+  DrawPanel(ws_, 1, LayOutPanel(ws_, 1), canvas_, rarely_);  // the next paint shows the graph again
   EXPECT_GT(test::CountColour(canvas_, kBlue), 0);
 }
 
 TEST_F(DrawPanelTest, EmptyPanelsDrawNothing) {
   ws_.panel(1).y_count = 0;
-  DrawPanel(ws_, 1, canvas_, never_);
+  DrawPanel(ws_, 1, LayOutPanel(ws_, 1), canvas_, never_);
   ws_.panel(1).y_count = 3;
   ws_.panel(1).graph_type = 0;
-  DrawPanel(ws_, 1, canvas_, never_);
+  DrawPanel(ws_, 1, LayOutPanel(ws_, 1), canvas_, never_);
   ws_.panel(1).graph_type = 30;
   ws_.panel(1).plot_type = 13;  // no renderer draws density graphs against time
-  DrawPanel(ws_, 1, canvas_, never_);
+  DrawPanel(ws_, 1, LayOutPanel(ws_, 1), canvas_, never_);
   EXPECT_EQ(test::CountDrawn(canvas_, ws_.background_colour), 0);
 
   // A spike raster needs no series: its axes appear.
   ws_.panel(1).graph_type = 70;
   ws_.panel(1).plot_type = 10;
   ws_.panel(1).y_count = 0;
-  DrawPanel(ws_, 1, canvas_, never_);
+  DrawPanel(ws_, 1, LayOutPanel(ws_, 1), canvas_, never_);
   EXPECT_GT(test::CountDrawn(canvas_, ws_.background_colour), 0);
 }
 
 TEST_F(DrawPanelTest, FullPanelShowsTheActiveZoomWindowInNotXor) {
   ws_.options.show_axes = false;  // nothing but the points under the window
   RasterCanvas plain(130, 100, ws_.background_colour);
-  DrawPanel(ws_, 1, plain, never_);
+  DrawPanel(ws_, 1, LayOutPanel(ws_, 1), plain, never_);
   ws_.panel(5).zoom_active = true;
   ws_.panel(5).zoom = {60, 10, 90, 50, 0, 0};
-  DrawPanel(ws_, 1, canvas_, never_);
+  DrawPanel(ws_, 1, LayOutPanel(ws_, 1), canvas_, never_);
   const Colour inverted = ~ws_.background_colour & 0xFFFFFF;
   EXPECT_EQ(test::CountColour(canvas_, inverted, 60, 10, 89, 10), 30);
   EXPECT_EQ(test::CountColour(canvas_, inverted, 60, 10, 60, 49), 40);
@@ -105,7 +105,7 @@ TEST_F(DrawPanelTest, ZoomedReturnMapDrawsAfterTheMarginsGrew) {
   zoomed.zoom_active = true;
   zoomed.zoom = {31, 10, 96, 50, 0, 0};
   ws_.panel_text = {6, 12};
-  EXPECT_NO_THROW(DrawPanel(ws_, 5, canvas_, never_));
+  EXPECT_NO_THROW(DrawPanel(ws_, 5, LayOutPanel(ws_, 5), canvas_, never_));
   // Points inside the plot, right of the y axis and above the x axis.
   const int left = LeftMargin(ws_) + 1, bottom = PlotHeight(ws_, 5) - 1;
   EXPECT_LT(test::CountColour(canvas_, ws_.background_colour, left, 0, 129, bottom),

@@ -68,6 +68,7 @@ class ColourMapTest : public ::testing::Test {
 
 TEST_F(ColourMapTest, CellsOverlapByOnePixelAndLeaveNoGaps) {
   RasterCanvas canvas = test::PanelCanvas(ws_, 6);
+  LayOutColourMap(ws_, 6);
   DrawColourMap(ws_, 6, canvas);
   EXPECT_EQ(test::CountColour(canvas, ws_.background_colour, 1, 0, 129, 99), 0);
   EXPECT_EQ(test::CountColour(canvas, ws_.background_colour, 0, 0, 0, 99), 100);
@@ -86,6 +87,7 @@ TEST_F(ColourMapTest, CellsOverlapByOnePixelAndLeaveNoGaps) {
 TEST_F(ColourMapTest, NegativeCellsDrawAtLevelZero) {
   ws_.panel(6).ColourMap().set(1, 1, -3.0f);
   RasterCanvas canvas = test::PanelCanvas(ws_, 6);
+  LayOutColourMap(ws_, 6);
   DrawColourMap(ws_, 6, canvas);
   EXPECT_EQ(canvas.Pixel(60, 50), ws_.colour_palette[0]);
 }
@@ -107,6 +109,7 @@ TEST(SpectrogramTest, AllZeroCellsShowTheAxesAlone) {
   for (int i = 0; i < 50; ++i)
     for (int j = 0; j < 80; ++j) m.set(i, j, 0.0f);
   RasterCanvas canvas = test::PanelCanvas(ws, 8);
+  LayOutSpectrogram(ws, 8);
   DrawSpectrogram(ws, 8, canvas);
   EXPECT_DOUBLE_EQ(pn.display_last, 10.0);
   EXPECT_GT(test::CountColour(canvas, kMaroon), 0);
@@ -114,6 +117,7 @@ TEST(SpectrogramTest, AllZeroCellsShowTheAxesAlone) {
 
   m.set(20, 40, 2.0f);
   RasterCanvas one = test::PanelCanvas(ws, 8);
+  LayOutSpectrogram(ws, 8);
   DrawSpectrogram(ws, 8, one);
   EXPECT_GT(test::CountColour(one, kBlack), 7000);
   // Window 20, bin 40 spans columns 70..72 and rows 39..40; the next window
@@ -130,6 +134,7 @@ TEST(ReturnMap3DTest, TwelveStepsBringTheFrameBackAndAnEmptyRangeShowsTheFrameAl
   pn.plot_type = 3;
   test::SetSeries(pn, {5.0, 5.0, 5.0, 5.0, 5.0});  // lo = hi: no scale
   RasterCanvas start = test::PanelCanvas(ws, 3);
+  LayOut3DReturnMap(ws, 3);
   Draw3DReturnMap(ws, 3, 1, start);
   EXPECT_GT(test::CountColour(start, kBlack), 100);
   EXPECT_EQ(test::CountDrawn(start, ws.background_colour), test::CountColour(start, kBlack));
@@ -138,11 +143,13 @@ TEST(ReturnMap3DTest, TwelveStepsBringTheFrameBackAndAnEmptyRangeShowsTheFrameAl
   RotateReturnMapRight(pn);
   RotateReturnMapRight(pn);
   RasterCanvas turned = test::PanelCanvas(ws, 3);
+  LayOut3DReturnMap(ws, 3);
   Draw3DReturnMap(ws, 3, 1, turned);
   EXPECT_NE(turned.pixels(), start.pixels());
   for (int i = 3; i < 12; ++i) RotateReturnMapRight(pn);
   EXPECT_EQ(pn.rotation_step, 0);
   RasterCanvas back = test::PanelCanvas(ws, 3);
+  LayOut3DReturnMap(ws, 3);
   Draw3DReturnMap(ws, 3, 1, back);
   EXPECT_EQ(back.pixels(), start.pixels());
   RotateReturnMapLeft(pn);
@@ -151,6 +158,7 @@ TEST(ReturnMap3DTest, TwelveStepsBringTheFrameBackAndAnEmptyRangeShowsTheFrameAl
   test::SetSeries(pn, {0.0, 0.0, 1.0, 2.0, 3.0, 2.0, 1.0});
   pn.rotation_step = 0;
   RasterCanvas drawn = test::PanelCanvas(ws, 3);
+  LayOut3DReturnMap(ws, 3);
   Draw3DReturnMap(ws, 3, 1, drawn);
   EXPECT_GT(test::CountColour(drawn, kGreen), 0);
 }
@@ -164,12 +172,14 @@ TEST(SymbolicMapTest, RisingSeriesSitInTheLowerLeftCornerFallingOnesNearTheUpper
   pn.y_count = 40;
   for (int i = 0; i < 40; ++i) pn.y[i] = i;
   RasterCanvas rising = test::PanelCanvas(ws, 2);
+  LayOutSymbolicMap(ws, 2);
   DrawSymbolicMap(ws, 2, rising);
   EXPECT_EQ(rising.Pixel(30, 80), kGreen);
   EXPECT_EQ(test::CountColour(rising, kGreen), 1);
 
   for (int i = 0; i < 40; ++i) pn.y[i] = 40 - i;
   RasterCanvas falling = test::PanelCanvas(ws, 2);
+  LayOutSymbolicMap(ws, 2);
   DrawSymbolicMap(ws, 2, falling);
   EXPECT_EQ(falling.Pixel(129, 1), kGreen);  // x and y = 1 - 2^-16
   EXPECT_EQ(falling.Pixel(30, 80), ws.axis_colour);

@@ -27,7 +27,7 @@ class OverlayTest : public ::testing::Test {
     pn.y_count = 101;
     pn.y_min = 0.0;
     pn.y_max = 1.0;
-    ScaleByIndex(ws_, 3);
+    scale_ = ScaleByIndex(ws_, 3);
     Channel& ch = ws_.channel(1);
     ch.marker_count = 3;
     ch.marker(1).time = 2.5;
@@ -36,17 +36,18 @@ class OverlayTest : public ::testing::Test {
   }
   Workspace& ws_ = test::LoadedWorkspace();
   const Colour bg_ = ws_.background_colour;
+  DrawingScale scale_;  // panel 3's, by index
 };
 
 TEST_F(OverlayTest, MarkerDrawnTwiceLeavesThePanelAsItWas) {
   RasterCanvas canvas = test::PanelCanvas(ws_, 3);
   for (int x = 30; x < 130; ++x) canvas.SetPixel(x, 40 + x % 7, kGreen);
   const std::vector<std::uint32_t> before = canvas.pixels();
-  DrawMarkerAtTime(ws_, 3, canvas, 1);
+  DrawMarkerAtTime(ws_, 3, scale_, canvas, 1);
   EXPECT_EQ(canvas.Pixel(55, 20), NotXor(kRed, bg_));
   EXPECT_EQ(test::CountColour(canvas, NotXor(kRed, bg_), 55, 0, 55, 99),
             80 - 1);  // rows 1..80, less data
-  DrawMarkerAtTime(ws_, 3, canvas, 1);
+  DrawMarkerAtTime(ws_, 3, scale_, canvas, 1);
   EXPECT_EQ(canvas.pixels(), before);
 }
 
@@ -65,7 +66,7 @@ TEST_F(OverlayTest, NarrowSectionIsOneLineAndWideOneARectangle) {
   ch.section(1) = {2.5, 2.51};
   ch.section(2) = {6.0, 8.0};
   RasterCanvas canvas = test::PanelCanvas(ws_, 3);
-  DrawGrayedSections(ws_, 3, canvas, Placement::kByTime);
+  DrawGrayedSections(ws_, 3, scale_, canvas, Placement::kByTime);
   const Colour outline = NotXor(0x808080, bg_);
   EXPECT_EQ(test::CountColour(canvas, outline, 55, 0, 55, 99), 80);
   EXPECT_EQ(test::CountColour(canvas, outline, 54, 0, 56, 99), 80);
@@ -73,11 +74,11 @@ TEST_F(OverlayTest, NarrowSectionIsOneLineAndWideOneARectangle) {
   EXPECT_EQ(test::CountColour(canvas, outline, 90, 0, 109, 79), 2 * 20 + 2 * 78);
   EXPECT_EQ(test::CountColour(canvas, NotXor(0xC0C0C0, bg_), 91, 1, 108, 78), 18 * 78);
   EXPECT_EQ(canvas.Pixel(110, 40), bg_);
-  DrawGrayedSections(ws_, 3, canvas, Placement::kByTime);
+  DrawGrayedSections(ws_, 3, scale_, canvas, Placement::kByTime);
   EXPECT_EQ(test::CountDrawn(canvas, bg_), 0);
 
   ws_.options.hide_grayed = true;
-  DrawGrayedSections(ws_, 3, canvas, Placement::kByTime);
+  DrawGrayedSections(ws_, 3, scale_, canvas, Placement::kByTime);
   EXPECT_EQ(test::CountDrawn(canvas, bg_), 0);
 }
 
@@ -88,7 +89,7 @@ TEST_F(OverlayTest, SectionReachingPastThePlotIsCutAtItsEdges) {
   ch.section(2) = {8.0, 50.0};   // ends after it: columns 110..129
   ch.section(3) = {-5.0, -2.0};  // lies wholly before it
   RasterCanvas canvas = test::PanelCanvas(ws_, 3);
-  DrawGrayedSections(ws_, 3, canvas, Placement::kByTime);
+  DrawGrayedSections(ws_, 3, scale_, canvas, Placement::kByTime);
   const Colour outline = NotXor(0x808080, bg_);
   const Colour interior = NotXor(0xC0C0C0, bg_);
   EXPECT_EQ(test::CountColour(canvas, outline, 30, 0, 30, 79), 80);
@@ -97,7 +98,7 @@ TEST_F(OverlayTest, SectionReachingPastThePlotIsCutAtItsEdges) {
   EXPECT_EQ(test::CountColour(canvas, outline, 110, 0, 110, 79), 80);
   EXPECT_EQ(test::CountColour(canvas, outline, 129, 0, 129, 79), 80);
   EXPECT_EQ(test::CountColour(canvas, bg_, 0, 0, 29, 99), 30 * 100);
-  DrawGrayedSections(ws_, 3, canvas, Placement::kByTime);
+  DrawGrayedSections(ws_, 3, scale_, canvas, Placement::kByTime);
   EXPECT_EQ(test::CountDrawn(canvas, bg_), 0);
 }
 
@@ -106,11 +107,11 @@ TEST_F(OverlayTest, MarkerAtTheWindowStartOfATimePanelSitsOnTheYAxis) {
   Panel& pn = ws_.panel(1);
   pn.graph_type = 1;
   pn.plot_type = 13;
-  ScaleByTime(ws_, 1);
+  const DrawingScale s = ScaleByTime(ws_, 1);
   RasterCanvas canvas = test::PanelCanvas(ws_, 1);
-  DrawMarkerAtTime(ws_, 1, canvas, 1);
+  DrawMarkerAtTime(ws_, 1, s, canvas, 1);
   EXPECT_EQ(test::CountColour(canvas, NotXor(kRed, bg_), 30, 1, 30, 80), 80);
-  DrawMarkerAtTime(ws_, 1, canvas, 2);  // 2.5 s later: 100 / 7.5 pixels per second
+  DrawMarkerAtTime(ws_, 1, s, canvas, 2);  // 2.5 s later: 100 / 7.5 pixels per second
   EXPECT_EQ(canvas.Pixel(63, 40), NotXor(ws_.graph_colours[1][13], bg_));
 }
 
@@ -123,12 +124,12 @@ TEST_F(OverlayTest, MarkersBySpikeUseTheSpikeIndexOrTheRunningIntervalSum) {
   pn.plot_type = 1;
   pn.y_count = 11;
   for (int i = 0; i < 11; ++i) pn.y[i] = 0.5;  // intervals of 0.5 s for the sum
-  ScaleByIndex(ws_, 2);                        // 10 pixels per index
+  const DrawingScale s = ScaleByIndex(ws_, 2);  // 10 pixels per index
   RasterCanvas canvas = test::PanelCanvas(ws_, 2);
-  DrawMarkerAtSpike(ws_, 2, canvas, 1);  // 2.5 s: spike 3
+  DrawMarkerAtSpike(ws_, 2, s, canvas, 1);  // 2.5 s: spike 3
   EXPECT_EQ(canvas.Pixel(60, 40), NotXor(kRed, bg_));
   ws_.params.burst_position = 1;
-  DrawMarkerAtSpike(ws_, 2, canvas, 1);  // 0.5 x (b + 1) reaches 2.5 at b = 4
+  DrawMarkerAtSpike(ws_, 2, s, canvas, 1);  // 0.5 x (b + 1) reaches 2.5 at b = 4
   EXPECT_EQ(canvas.Pixel(70, 40), NotXor(kRed, bg_));
   EXPECT_EQ(canvas.Pixel(60, 40), NotXor(kRed, bg_));
 }

@@ -176,7 +176,7 @@ TEST_F(PicturesTest, RepresentativePanelsReadBackAsDrawn) {
   for (const auto& [p, name] : panels) {
     RasterCanvas canvas = test::PanelCanvas(ws_, p);
     canvas.SetTextPainter(&painter_);
-    DrawPanel(ws_, p, canvas, [] { return 0.5; });
+    DrawPanel(ws_, p, LayOutPanel(ws_, p), canvas, [] { return 0.5; });
     EXPECT_GT(test::CountDrawn(canvas, ws_.background_colour), 1000) << name;
     const std::vector<std::uint8_t> png = EncodePng(canvas);
     int w = 0, h = 0;

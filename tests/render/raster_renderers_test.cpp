@@ -45,6 +45,7 @@ TEST_P(RasterRows, FitEveryTrialIntoThePlot) {
   pn.plot_type = pt::kSpikeScatter;
   pn.y_count = ch.spikes.count;
   RasterCanvas canvas = test::PanelCanvas(ws, 1);
+  LayOutSpikeRaster(ws, 1);
   DrawSpikeRaster(ws, 1, canvas);
 
   const int h = PlotHeight(ws, 1);

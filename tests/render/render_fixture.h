@@ -101,10 +101,10 @@ inline Workspace& LoadedWorkspace() {
     p.width = 130;
     p.height = 100;
     p.burst_bars = BurstBarStatistics{};
+    p.drawing_scale = DrawingScale{};
   }
   for (Channel& c : ws->channels) c.trial_count = 0;
   ws->colour_level_count = 32;
-  ws->drawing_scale = DrawingScale{};
   return *ws;
 }
 

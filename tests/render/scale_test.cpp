@@ -32,17 +32,17 @@ TEST(ScaleTest, IndexScalePutsTheLastPointOnTheRightEdge) {
   Workspace& ws = test::LoadedWorkspace();
   Panel& pn = ws.panel(2);
   test::SetSeries(pn, {1.0, 2.0});
-  ScaleByIndex(ws, 2);
-  EXPECT_EQ(ws.drawing_scale.x_scale, 100.0);  // fewer than 3 points: W itself
-  EXPECT_EQ(ws.drawing_scale.plot_width, 100);
-  EXPECT_EQ(ws.drawing_scale.plot_height, 80);
+  DrawingScale s = ScaleByIndex(ws, 2);
+  EXPECT_EQ(s.x_scale, 100.0);  // fewer than 3 points: W itself
+  EXPECT_EQ(s.plot_width, 100);
+  EXPECT_EQ(s.plot_height, 80);
   test::SetSeries(pn, {1.0, 2.0, 3.0, 4.0, 5.0});
-  ScaleByIndex(ws, 2);
-  EXPECT_EQ(ColumnOf(4.0, 0.0, ws.drawing_scale.x_scale, LeftMargin(ws)), 130);
+  s = ScaleByIndex(ws, 2);
+  EXPECT_EQ(ColumnOf(4.0, 0.0, s.x_scale, LeftMargin(ws)), 130);
   ws.options.show_axes = false;
-  ScaleByIndex(ws, 2);
-  EXPECT_EQ(ws.drawing_scale.plot_width, 129);
-  EXPECT_EQ(ws.drawing_scale.plot_height, 99);
+  s = ScaleByIndex(ws, 2);
+  EXPECT_EQ(s.plot_width, 129);
+  EXPECT_EQ(s.plot_height, 99);
 }
 
 TEST(ScaleTest, PixelsAreFlooredTowardsMinusInfinity) {
@@ -77,7 +77,7 @@ TEST(ScaleTest, ZoomWindowBecomesIndexValueAndTimeRanges) {
   const IndexRange r = ZoomIndexRange(ws, 1);
   EXPECT_EQ(r.first, 2);
   EXPECT_EQ(r.last, 6);
-  EXPECT_EQ(ws.drawing_scale.x_scale, 10.0);  // the full panel's scale is left behind
+  EXPECT_EQ(ScaleByIndex(ws, 1).x_scale, 10.0);  // on the full panel's scale
 
   // y range 0 .. 10.2 over 80 rows: row r has the value (80 - r) * 10.2 / 80.
   const ValueRange v = ZoomValueRange(ws, 1);

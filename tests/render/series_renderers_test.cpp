@@ -28,9 +28,11 @@ TEST_F(SequenceTest, DoublePixelsAreBlocksExtendingRightAndUp) {
   Panel& pn = ws_.panel(1);
   test::SetSeries(pn, {0.0, 5.0, 10.0});
   RasterCanvas single = test::PanelCanvas(ws_, 1);
+  LayOutSequence(ws_, 1);
   DrawSequence(ws_, 1, single);
   ws_.options.double_pixel = true;
   RasterCanvas doubled = test::PanelCanvas(ws_, 1);
+  LayOutSequence(ws_, 1);
   DrawSequence(ws_, 1, doubled);
   // Point 1 at column 30 + 50, row 80 - floor(5 x 80 / 10.2) = 41; point 2
   // lies on the right edge (column 130), outside the canvas.
@@ -47,10 +49,11 @@ TEST_F(SequenceTest, ZoomedPanelDrawsTheIndexAndValueRangeOfItsWindow) {
   z.zoom_active = true;
   z.zoom = {55, 20, 96, 60, 0, 0};  // indices 2..6, values 2.55 .. 7.65
   RasterCanvas canvas = test::PanelCanvas(ws_, 5);
+  LayOutSequence(ws_, 5);
   DrawSequence(ws_, 5, canvas);
   EXPECT_EQ(z.display_first, 2.0);
   EXPECT_EQ(z.display_last, 6.0);
-  EXPECT_EQ(ws_.drawing_scale.x_scale, 25.0);
+  EXPECT_EQ(z.drawing_scale.x_scale, 25.0);
   // Index 2 lies below the value range: its first pixel sits on the x axis.
   EXPECT_EQ(canvas.Pixel(30, 80), kBlue);
   EXPECT_EQ(canvas.Pixel(55, 73), kBlue);
@@ -66,6 +69,7 @@ TEST_F(SequenceTest, ZoomedPanelWithASingleIndexDrawsNothing) {
   z.zoom_active = true;
   z.zoom = {55, 20, 58, 60, 0, 0};  // first = last = 2
   RasterCanvas canvas = test::PanelCanvas(ws_, 5);
+  LayOutSequence(ws_, 5);
   DrawSequence(ws_, 5, canvas);
   EXPECT_EQ(test::CountDrawn(canvas, ws_.background_colour), 0);
   EXPECT_EQ(z.display_first, 2.0);
@@ -80,6 +84,7 @@ TEST_F(SequenceTest, ConnectedLinesPutValuesBelowTheRangeOnTheAxis) {
   z.zoom_active = true;
   z.zoom = {55, 40, 96, 60, 0, 0};  // indices 2..6, values 2.55 .. 5.1: index 2 lies below
   RasterCanvas canvas = test::PanelCanvas(ws_, 5);
+  LayOutSequence(ws_, 5);
   DrawSequence(ws_, 5, canvas);
   EXPECT_EQ(canvas.Pixel(30, 80), kBlue);
   EXPECT_EQ(canvas.Pixel(55, 66), kBlue);
@@ -98,6 +103,7 @@ TEST(HistogramTest, LastBarLiesPastTheEdgeAndIsCut) {
   test::SetSeries(pn, {1.0, 1.0, 1.0, 5.0});
   pn.y_min = 0.0;  // histogram ranges include zero
   RasterCanvas canvas = test::PanelCanvas(ws, 2);
+  LayOutHistogram(ws, 2);
   DrawHistogram(ws, 2, canvas);
   // Bins are 100 / 3 pixels wide; bin 2 reaches the edge, bin 3 starts
   // beyond it, so its tall bar does not show at all.

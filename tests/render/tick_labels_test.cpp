@@ -69,8 +69,8 @@ class TickLabelTest : public ::testing::TestWithParam<TickCase> {
     ws_.panel(1).graph_type = 3;
     ws_.panel(1).width = c.width;
     ws_.panel(1).height = c.height;
-    ws_.drawing_scale.plot_width = PlotWidth(ws_, 1);
-    ws_.drawing_scale.plot_height = PlotHeight(ws_, 1);
+    ws_.panel(1).drawing_scale.plot_width = PlotWidth(ws_, 1);
+    ws_.panel(1).drawing_scale.plot_height = PlotHeight(ws_, 1);
   }
   void TearDown() override { ws_.panel_text = {}; }
 
@@ -147,8 +147,8 @@ TEST(TickLabelStyleTest, StepsCoarsenAlongOneTwoFive) {
 // the tick step rule, so the pictures of tests and GIF frames do not change.
 TEST(TickLayoutTest, CanvasWithoutTextKeepsTheRuleStep) {
   Workspace& ws = test::LoadedWorkspace();
-  ws.drawing_scale.plot_width = 100;
-  ws.drawing_scale.plot_height = 80;
+  ws.panel(1).drawing_scale.plot_width = 100;
+  ws.panel(1).drawing_scale.plot_height = 80;
   RasterCanvas canvas(130, 100, kWhite);
   const std::vector<AxisTick> ticks = LayOutTicks(ws, 1, canvas, true, -0.95, 0.95);
   ASSERT_EQ(ticks.size(), 9u);  // -0.8, -0.6, ..., 0.8: 8.9 pixels apart

@@ -74,8 +74,8 @@ TEST(QtTextPainter, TickLabelsFitWithTheRealFonts) {
       Panel& pn = ws->panel(1);
       pn.width = a.width;
       pn.height = a.height;
-      ws->drawing_scale.plot_width = PlotWidth(*ws, 1);
-      ws->drawing_scale.plot_height = PlotHeight(*ws, 1);
+      pn.drawing_scale.plot_width = PlotWidth(*ws, 1);
+      pn.drawing_scale.plot_height = PlotHeight(*ws, 1);
       RasterCanvas canvas(a.width, a.height, kWhite);
       canvas.SetTextPainter(&text);
       const std::vector<AxisTick> ticks = LayOutTicks(*ws, 1, canvas, a.vertical, a.low, a.high);

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "app/app_fixture.h"
+#include "app/paint_panel.h"
+#include "render/raster_canvas.h"
 #include "render/scale.h"
 
 namespace qv {
@@ -77,6 +79,30 @@ TEST_F(HistogramRange, OtherGraphTypeThanTheFullPanelClearsTheList) {
   ShowHistogramRange(app, 5);
   EXPECT_EQ(view.statistics.labels[3], "Mean");
   EXPECT_EQ(view.statistics.values[0], "--");
+}
+
+// Panels keep their own drawing scales: painting another panel after the
+// histogram must not move the histogram's bins under its cursors.
+TEST_F(HistogramRange, ReadoutKeepsItsPanelsScaleAfterAnotherPanelPainted) {
+  Panel& other = panel(6);
+  other.graph_type = 1;
+  other.plot_type = 4;
+  other.y_count = 11;  // ten times as wide bins as panel 5's
+  for (int b = 0; b < 11; ++b) other.y[b] = 1.0;
+  other.y_min = 0.0;
+  other.y_max = 1.0;
+  RasterCanvas histogram(panel(5).width, panel(5).height, kWhite);
+  PaintPanel(app, 5, histogram);
+  RasterCanvas painted_last(other.width, other.height, kWhite);
+  PaintPanel(app, 6, painted_last);
+
+  EXPECT_EQ(BinAtColumn(ws(), 5, Column(20)), 20);
+  EXPECT_EQ(BinAtColumn(ws(), 6, Column(20)), 2);
+  EXPECT_DOUBLE_EQ(panel(5).drawing_scale.x_scale, w / 100.0);
+  EXPECT_DOUBLE_EQ(panel(6).drawing_scale.x_scale, w / 10.0);
+  ShowHistogramRange(app, 5);
+  EXPECT_EQ(ws().statistics[stat::kN], 4.0);
+  EXPECT_DOUBLE_EQ(ws().statistics[stat::kMax], 0.020);
 }
 
 TEST_F(RangeReadouts, ReturnMapCountsThePointsInsideTheCursorRectangle) {

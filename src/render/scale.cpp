@@ -40,14 +40,21 @@ DrawingScale ScaleByTime(const Workspace& ws, int p) {
   return MakeDrawingScale(ws, p, PlotWidth(ws, p) / (ws.t1 - ws.t0), y.scale, y.low, y.high);
 }
 
+namespace {
+
+// Pixels from the left edge of the plot to that of the zoom window. A window
+// drawn before the margins grew (a larger panel font, axis titles switched
+// on, pictures written in their own font) may start left of the plot now; it
+// starts at the plot's edge then, never before the first point.
+int ZoomStartInPlot(const ZoomWindow& z, int left) { return std::max(z.left - left, 0); }
+
+}  // namespace
+
 IndexRange ZoomIndexRange(const Workspace& ws, int full_panel) {
   const double s = ScaleByIndex(ws, full_panel).x_scale;
   const ZoomWindow& z = ZoomWindowOf(ws, full_panel);
   const int left = LeftMargin(ws);
-  // A zoom window drawn before the margins grew (a larger panel font, axis
-  // titles switched on) may start left of the plot now; it starts at its
-  // first point then, never before it.
-  return {std::max(FloorToInt((z.left - left) / static_cast<long double>(s)), 0),
+  return {FloorToInt(ZoomStartInPlot(z, left) / static_cast<long double>(s)),
           FloorToInt((z.right - left) / static_cast<long double>(s))};
 }
 
@@ -57,7 +64,7 @@ SpikeTimeRange ZoomTimeRange(const Workspace& ws, int full_panel) {
   const int left = LeftMargin(ws);
   const double span = ws.t1 - ws.t0;
   SpikeTimeRange r;
-  r.t_first = span * (z.left - left) / w + ws.t0;
+  r.t_first = span * ZoomStartInPlot(z, left) / w + ws.t0;
   r.t_last = span * (z.right - left) / w + ws.t0;
   const SpikeTrain& spikes = ws.channel(ws.panel(full_panel).c0).spikes;
   const std::int32_t n = spikes.count;
@@ -82,7 +89,7 @@ TimeRange ZoomRasterRange(const Workspace& ws, int zoomed_panel) {
   const double e = ws.channel(ws.panel(k).c0).end_time;
   const double w = PlotWidth(ws, k);
   const int left = LeftMargin(ws);
-  return {(z.left - left) * 1.02 * e / w, (z.right - left) * 1.02 * e / w};
+  return {ZoomStartInPlot(z, left) * 1.02 * e / w, (z.right - left) * 1.02 * e / w};
 }
 
 TrialRange ZoomTrialRange(const Workspace& ws, int zoomed_panel) {

@@ -64,6 +64,11 @@ TEST(ScaleTest, ZoomWindowLeftOfGrownMarginStartsAtTheFirstPoint) {
   const IndexRange r = ZoomIndexRange(ws, 1);
   EXPECT_EQ(r.first, 0);
   EXPECT_EQ(r.last, 6);  // (96 - 43) px at 8.7 px per point
+  ws.t0 = 0.0;
+  ws.t1 = 10.0;
+  EXPECT_EQ(ZoomTimeRange(ws, 1).t_first, 0.0);
+  ws.channel(ws.panel(1).c0).end_time = 10.0;
+  EXPECT_EQ(ZoomRasterRange(ws, 5).first, 0.0);
   ws.panel_text = {};
 }
 

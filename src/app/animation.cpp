@@ -367,8 +367,7 @@ int SweepFrameCount(const Workspace& ws, int s, const SweepGeometry& g) {
 bool SweepLinked(const Workspace& ws, int s) {
   if (!ws.options.zoom_windows_linked) return false;
   const int a = ws.panel(s).graph_type, b = ws.panel(PartnerPanel(s)).graph_type;
-  return a == b || (IsOneOf(a, {70, 71}) && IsOneOf(b, {70, 71})) ||
-         (IsOneOf(a, {1, 3, 19}) && IsOneOf(b, {1, 3, 19}));
+  return LinkableGraphTypes(a, b);
 }
 
 std::string AnimationFilePath(const std::string& folder, int z) {

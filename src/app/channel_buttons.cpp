@@ -17,7 +17,9 @@ void PressChannelButton(Application& app, int row, int n) {
   Panel& pn = ws.panel(p);
   if (n < 1 || n > ws.channel_count || (row == 1 && !C1RowUsable(pn))) return;
   const int g = pn.graph_type;
-  const bool couple_yn = IsOneOf(g, {30, 40, 47, 63}) && pn.plot_type == pt::kYn;
+  const bool couple_yn =
+      IsOneOf(g, {gt::kSdf, gt::kSdd, gt::kVoltageTrace, gt::kFrequencyFromDensity}) &&
+      pn.plot_type == pt::kYn;
   const bool couple_maps =
       g == gt::kSdf && IsOneOf(pn.plot_type, {pt::kReturnMap2D, pt::kColourMap, pt::kY1Y0});
   if (row == 0) {

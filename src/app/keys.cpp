@@ -62,7 +62,10 @@ void BurstThresholdFromCursor(Application& app) {
   const int c = pn.c0;
   ws.channel(c).burst_threshold =
       q.isi_histogram_min + i * (pn.standard_bin ? q.isi_histogram_bin : q.isi_histogram_step);
-  RecomputeWhere(app, [c](const Panel& x) { return IsWithin(x.graph_type, 50, 67) && x.c0 == c; });
+  // The burst graphs of the channel, the phase response aside.
+  RecomputeWhere(app, [c](const Panel& x) {
+    return IsWithin(x.graph_type, gt::kBurstCyclePeriod, gt::kBurstBarPlot) && x.c0 == c;
+  });
 }
 
 void NextDdfBlockLength(Application& app) {

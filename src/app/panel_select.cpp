@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "analysis/spectra.h"
 #include "analysis/statistics.h"
 #include "app/application.h"
 #include "app/availability.h"
@@ -117,9 +118,10 @@ void ShowSelectionState(Application& app) {
   s.Merge(SelectionControls(ws));
   app.view().ApplyControlStates(s);
   if (!ws.options.show_cursors || p < 5 || !ws.data_loaded) return;
-  if (pn.graph_type == gt::kSdfFourier && IsOneOf(pn.fourier_mode, {1, 2}))
+  if (pn.graph_type == gt::kSdfFourier &&
+      IsOneOf(pn.fourier_mode, {fourier_mode::kAmplitude, fourier_mode::kPower}))
     ShowSpectrumRange(app, p);
-  else if (IsOneOf(pn.graph_type, {1, 3, 19}) && pn.plot_type == pt::kHistogram)
+  else if (IsIntervalTimeSeries(pn.graph_type) && pn.plot_type == pt::kHistogram)
     ShowHistogramRange(app, p);
 }
 

@@ -11,14 +11,20 @@ namespace qv {
 
 int PartnerPanel(int k) { return k % 2 == 1 ? k + 1 : k - 1; }
 
+bool LinkableGraphTypes(int a, int b) {
+  auto trials = [](int g) {
+    return g == gt::kPostStimulusScatter || g == gt::kPostStimulusDensity;
+  };
+  return a == b || (trials(a) && trials(b)) || (IsIntervalTimeSeries(a) && IsIntervalTimeSeries(b));
+}
+
 bool ZoomWindowsLinked(const Workspace& ws, int k) {
   if (!ws.options.zoom_windows_linked) return false;
   const Panel& a = ws.panel(k);
   const Panel& b = ws.panel(PartnerPanel(k));
   const int ga = a.graph_type, gb = b.graph_type;
-  if (IsOneOf(ga, {1, 19}) && a.plot_type != b.plot_type) return false;
-  return ga == gb || (IsOneOf(ga, {70, 71}) && IsOneOf(gb, {70, 71})) ||
-         (IsOneOf(ga, {1, 3, 19}) && IsOneOf(gb, {1, 3, 19}));
+  if (IsOneOf(ga, {gt::kIsi, gt::kIsiInst}) && a.plot_type != b.plot_type) return false;
+  return LinkableGraphTypes(ga, gb);
 }
 
 bool DrawZoomWindow(Application& app, int k, int x0, int y0, int x1, int y1) {

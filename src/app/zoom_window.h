@@ -10,6 +10,11 @@ struct Workspace;
 // Panels 1 and 2 are partners, and so are 3 and 4.
 int PartnerPanel(int k);
 
+// Whether partners showing graph types a and b can share a zoom window: the
+// same graph type, or both a post-stimulus scatter or density, or both one
+// of ISI, ISI Deviation and ISIINST.
+bool LinkableGraphTypes(int a, int b);
+
 // Whether the window of full panel k takes its partner's along: "Zoom
 // windows linked" is on and both show the same graph type, or both a
 // post-stimulus scatter or density, or both one of ISI, ISI Deviation and

@@ -70,7 +70,9 @@ void Paste(const ScreenPicture& from, ScreenPicture& to, int left, int top) {
 ScreenPicture ComposedPair(Application& app, int first) {
   const ScreenPicture a = DrawnPanel(app, first);
   const ScreenPicture b = DrawnPanel(app, first + 1);
-  const bool stacked = IsOneOf(app.ws().panel_arrangement, {2, 4});
+  // The zoomed panels stand in a column when they are beside the full ones.
+  const bool stacked = IsOneOf(app.ws().panel_arrangement,
+                               {arrangement::kFourBesideZoomed, arrangement::kTwoBesideZoomed});
   ScreenPicture pair;
   pair.width = stacked ? a.width : a.width + kSideBySideGap + b.width;
   pair.height = stacked ? a.height + kStackedGap + b.height : a.height;

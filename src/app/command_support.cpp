@@ -7,12 +7,12 @@
 #include "app/compute_panel.h"
 #include "app/recompute.h"
 #include "app/time_scale.h"
+#include "model/code_tables.h"
 
 namespace qv {
 
 bool PanelHidden(const Workspace& ws, int p) {
-  const bool four_panels = ws.panel_arrangement == 3 || ws.panel_arrangement == 4;
-  return four_panels && (p == 3 || p == 4 || p == 7 || p == 8);
+  return ShowsTwoPanels(ws.panel_arrangement) && (p == 3 || p == 4 || p == 7 || p == 8);
 }
 
 void RecomputeWhere(Application& app, const PanelTest& test) { RecomputeWhere(app, {}, test); }

@@ -352,7 +352,7 @@ void SearchAnomaliesInBursts(Application& app) {
 
 void RearrangePanels(Application& app) {
   Workspace& ws = app.ws();
-  ws.panel_arrangement = ws.panel_arrangement % 4 + 1;
+  ws.panel_arrangement = ws.panel_arrangement % arrangement::kTwoBesideZoomed + 1;
   app.view().SetPanelArrangement(ws.panel_arrangement);
 }
 

@@ -126,7 +126,7 @@ void ShowSelectionState(Application& app) {
 }
 
 int NextPanelNumber(int p, int arrangement) {
-  const bool four_panels = arrangement == 3 || arrangement == 4;
+  const bool four_panels = ShowsTwoPanels(arrangement);
   if (four_panels && p == 2) return 5;
   if (four_panels && p == 6) return 1;
   return p % kPanelCount + 1;

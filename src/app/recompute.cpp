@@ -148,7 +148,8 @@ void RecomputeAll(Application& app) {
       pn.plot_type = pt::kYn;
     }
   };
-  if (ws.panel_arrangement == 1 || ws.panel_arrangement == 2) {
+  if (IsOneOf(ws.panel_arrangement,
+              {arrangement::kFourOverZoomed, arrangement::kFourBesideZoomed})) {
     for (int p : {3, 7, 4, 8}) ChangeAndCompute(app, p, [&](Panel& pn) { prepare_lower(p, pn); });
   } else {
     // Hidden panels keep their series; only what they are to show changes.

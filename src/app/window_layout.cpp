@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "model/code_tables.h"
 #include "model/errors.h"
 
 namespace qv {
@@ -45,7 +46,7 @@ WindowLayout LayOutWindow(int form_width, int client_height, int arrangement, in
   // or row takes what is left of it, so rounding never leaves a strip unused.
 
   switch (arrangement) {
-    case 2: {
+    case arrangement::kFourBesideZoomed: {
       const int left_width = 2 * w / 3;
       const int pitch = a / 4;
       for (int i = 0; i < 4; ++i) {
@@ -56,7 +57,7 @@ WindowLayout LayOutWindow(int form_width, int client_height, int arrangement, in
       }
       break;
     }
-    case 3: {
+    case arrangement::kTwoOverZoomed: {
       const int pitch = a / 4;
       Place(layout, 1, 0, kPlotTop, w, pitch - kGap);
       Place(layout, 2, 0, kPlotTop + pitch, w, pitch - kGap);
@@ -66,7 +67,7 @@ WindowLayout LayOutWindow(int form_width, int client_height, int arrangement, in
       Place(layout, 6, half, top, w - half, to_bottom(top));
       break;
     }
-    case 4: {
+    case arrangement::kTwoBesideZoomed: {
       const int half = w / 2;
       const int top = kPlotTop + a / 2;
       Place(layout, 1, 0, kPlotTop, half - kGap, a / 2 - kGap);
@@ -75,7 +76,7 @@ WindowLayout LayOutWindow(int form_width, int client_height, int arrangement, in
       Place(layout, 6, half, top, w - half, to_bottom(top));
       break;
     }
-    default: {
+    default: {  // arrangement::kFourOverZoomed
       const int pitch = a / 6;
       for (int i = 0; i < 4; ++i) Place(layout, 1 + i, 0, kPlotTop + i * pitch, w, pitch - kGap);
       const int top = kPlotTop + 4 * pitch;

@@ -101,6 +101,20 @@ inline constexpr int kScatter = 14;
 inline constexpr int kScatter2 = 15;
 }  // namespace pt
 
+// The arrangements of the eight panels that "Rearrange panels" steps
+// through; settings files keep the number.
+namespace arrangement {
+inline constexpr int kFourOverZoomed = 1;    // full panels in four rows, zoomed ones in a row below
+inline constexpr int kFourBesideZoomed = 2;  // each full panel with its zoomed panel to the right
+inline constexpr int kTwoOverZoomed = 3;     // panels 1 and 2 over their zoomed panels
+inline constexpr int kTwoBesideZoomed = 4;   // panels 1 and 2, their zoomed panels to the right
+}  // namespace arrangement
+
+// The arrangements that leave panels 3, 4, 7 and 8 hidden.
+inline bool ShowsTwoPanels(int a) {
+  return a == arrangement::kTwoOverZoomed || a == arrangement::kTwoBesideZoomed;
+}
+
 // Names exactly as shown in panel labels, leading blanks included. Codes
 // outside the table give the empty name.
 std::string_view GraphTypeName(int code);

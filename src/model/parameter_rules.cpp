@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "model/code_tables.h"
 #include "model/limits.h"
 #include "model/parameter_table.h"
 #include "model/text_format.h"
@@ -384,7 +385,7 @@ bool PanelDependsOnParameter(const Workspace& ws, int p, int id) {
 }
 
 PanelUpdate PanelUpdateForParameter(const Workspace& ws, int p, int id) {
-  if (AnyOf(ws.panel_arrangement, {3, 4}) && AnyOf(p, {3, 4, 7, 8})) return PanelUpdate::kNone;
+  if (ShowsTwoPanels(ws.panel_arrangement) && AnyOf(p, {3, 4, 7, 8})) return PanelUpdate::kNone;
   if (!PanelDependsOnParameter(ws, p, id)) return PanelUpdate::kNone;
   if (AnyOf(id, {12, 32})) return PanelUpdate::kRepaint;
   if (AnyOf(id, {11, 27, 28}) && AnyOf(ws.panel(p).plot_type, {2, 9})) return PanelUpdate::kRepaint;

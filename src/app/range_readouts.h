@@ -27,9 +27,10 @@ struct ReturnMapEllipse {
   void Forget() { mean_x = mean_y = 0.0; }
 };
 
-// Each readout sets the drawing scale of zoomed panel p (5..8), fills
-// ws.statistics from the data between its cursors and shows the list. They
-// do nothing before a data file is loaded.
+// Each readout works out the drawing scale of zoomed panel p (5..8) itself,
+// whichever panel painted last, fills ws.statistics from the data between
+// its cursors and shows the list. They do nothing before a data file is
+// loaded.
 
 // A histogram of the same graph type as its full panel: count and moments
 // of the full panel's values from the blue to the red vertical cursor's bin

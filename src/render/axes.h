@@ -54,9 +54,9 @@ std::vector<AxisTick> LayOutTicks(const Workspace& ws, int p, const Canvas& canv
                                   double low, double high);
 
 // Axes of panel p with x from x_low to x_high and y from y_low to y_high,
-// placed with the plot size of the panel's drawing scale. Leaves pen and font in the
-// axis colour and the brush in the background colour; draws nothing while
-// axes are hidden.
+// placed with the plot size of the panel's drawing scale. Leaves pen and
+// font in the axis colour and the brush in the background colour; draws
+// nothing while axes are hidden.
 void DrawAxes(const Workspace& ws, int p, Canvas& canvas, double x_low, double x_high, double y_low,
               double y_high);
 

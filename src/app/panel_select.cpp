@@ -27,10 +27,10 @@ ControlStates MenuStates(const Workspace& ws) {
   return s;
 }
 
+// Selecting a panel shows the statistics of its series for the graph types
+// with range statistics, and for the ISI ratio and steepness too.
 bool ShowsSeriesStatistics(int g) {
-  for (int code : {1, 3, 7, 19, 26, 27, 30, 40})
-    if (g == code) return true;
-  return g >= 50 && g <= 64;
+  return FactsOf(g).range_statistics || IsOneOf(g, {gt::kIsiRatio, gt::kIsiSteepness});
 }
 
 void SelectionStatistics(Application& app, int p) {

@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "app/statistics_readouts.h"
 #include "model/code_tables.h"
+#include "model/one_of.h"
 #include "model/text_format.h"
 #include "render/canvas.h"
 #include "render/draw_panel.h"
@@ -108,7 +109,7 @@ int BinAtColumn(const Workspace& ws, int p, int column) {
 
 double HistogramBinValue(const Workspace& ws, const Panel& panel, int b) {
   const Parameters& q = ws.params;
-  const bool intervals = panel.graph_type == 1 || panel.graph_type == 3 || panel.graph_type == 7;
+  const bool intervals = IsOneOf(panel.graph_type, {gt::kIsi, gt::kIsiDeviation, gt::kMsi});
   if (panel.standard_bin)
     return intervals ? q.isi_histogram_min + b * q.isi_histogram_bin
                      : q.density_histogram_min + b * q.density_histogram_bin;

@@ -28,6 +28,25 @@ TEST(GraphTypeMenus, TheTableNamesMenuItemsByTheirCaptions) {
   }
 }
 
+TEST(GraphTypeMenus, CommandsShowGraphTypesOfTheTable) {
+  for (const CommandRow& command : CommandTable()) {
+    const CommandEffect& e = command.effect;
+    if (e.kind != EffectKind::kShowGraph || e.graph_type < 0) continue;
+    EXPECT_EQ(FactsOf(e.graph_type).code, e.graph_type) << command.name;
+  }
+  // The item the table names for a graph type shows that type, where the
+  // item's type does not depend on the panel or the mode.
+  for (const GraphTypeFacts& row : GraphTypeTable()) {
+    if (row.menu_item.empty()) continue;
+    const CommandRow* command = FindCommand(row.menu_item);
+    ASSERT_NE(command, nullptr) << row.menu_item;
+    const CommandEffect& e = command->effect;
+    if (e.kind == EffectKind::kShowGraph && e.graph_type >= 0) {
+      EXPECT_EQ(e.graph_type, row.code) << row.menu_item;
+    }
+  }
+}
+
 // The commands of the analysis and plot menus, their buttons and the panel
 // pop-up; whatever they leave in a panel must be a graph type the table knows.
 std::vector<CommandRow> PanelCommands() {

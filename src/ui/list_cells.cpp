@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolTip>
@@ -12,8 +13,21 @@
 
 namespace qv {
 
+// A number keeps what gives its magnitude: digits of the mantissa make way
+// for "…", never the "^m", "^µ" or the exponent after them, so ".332^m" is
+// shown ".33…^m" and not ".332…", which would read a thousand times larger.
 QString FittingCellDelegate::Shown(const QFontMetrics& metrics, const QString& text, int room) {
   if (metrics.horizontalAdvance(text) <= room) return text;
+  static const QRegularExpression kMagnitude(QStringLiteral(R"((\^.|[eE][+-]?[0-9]+)$)"));
+  const QRegularExpressionMatch magnitude = kMagnitude.match(text);
+  if (magnitude.hasMatch() && magnitude.capturedStart() > 0) {
+    const QString tail = QChar(0x2026) + magnitude.captured(0);
+    QString head = text.left(magnitude.capturedStart());
+    while (head.size() > 1) {
+      head.chop(1);
+      if (metrics.horizontalAdvance(head + tail) <= room) return head + tail;
+    }
+  }
   return metrics.elidedText(text, Qt::ElideRight, std::max(room, 0));
 }
 

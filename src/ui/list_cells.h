@@ -11,9 +11,10 @@ class QTableWidget;
 namespace qv {
 
 // The lists' columns are as wide as the window's right column allows. A text
-// wider than its cell is shown as much of it as fits followed by "…", and
-// whole in the cell's tool tip; the cell keeps the whole text, so whatever
-// reads the list reads all of it.
+// wider than its cell is shown as much of it as fits followed by "…" (a
+// number keeps its "^m", "^µ" or exponent after the "…"), and whole in the
+// cell's tool tip; the cell keeps the whole text, so whatever reads the list
+// reads all of it.
 class FittingCellDelegate final : public QStyledItemDelegate {
   Q_OBJECT
 

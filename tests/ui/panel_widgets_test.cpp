@@ -1,4 +1,5 @@
-// tests/ui/panel_widgets_test.cpp - the panel image, its text, its mouse hooks; help and icons.
+// tests/ui/panel_widgets_test.cpp - the panel image, its text, its mouse hooks; list cells,
+// help and icons.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include "render/scale.h"
 #include "ui/help_window.h"
 #include "ui/icons.h"
+#include "ui/list_cells.h"
 #include "ui/panel_box.h"
 #include "ui/qt_text_painter.h"
 
@@ -230,6 +232,36 @@ TEST(PanelBox, HandsMouseAndWheelOnWithItsPanelNumber) {
   }
   ASSERT_EQ(wheel.count(), 1);
   EXPECT_EQ(wheel[0][1].toInt(), -1);
+}
+
+// A list value shortened to fit its cell: a number loses digits of its
+// mantissa, never the "^m", "^µ" or exponent that give its magnitude; other
+// texts lose their end. The room is just what the expected text needs.
+TEST(ListCells, ShortenedNumbersKeepTheirMagnitude) {
+  const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans Mono")));
+  const QString e = QString(QChar(0x2026));
+  const QString micro = QString::fromUtf8("^\u00b5");
+  const struct {
+    QString text, shown;
+  } cases[] = {
+      {".332^m", ".3" + e + "^m"},
+      {".332^m", "." + e + "^m"},
+      {"12.75" + micro, "12" + e + micro},
+      {"-1.234567E+0005", "-1.2" + e + "E+0005"},
+      {"70.000", "70.000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_EQ(FittingCellDelegate::Shown(metrics, c.text, metrics.horizontalAdvance(c.shown))
+                  .toStdString(),
+              c.shown.toStdString());
+  }
+  const QString name = QStringLiteral("poisson_20010214.txt");
+  const int room = metrics.horizontalAdvance(QStringLiteral("poisson_2"));
+  const QString shown = FittingCellDelegate::Shown(metrics, name, room);
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("poiss")) && shown.endsWith(e))
+      << shown.toStdString();
+  EXPECT_LE(metrics.horizontalAdvance(shown), room);
 }
 
 TEST(HelpWindow, OpensTheGuideAtEachTopic) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "analysis/density.h"
+#include "app/analysis_commands.h"
 #include "model/code_tables.h"
 #include "model/limits.h"
 #include "model/one_of.h"
@@ -91,10 +92,10 @@ void BurstItems(ControlStates& s, const Workspace& ws, int p, const Panel& pn) {
 }
 
 void StimulusMarks(ControlStates& s, const Panel& pn) {
-  s["m_stimoriginal"].checked = pn.stimulus_display == 1;
-  s["m_stimderivative"].checked = pn.stimulus_display == 2;
-  s["m_stimintegrated"].checked = pn.stimulus_display == 3;
-  s["m_stimhide"].checked = pn.stimulus_display == 0;
+  s["m_stimoriginal"].checked = pn.stimulus_display == kStimulusOriginal;
+  s["m_stimderivative"].checked = pn.stimulus_display == kStimulusDerivative;
+  s["m_stimintegrated"].checked = pn.stimulus_display == kStimulusIntegrated;
+  s["m_stimhide"].checked = pn.stimulus_display == kStimulusHidden;
   s["m_spta"].checked = false;
 }
 

@@ -450,21 +450,10 @@ std::int32_t DetectBursts(Workspace& ws, int p, bool with_indexes) {
   const std::span<double> indexes = ws.scratch.span(0, candidates);
   const std::int32_t min_extra = ws.options.min_spikes_in_burst - 1;
   with_indexes |= min_extra > 1;
-  std::int32_t entries = 0;
-  const bool started =
-      LongShortChanges(t, first + 1, last - 1, b, [&](std::span<const std::int32_t> found) {
-        if (static_cast<std::size_t>(entries) + found.size() > times.size())
-          throw CapacityError("burst detection: burst list full");
-        double* to_times = times.data() + entries;
-        for (std::size_t i = 0; i < found.size(); ++i)
-          to_times[i] = t[static_cast<std::size_t>(found[i])];
-        if (with_indexes) {
-          double* to_indexes = indexes.data() + entries;
-          for (std::size_t i = 0; i < found.size(); ++i)
-            to_indexes[i] = static_cast<double>(found[i]) + 0.1;
-        }
-        entries += static_cast<std::int32_t>(found.size());
-      });
+  const LongShortFound found = LongShortChanges(t, first + 1, last - 1, b, times,
+                                                with_indexes ? indexes : std::span<double>());
+  const std::int32_t entries = found.count;
+  const bool started = found.started;
   // The entry after the list holds the last spike looked at when that spike
   // did not change the state (the phase response shows X past the list).
   if (started) {

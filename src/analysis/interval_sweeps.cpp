@@ -435,24 +435,37 @@ std::span<const double> SpikeTimes(std::span<const double> t, std::int32_t from,
   return times.list();
 }
 
-bool LongShortChanges(std::span<const double> t, std::int32_t from, std::int32_t to, double b,
-                      const std::function<void(std::span<const std::int32_t>)>& found) {
-  bool started = false;
-  SpikeBatch batch([&found](std::span<const std::int32_t> indexes) { found(indexes); });
+LongShortFound LongShortChanges(std::span<const double> t, std::int32_t from, std::int32_t to,
+                                double b, std::span<double> times, std::span<double> indexes) {
+  LongShortFound found;
+  const bool with_indexes = !indexes.empty();
+  SpikeBatch batch([&](std::span<const std::int32_t> at) {
+    const auto entries = static_cast<std::size_t>(found.count);
+    if (entries + at.size() > times.size() ||
+        (with_indexes && entries + at.size() > indexes.size()))
+      throw CapacityError("burst detection: burst list full");
+    double* to_times = times.data() + entries;
+    for (std::size_t i = 0; i < at.size(); ++i) to_times[i] = t[static_cast<std::size_t>(at[i])];
+    if (with_indexes) {
+      double* to_indexes = indexes.data() + entries;
+      for (std::size_t i = 0; i < at.size(); ++i) to_indexes[i] = static_cast<double>(at[i]) + 0.1;
+    }
+    found.count += static_cast<std::int32_t>(at.size());
+  });
   ForEachChunk<kAtLeast>(t, from, to, b, [&](const SpikeChunk& c, auto lanes) {
     const std::uint64_t long_after = c.after.at_least;
     const std::uint64_t long_before = c.before.at_least;
     std::uint64_t changes = (long_after ^ long_before) & c.inside;
-    if (!started) {
+    if (!found.started) {
       const std::uint64_t onsets = long_before & ~long_after & c.inside;
       if (onsets == 0) return;
-      started = true;
+      found.started = true;
       changes &= ~((onsets & (~onsets + 1)) - 1);  // from the first onset on
     }
     batch.Add(c.j0, changes, lanes);
   });
   batch.Finish();
-  return started;
+  return found;
 }
 
 template <SpikeRule O, SpikeRule E, EndAs kEnd>

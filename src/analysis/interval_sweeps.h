@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 
 namespace qv {
@@ -36,14 +35,22 @@ template <SpikeRule R>
 std::span<const double> SpikeTimes(std::span<const double> t, std::int32_t from, std::int32_t to,
                                    double b, std::span<double> out);
 
+// What LongShortChanges found: how many spikes, and whether there was an onset.
+struct LongShortFound {
+  std::int32_t count = 0;
+  bool started = false;
+};
+
 // The spikes from..to of t (1 <= from, to <= t.size() - 2) at which the
 // intervals change between long (at least b) and short (any other, NaN too),
 // from the first onset on (a spike after a long interval and before a short
-// one): their indexes, in order, handed to `found` a batch at a time. Returns
-// whether an onset was found. Throws CapacityError when from..to (not empty)
-// leaves that range.
-bool LongShortChanges(std::span<const double> t, std::int32_t from, std::int32_t to, double b,
-                      const std::function<void(std::span<const std::int32_t>)>& found);
+// one), in order: their times go to `times` and, unless `indexes` is empty,
+// their indexes to `indexes` as index + 0.1, the form in which the burst list
+// keeps them (truncation reads them back whatever the rounding). Throws
+// CapacityError when they do not fit, or when from..to (not empty) leaves
+// that range.
+LongShortFound LongShortChanges(std::span<const double> t, std::int32_t from, std::int32_t to,
+                                double b, std::span<double> times, std::span<double> indexes);
 
 // What the bursts of a train keep of each burst's end.
 enum class EndAs { kTime, kSpikes };

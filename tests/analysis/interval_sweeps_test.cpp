@@ -253,13 +253,26 @@ TEST_P(SweepTest, SpikeTimesAreThoseOfEachSpikeJudgedAlone) {
 
 TEST_P(SweepTest, LongShortChangesAreThoseOfEachSpikeJudgedAlone) {
   const SweepCase& c = Case();
-  Changes found;
-  found.started = LongShortChanges(c.t, c.from, c.to, c.b, [&](std::span<const std::int32_t> at) {
-    found.at.insert(found.at.end(), at.begin(), at.end());
-  });
   const Changes expected = ReferenceChanges(c.t, c.from, c.to, c.b);
-  EXPECT_EQ(found.started, expected.started);
-  EXPECT_EQ(found.at, expected.at);
+  std::vector<double> expected_times, expected_indexes;
+  for (const std::int32_t j : expected.at) {
+    expected_times.push_back(c.t[j]);
+    expected_indexes.push_back(static_cast<double>(j) + 0.1);
+  }
+  for (const bool with_indexes : {true, false}) {
+    SCOPED_TRACE(with_indexes ? "with indexes" : "times only");
+    std::vector<double> times(Room(), -1.0);
+    std::vector<double> indexes(with_indexes ? Room() : 0, -1.0);
+    const LongShortFound found = LongShortChanges(c.t, c.from, c.to, c.b, times, indexes);
+    EXPECT_EQ(found.started, expected.started);
+    ASSERT_EQ(found.count, static_cast<std::int32_t>(expected.at.size()));
+    EXPECT_TRUE(
+        SameValues(expected_times, std::span<const double>(times).first(expected.at.size())));
+    if (with_indexes) {
+      EXPECT_TRUE(
+          SameValues(expected_indexes, std::span<const double>(indexes).first(expected.at.size())));
+    }
+  }
 }
 
 TEST_P(SweepTest, BurstsEndAtTheFirstSpikeThatEndsOneAfterTheirOnset) {
@@ -298,8 +311,7 @@ TEST(SweepLimitsTest, RefusesSpikesWithoutAnIntervalOnBothSides) {
   std::vector<double> out(t.size());
   EXPECT_THROW(SpikeTimes<SpikeRule::kOnset>(t, 0, 50, 2.0, out), CapacityError);
   EXPECT_THROW(SpikeTimes<SpikeRule::kOnset>(t, 1, 99, 2.0, out), CapacityError);
-  EXPECT_THROW(LongShortChanges(t, 0, 98, 2.0, [](std::span<const std::int32_t>) {}),
-               CapacityError);
+  EXPECT_THROW(LongShortChanges(t, 0, 98, 2.0, out, {}), CapacityError);
   // An empty range reads nothing, wherever it lies.
   EXPECT_TRUE(SpikeTimes<SpikeRule::kOnset>(t, 500, 20, 2.0, out).empty());
 }
@@ -310,6 +322,14 @@ TEST(SweepLimitsTest, RefusesMoreSpikesThanTheRoomHolds) {
   EXPECT_THROW(SpikeTimes<SpikeRule::kLongAfter>(t, 1, 98, 2.0, small), CapacityError);
   std::vector<double> room(98);
   EXPECT_EQ(SpikeTimes<SpikeRule::kLongAfter>(t, 1, 98, 2.0, room).size(), 98u);
+
+  // From the first onset (spike 2) on every spike is a change: 2997 of them.
+  const std::vector<double> alternating = Alternating(3000);
+  std::vector<double> change_times(2997), change_indexes(2996);
+  EXPECT_THROW(LongShortChanges(alternating, 1, 2998, 2.0, change_times, change_indexes),
+               CapacityError);
+  change_times.pop_back();
+  EXPECT_THROW(LongShortChanges(alternating, 1, 2998, 2.0, change_times, {}), CapacityError);
 
   const std::vector<double> bursting = Bursting(500);
   std::vector<double> times(2), ends(498);

@@ -110,4 +110,10 @@ CommandOutcome ExecuteCommand(Application& app, std::string_view control) {
   return handled ? CommandOutcome::kDone : CommandOutcome::kNotBuilt;
 }
 
+bool OnFileCommand(Application& app, std::string_view control) {
+  const CommandRow* row = FindCommand(control);
+  if (row == nullptr || row->group != CommandGroup::kFile) return false;
+  return RunCommandEffect(app, row->effect);
+}
+
 }  // namespace qv

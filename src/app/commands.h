@@ -31,6 +31,11 @@ CommandOutcome ExecuteCommand(Application& app, std::string_view control);
 // none (kNone).
 bool RunCommandEffect(Application& app, const CommandEffect& effect);
 
+// A File-menu command by its control name, as its row in the command table
+// describes it, without the availability check; false for names of other
+// menus and for the rows this version lacks.
+bool OnFileCommand(Application& app, std::string_view control);
+
 }  // namespace qv
 
 #endif  // QUORVEX_APP_COMMANDS_H

@@ -10,8 +10,6 @@
 #include "app/application.h"
 #include "app/busy.h"
 #include "app/command_support.h"
-#include "app/command_table.h"
-#include "app/commands.h"
 #include "app/edit_commands.h"
 #include "app/loader.h"
 #include "app/panel_select.h"
@@ -256,11 +254,5 @@ void ToggleUseDdf(Application& app) {
 }
 
 void ExitProgram(Application& app) { app.view().CloseWindow(); }
-
-bool OnFileCommand(Application& app, std::string_view control) {
-  const CommandRow* row = FindCommand(control);
-  if (row == nullptr || row->group != CommandGroup::kFile) return false;
-  return RunCommandEffect(app, row->effect);
-}
 
 }  // namespace qv

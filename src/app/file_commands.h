@@ -20,11 +20,6 @@ inline constexpr int kNativeFilter = 1;
 inline constexpr int kAsciiFilter = 4;
 inline constexpr int kWaveformFilter = 5;
 
-// A File-menu command by its control name, as its row in the command table
-// describes it, without the availability check; false for names of other
-// menus and for the rows this version lacks.
-bool OnFileCommand(Application& app, std::string_view control);
-
 // The handlers that the File menu's rows name. Those that read another data
 // file over the present one ask first about unsaved changes.
 void OpenDataCommand(Application& app);

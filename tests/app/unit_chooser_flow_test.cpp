@@ -6,6 +6,7 @@
 
 #include "app/app_fixture.h"
 #include "app/command_table.h"
+#include "app/commands.h"
 #include "app/file_commands.h"
 #include "model/code_tables.h"
 #include "support/temp_folder.h"

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "model/code_tables.h"
+#include "model/one_of.h"
 #include "render/bar_renderers.h"
 #include "render/interval_clouds.h"
 #include "render/map_renderers.h"
@@ -35,7 +36,7 @@ PanelRenderer YnRenderer(int graph_type) {
     case gt::kSdfBurstAverage:
     case gt::kSpikeTriggeredAverage:
       return {LayOutMeanAndSD, DrawMeanAndSD};
-    case 67:  // burst bar plot
+    case gt::kBurstBarPlot:
       return {LayOutBurstBars, DrawBurstBars};
     default:
       return kSequence;
@@ -45,7 +46,7 @@ PanelRenderer YnRenderer(int graph_type) {
 std::optional<PanelRenderer> YtRenderer(int g) {
   if (g == gt::kIsi || g == gt::kIsiDeviation || g == gt::kIsiInst)
     return PanelRenderer{LayOutSequenceAgainstTime, DrawSequenceAgainstTime};
-  if (g >= 50 && g <= 64)
+  if (IsWithin(g, gt::kBurstCyclePeriod, gt::kSpikesPerLength))
     return PanelRenderer{LayOutBurstMeasuresAgainstTime, DrawBurstMeasuresAgainstTime};
   return std::nullopt;
 }
@@ -107,7 +108,10 @@ bool HasGraph(const Panel& pn) {
 }  // namespace
 
 int ReturnMapDelay(const Workspace& ws, int graph_type) {
-  if (graph_type < 19 || graph_type >= 50 || graph_type == 26 || graph_type == 27)
+  // The interval lag (ITau) for interval and burst graphs, the density lag
+  // (STau) for those sampled in time: instantaneous frequency, the densities.
+  if (graph_type < gt::kIsiInst || graph_type >= gt::kBurstCyclePeriod ||
+      IsOneOf(graph_type, {gt::kIsiRatio, gt::kIsiSteepness}))
     return ws.params.isi_lag;
   return ws.params.density_lag;
 }

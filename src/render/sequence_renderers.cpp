@@ -25,17 +25,17 @@ void SequenceOverlays(const Workspace& ws, int p, Canvas& canvas) {
     case gt::kSdd:
       placement = Placement::kByTime;
       break;
-    case 1:
-    case 3:
-    case 7:
-    case 19:
-    case 20:
-    case 26:
-    case 27:
+    case gt::kIsi:
+    case gt::kIsiDeviation:
+    case gt::kMsi:
+    case gt::kIsiInst:
+    case gt::kIsiInstDeviation:
+    case gt::kIsiRatio:
+    case gt::kIsiSteepness:
       placement = Placement::kBySpike;
       break;
     default:
-      if (g < 50 || g > 66) return;
+      if (g < gt::kBurstCyclePeriod || g > gt::kPhaseFromDensity) return;
       break;
   }
   DrawMarkers(ws, p, pn.drawing_scale, canvas, placement);

@@ -143,7 +143,10 @@ struct GraphTypeFacts {
   std::string_view menu_caption = {};
   PlotTypeSet menu_plots = 0;     // the plot types the Plot menu offers for it
   bool range_statistics = false;  // its Y/n panel shows the statistics of the range
-  bool draws_markers = false;     // its picture shows the channel's markers
+  // Its panel is repainted when the channel's markers change. The sequence
+  // renderer marks the MSI, ISI ratio and steepness too (7, 26, 27), which
+  // this rule leaves out: they show a new marker at their next repaint.
+  bool draws_markers = false;
   bool skips_grayed = false;      // its computation leaves grayed sections out
   int zoom_source = gt::kNone;    // zoom-only types: the analysis of the source panel
   // Source graph types over whose analysis a zoomed panel keeps this one (0 pads).

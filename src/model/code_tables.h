@@ -147,8 +147,8 @@ struct GraphTypeFacts {
   // renderer marks the MSI, ISI ratio and steepness too (7, 26, 27), which
   // this rule leaves out: they show a new marker at their next repaint.
   bool draws_markers = false;
-  bool skips_grayed = false;      // its computation leaves grayed sections out
-  int zoom_source = gt::kNone;    // zoom-only types: the analysis of the source panel
+  bool skips_grayed = false;    // its computation leaves grayed sections out
+  int zoom_source = gt::kNone;  // zoom-only types: the analysis of the source panel
   // Source graph types over whose analysis a zoomed panel keeps this one (0 pads).
   int kept_over[4] = {0, 0, 0, 0};
   // As a source: the plot types of its zoomed panel that a Y/n window

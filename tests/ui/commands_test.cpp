@@ -34,6 +34,7 @@
 #include "support/temp_folder.h"
 #include "ui/help_window.h"
 #include "ui/main_window.h"
+#include "ui/started_window.h"
 #include "ui/panel_box.h"
 #include "ui/qt_text_painter.h"
 
@@ -46,14 +47,7 @@ const std::string kExamples = std::string(QV_SOURCE_DIR) + "/examples/";
 
 class WindowCommands : public ::testing::Test {
  protected:
-  void SetUp() override {
-    window = std::make_unique<MainWindow>(app);
-    window->SetDialogRunner([](QDialog&) { return 0; });
-    window->StartUp(folder.path().string());
-    window->show();
-    window->activateWindow();
-    QCoreApplication::processEvents();
-  }
+  void SetUp() override { window = test::StartedWindow(app, folder.path().string()); }
   void Load(const char* file = "bursting.qvf") {
     window->OpenStartupFile(kExamples + file);
     ASSERT_TRUE(app.ws().data_loaded);

@@ -37,6 +37,7 @@
 #include "support/sample_data.h"
 #include "support/temp_folder.h"
 #include "ui/main_window.h"
+#include "ui/started_window.h"
 #include "ui/panel_box.h"
 
 namespace qv {
@@ -117,12 +118,7 @@ std::vector<SampleChannel> EightCells() {
 class WindowWithData {
  public:
   explicit WindowWithData(TempFolder& folder) {
-    window = std::make_unique<MainWindow>(app);
-    window->SetDialogRunner([](QDialog&) { return 0; });
-    window->StartUp(folder.path().string());
-    window->show();
-    window->activateWindow();
-    QCoreApplication::processEvents();
+    window = test::StartedWindow(app, folder.path().string());
     window->OpenStartupFile(WriteSampleFile(folder.File("eight cells.qvf"), EightCells()));
     QCoreApplication::processEvents();
   }
